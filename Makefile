@@ -1,0 +1,38 @@
+# Zorvu POS: `make run` opens the program, `make test` runs every suite.
+SHELL := /bin/bash
+.SHELLFLAGS := -o pipefail -c
+.DEFAULT_GOAL := build
+
+BUILD := build
+# Warnings are errors under CI.
+WERROR ?= $(if $(CI),ON,OFF)
+CMAKE_GENERATOR := -G Ninja -Wno-dev
+
+# Each mk/*.mk adds its build steps to BUILD_STEPS and its suites to TEST_SUITES.
+BUILD_STEPS :=
+TEST_SUITES :=
+include $(sort $(wildcard mk/*.mk))
+
+.PHONY: build test run bench bootstrap clean
+
+bootstrap:
+	@scripts/bootstrap
+
+build: $(BUILD_STEPS)
+
+# Suites run one after another; the first that fails stops the run.
+test: bootstrap
+	@$(MAKE) --no-print-directory build
+	@for suite in $(TEST_SUITES); do \
+	  echo "=== $$suite"; \
+	  $(MAKE) --no-print-directory $$suite || { echo "=== $$suite FAILED"; exit 1; }; \
+	done
+
+run: bootstrap build
+	@scripts/run
+
+bench: bootstrap build
+	@for b in bench/*/run; do echo "=== $$b"; $$b || exit 1; done
+
+clean:
+	rm -rf $(BUILD)

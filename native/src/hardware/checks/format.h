@@ -1,0 +1,26 @@
+#pragma once
+// The one way message texts are filled: "{}" placeholders in order, numbers in the
+// forms the messages promise.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace zorvu {
+
+// Replaces each "{}" of the pattern, left to right, with the next argument.
+std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args);
+
+// Shortest decimal text that reads back as the same double, never with an exponent
+// and without a trailing ".0" (2.0 -> "2", 1e6 -> "1000000", 0.1 -> "0.1").
+std::string shortest(double value);
+
+// Exactly two decimals, correctly rounded, exact halves to even (0.125 -> "0.12").
+std::string two_decimals(double value);
+
+// A byte as two upper-case hexadecimal digits ("1B").
+std::string hex_byte(std::uint8_t byte);
+
+inline std::string decimal(std::uint64_t value) { return std::to_string(value); }
+
+}  // namespace zorvu

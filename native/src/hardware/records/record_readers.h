@@ -1,0 +1,16 @@
+#pragma once
+// Readers of the record arguments: each takes the JSON value found under the argument key.
+#include "hardware/records/json_decode.h"
+#include "hardware/records/records.h"
+
+namespace zorvu {
+
+Result<PrinterConfig> read_printer_config_arg(const Json& value);
+Result<ReceiptData> read_receipt_data_arg(const Json& value);
+Result<KdsTicket> read_kds_ticket_arg(const Json& value);
+Result<HealthCheckConfig> read_health_check_config_arg(const Json& value);
+
+Result<std::vector<ReceiptItem>> read_receipt_items(const Json& value);
+Result<std::vector<KdsItem>> read_kds_items(const Json& value);
+
+}  // namespace zorvu

@@ -1,0 +1,52 @@
+#pragma once
+// Picks a command's arguments out of the call by key and decodes them in order; the first
+// argument that fails becomes the invalid-arguments reply.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "main/command_call.h"
+
+namespace zorvu {
+
+class ArgReader {
+ public:
+  ArgReader(std::string_view command, const CommandPayload& payload) : command_(command), payload_(payload) {}
+
+  bool text(std::string_view key, std::string& out) { return take(key, decode_text, out); }
+  bool u8(std::string_view key, std::uint8_t& out) { return take(key, decode_uint<std::uint8_t>, out); }
+  bool u16(std::string_view key, std::uint16_t& out) { return take(key, decode_uint<std::uint16_t>, out); }
+  bool u32(std::string_view key, std::uint32_t& out) { return take(key, decode_uint<std::uint32_t>, out); }
+  bool u64(std::string_view key, std::uint64_t& out) { return take(key, decode_uint<std::uint64_t>, out); }
+  template <class T>
+  bool record(std::string_view key, Result<T> (*reader)(const Json&), T& out) {
+    return take(key, reader, out);
+  }
+
+  // "invalid args `{key}` for command `{command}`: {message}" for the argument that failed.
+  Reply failure() const { return Reply::failure(failure_); }
+
+ private:
+  // The value under key, or null after recording why there is none.
+  const Json* find(std::string_view key);
+  void fail(std::string_view key, std::string_view message);
+
+  template <class T, class Decode>
+  bool take(std::string_view key, Decode decode, T& out) {
+    const Json* value = find(key);
+    if (!value) return false;
+    auto decoded = decode(*value);
+    if (!decoded) {
+      fail(key, decoded.error());
+      return false;
+    }
+    out = std::move(decoded).value();
+    return true;
+  }
+
+  std::string_view command_;
+  const CommandPayload& payload_;
+  std::string failure_;
+};
+
+}  // namespace zorvu

@@ -1,0 +1,49 @@
+#include "main/hardware_bodies.h"
+
+namespace zorvu {
+namespace {
+
+Err not_built(const char* command) { return Err{std::string(command) + " is not available in this build"}; }
+
+}  // namespace
+
+HardwareBodies unbuilt_hardware_bodies() {
+  HardwareBodies bodies;
+  bodies.list_printers = []() -> Result<std::vector<PrinterInfo>> { return not_built("list_printers"); };
+  bodies.print_receipt = [](const PrinterConfig&, const ReceiptData&) -> Result<std::string> {
+    return not_built("print_receipt");
+  };
+  bodies.check_hardware = [](const HealthCheckConfig&) {
+    const DeviceHealth unavailable{"", "not_configured", "check_hardware is not available in this build", "unknown"};
+    HardwareHealthReport report{unavailable, unavailable, unavailable};
+    report.printer.name = "Receipt printer";
+    report.drawer.name = "Cash drawer";
+    report.kds.name = "Kitchen display";
+    return report;
+  };
+  bodies.open_cash_drawer = [](const std::string&) -> Result<std::string> { return not_built("open_cash_drawer"); };
+  bodies.list_serial_ports = []() -> Result<std::vector<SerialPortEntry>> { return not_built("list_serial_ports"); };
+  bodies.send_kds_ticket_serial = [](const std::string&, std::uint32_t, const KdsTicket&) -> Result<std::string> {
+    return not_built("send_kds_ticket_serial");
+  };
+  bodies.open_cash_drawer_serial = [](const std::string&, std::uint32_t, std::uint8_t) -> Result<std::string> {
+    return not_built("open_cash_drawer_serial");
+  };
+  bodies.send_kds_ticket_network = [](const std::string&, std::uint16_t, const KdsTicket&) -> Result<std::string> {
+    return not_built("send_kds_ticket_network");
+  };
+  bodies.open_cash_drawer_network = [](const std::string&, std::uint16_t, std::uint8_t) -> Result<std::string> {
+    return not_built("open_cash_drawer_network");
+  };
+  bodies.discover_network_hardware = [](const std::string&, std::uint64_t) -> Result<std::vector<DiscoveredDevice>> {
+    return not_built("discover_network_hardware");
+  };
+  return bodies;
+}
+
+const HardwareBodies& program_hardware_bodies() {
+  static const HardwareBodies bodies = unbuilt_hardware_bodies();
+  return bodies;
+}
+
+}  // namespace zorvu

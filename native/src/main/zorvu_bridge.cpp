@@ -1,0 +1,16 @@
+// zorvu-bridge: drives the hardware commands without a window, one JSON call per line.
+#include <iostream>
+#include <string>
+
+#include "main/bridge_line.h"
+
+int main() {
+  std::ios::sync_with_stdio(false);
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (auto answer = zorvu::handle_bridge_line(line, zorvu::program_hardware_bodies())) {
+      std::cout << *answer << '\n' << std::flush;
+    }
+  }
+  return 0;
+}

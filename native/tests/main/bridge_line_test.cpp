@@ -1,0 +1,60 @@
+#include "main/bridge_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace zorvu {
+namespace {
+
+HardwareBodies echo_bodies() {
+  HardwareBodies b = unbuilt_hardware_bodies();
+  b.open_cash_drawer = [](const std::string& name) -> Result<std::string> { return "Drawer opened on " + name; };
+  return b;
+}
+
+TEST(BridgeLine, AnswersEachCallWithOkOrError) {
+  const HardwareBodies bodies = echo_bodies();
+  const struct {
+    std::string line, answer;
+  } cases[] = {
+      {R"({"cmd": "open_cash_drawer", "args": {"printerName": "Front"}})", R"({"ok":"Drawer opened on Front"})"},
+      {R"({"cmd": "open_cash_drawer", "args": {}})",
+       R"({"error":"invalid args `printerName` for command `open_cash_drawer`: command open_cash_drawer missing required key printerName"})"},
+      {R"({"cmd": "open_cash_drawer"})",
+       R"({"error":"invalid args `printerName` for command `open_cash_drawer`: command open_cash_drawer missing required key printerName"})"},
+      {R"({"cmd": "open_cash_drawer", "raw": "AAEC"})",
+       R"({"error":"invalid args `printerName` for command `open_cash_drawer`: command open_cash_drawer expected a value for key printerName but the IPC call used a bytes payload"})"},
+      {R"({"cmd": "openCashDrawer", "args": {}})", R"({"error":"Command openCashDrawer not found"})"},
+      {R"({"cmd": "list_printers"})", R"({"error":"list_printers is not available in this build"})"},
+      {R"({"cmd": "open_cash_drawer", "raw": "***"})", R"({"error":"\"raw\" is not valid base64"})"},
+      {R"({"cmd": "x", "args": {}, "raw": ""})", R"({"error":"line has both \"args\" and \"raw\""})"},
+      {R"({"args": {}})", R"({"error":"line has no \"cmd\" string"})"},
+      {"[1, 2]", R"({"error":"line is not a JSON object"})"},
+      {"{\"cmd\": ", R"({"error":"line is not valid JSON"})"},
+      {"{\"cmd\": \"\xff\"}", R"({"error":"line is not valid JSON"})"},
+  };
+  for (const auto& c : cases) {
+    const auto answer = handle_bridge_line(c.line, bodies);
+    ASSERT_TRUE(answer.has_value()) << c.line;
+    EXPECT_EQ(*answer, c.answer) << c.line;
+  }
+  EXPECT_FALSE(handle_bridge_line("  \r", bodies).has_value());
+}
+
+TEST(BridgeProgram, ReadsLinesUntilEndOfInputAndExitsZero) {
+  const std::string input = testing::TempDir() + "bridge_input.jsonl";
+  std::ofstream(input) << R"({"cmd": "nope"})" << "\n\n" << R"({"cmd": "list_printers"})" << "\n";
+  FILE* pipe = popen((std::string(ZORVU_BRIDGE_PATH) + " < " + input).c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  EXPECT_EQ(pclose(pipe), 0);
+  EXPECT_EQ(output, "{\"error\":\"Command nope not found\"}\n{\"error\":\"list_printers is not available in this build\"}\n");
+}
+
+}  // namespace
+}  // namespace zorvu
