@@ -23,10 +23,11 @@ build: $(BUILD_STEPS)
 # Suites run one after another; the first that fails stops the run.
 test: bootstrap
 	@$(MAKE) --no-print-directory build
-	@for suite in $(TEST_SUITES); do \
+	@passed=0; for suite in $(TEST_SUITES); do \
 	  echo "=== $$suite"; \
-	  $(MAKE) --no-print-directory $$suite || { echo "=== $$suite FAILED"; exit 1; }; \
-	done
+	  $(MAKE) --no-print-directory $$suite || { echo "=== $$suite FAILED"; echo "suites: $$passed passed, 1 failed"; exit 1; }; \
+	  passed=$$((passed + 1)); \
+	done; echo "suites: $$passed passed, 0 failed"
 
 run: bootstrap build
 	@scripts/run
