@@ -1,0 +1,45 @@
+import axios, { type AxiosInstance } from 'axios';
+import { getApiBaseUrl } from '@/stores/serverConfig/origins';
+import { readTokenCookie } from './cookies';
+import { isPlainRecord, toCamelKeys, toSnakeKeys } from './keys';
+import { handleUnauthorized } from './unauthorized';
+
+/** Bearer header value for a three-part token, else null. */
+export function bearerFor(token: string | null): string | null {
+  return token !== null && token.split('.').length === 3 ? `Bearer ${token}` : null;
+}
+
+function convertible(body: unknown): boolean {
+  return Array.isArray(body) || isPlainRecord(body);
+}
+
+/** The HTTP client of the web half; the app key names the app in the sign-in redirect. */
+export function createHttpClient(appKey: string): AxiosInstance {
+  const client = axios.create();
+
+  client.interceptors.request.use((config) => {
+    config.baseURL = getApiBaseUrl();
+    const bearer = bearerFor(readTokenCookie());
+    if (bearer) config.headers.set('Authorization', bearer);
+    else config.headers.delete('Authorization');
+    if (convertible(config.data)) config.data = toSnakeKeys(config.data);
+    if (isPlainRecord(config.params)) config.params = toSnakeKeys(config.params);
+    return config;
+  });
+
+  client.interceptors.response.use(
+    (response) => {
+      if (convertible(response.data)) response.data = toCamelKeys(response.data);
+      return response;
+    },
+    (error: unknown) => {
+      if (axios.isAxiosError(error) && error.response) {
+        if (convertible(error.response.data)) error.response.data = toCamelKeys(error.response.data);
+        if (error.response.status === 401) handleUnauthorized(appKey);
+      }
+      return Promise.reject(error);
+    },
+  );
+
+  return client;
+}

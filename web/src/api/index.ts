@@ -1,0 +1,6 @@
+export { apiClient, httpClient } from './client';
+export { bearerFor, createHttpClient } from './httpClient';
+export { createResultClient, unwrapResult, type ApiResult, type RequestOptions, type ResultClient } from './result';
+export { API_ERROR_MESSAGES, isApiError, toApiError, type ApiError, type ApiErrorCode } from './errors';
+export { camelToSnake, snakeToCamel, toCamelKeys, toSnakeKeys } from './keys';
+export { readCookie, readTokenCookie } from './cookies';

@@ -1,0 +1,109 @@
+import { createServer, type Server } from 'node:http';
+import type { AddressInfo } from 'node:net';
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { SHELL_GLOBAL } from '@/hardware/shell';
+import { getApiBaseUrl, getAuthOrigin, getWebSocketBaseUrl } from './origins';
+import { useServerConfigStore } from './store';
+
+/** A loopback server answering runtime-config with whatever the test sets. */
+let server: Server;
+let port = 0;
+let answer: { status: number; body: string; delayMs?: number } = { status: 200, body: '{}' };
+const requests: { url: string; accept: string | undefined; auth: string | undefined }[] = [];
+
+beforeAll(async () => {
+  server = createServer((req, res) => {
+    requests.push({ url: req.url ?? '', accept: req.headers.accept, auth: req.headers.authorization });
+    setTimeout(() => {
+      res.writeHead(answer.status, { 'content-type': 'application/json' });
+      res.end(answer.body);
+    }, answer.delayMs ?? 0);
+  });
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  port = (server.address() as AddressInfo).port;
+});
+
+afterAll(() => new Promise<void>((resolve) => server.close(() => resolve())));
+
+beforeEach(() => {
+  localStorage.clear();
+  requests.length = 0;
+  answer = { status: 200, body: '{}' };
+  delete (window as unknown as Record<string, unknown>)[SHELL_GLOBAL];
+  useServerConfigStore.setState({ mode: 'hosted', customApiUrl: null, authUrl: null, uploadUrl: null, configured: false });
+});
+
+const state = () => useServerConfigStore.getState();
+
+describe('useSelfHost', () => {
+  it('stores the normalised address and the runtime addresses, then the origins follow', async () => {
+    answer = { status: 200, body: JSON.stringify({ urls: { auth: 'https://login.example/pos/', upload: 'https://up.example' } }) };
+    const accepted = await state().useSelfHost(`  http://127.0.0.1:${port}//  `);
+    expect(accepted).toBe(true);
+    expect(requests).toEqual([{ url: '/runtime-config', accept: 'application/json', auth: undefined }]);
+    expect(state()).toMatchObject({
+      mode: 'self_host',
+      customApiUrl: `http://127.0.0.1:${port}/`,
+      authUrl: 'https://login.example/pos/',
+      uploadUrl: 'https://up.example',
+      configured: true,
+    });
+    expect(JSON.parse(localStorage.getItem('pos-server-config') ?? '{}')).toMatchObject({ version: 0, state: { configured: true } });
+    expect(getApiBaseUrl()).toBe(`http://127.0.0.1:${port}/`);
+    expect(getWebSocketBaseUrl()).toBe(`ws://127.0.0.1:${port}`);
+    expect(getAuthOrigin()).toBe('https://login.example/pos');
+  });
+
+  it('is not configured before the runtime configuration answers', async () => {
+    answer = { status: 200, body: JSON.stringify({ urls: { auth: 'https://login.example' } }), delayMs: 150 };
+    const pending = state().useSelfHost(`http://127.0.0.1:${port}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    expect(state().configured).toBe(false);
+    await pending;
+    expect(state()).toMatchObject({ configured: true, authUrl: 'https://login.example' });
+  });
+
+  it.each([
+    ['a number as auth', 200, JSON.stringify({ urls: { auth: 5, upload: 'u' } }), null, 'u'],
+    ['a script address as auth', 200, JSON.stringify({ urls: { auth: 'javascript:alert(1)' } }), null, null],
+    ['a data address as auth', 200, JSON.stringify({ urls: { auth: 'data:text/html,x' } }), null, null],
+    ['no urls record', 200, JSON.stringify({ other: 1 }), null, null],
+    ['a 404', 404, JSON.stringify({ urls: { auth: 'https://a.example' } }), null, null],
+    ['a body that is not JSON', 200, '<html>', null, null],
+  ])('accepts a server with %s, keeping authUrl %s', async (_name, status, body, authUrl, uploadUrl) => {
+    answer = { status, body };
+    await expect(state().useSelfHost(`http://127.0.0.1:${port}`)).resolves.toBe(true);
+    expect(state()).toMatchObject({ configured: true, authUrl, uploadUrl });
+  });
+
+  it('accepts a server that cannot be reached', async () => {
+    const closed = createServer();
+    await new Promise<void>((resolve) => closed.listen(0, '127.0.0.1', resolve));
+    const deadPort = (closed.address() as AddressInfo).port;
+    await new Promise<void>((resolve) => closed.close(() => resolve()));
+    await expect(state().useSelfHost(`http://127.0.0.1:${deadPort}`)).resolves.toBe(true);
+    expect(state()).toMatchObject({ configured: true, authUrl: null });
+  });
+
+  it.each([['ftp://127.0.0.1/'], ['127.0.0.1:8080'], ['   ']])('refuses %j and changes nothing', async (typed) => {
+    await expect(state().useSelfHost(typed)).resolves.toBe(false);
+    expect(state()).toMatchObject({ mode: 'hosted', customApiUrl: null, configured: false });
+    expect(requests).toHaveLength(0);
+  });
+
+  it('inside the desktop shell refuses plain http to another machine, takes the local one', async () => {
+    (window as unknown as Record<string, unknown>)[SHELL_GLOBAL] = {};
+    await expect(state().useSelfHost('http://10.0.0.5:8080')).resolves.toBe(false);
+    expect(state().configured).toBe(false);
+    await expect(state().useSelfHost(`http://127.0.0.1:${port}`)).resolves.toBe(true);
+    expect(state().configured).toBe(true);
+  });
+});
+
+describe('useHosted', () => {
+  it('clears the addresses and marks the choice made', () => {
+    useServerConfigStore.setState({ mode: 'self_host', customApiUrl: 'http://x/', authUrl: 'http://a', uploadUrl: 'u' });
+    state().useHosted();
+    expect(state()).toMatchObject({ mode: 'hosted', customApiUrl: null, authUrl: null, uploadUrl: null, configured: true });
+  });
+});

@@ -1,0 +1,51 @@
+import { create } from 'zustand';
+import { createJSONStorage, persist } from 'zustand/middleware';
+import { hasNativeShell } from '@/hardware/shell';
+import { checkServerAddress, normaliseAddress } from './address';
+import { fetchRuntimeUrls } from './runtimeConfig';
+import { SERVER_CONFIG_KEY, type ServerMode } from './storedChoice';
+
+export interface ServerConfigState {
+  mode: ServerMode;
+  customApiUrl: string | null;
+  authUrl: string | null;
+  uploadUrl: string | null;
+  configured: boolean;
+  useHosted: () => void;
+  /** Resolves true when the address was accepted (and stored), false when it was refused. */
+  useSelfHost: (address: string) => Promise<boolean>;
+}
+
+export const useServerConfigStore = create<ServerConfigState>()(
+  persist(
+    (set) => ({
+      mode: 'hosted',
+      customApiUrl: null,
+      authUrl: null,
+      uploadUrl: null,
+      configured: false,
+      useHosted: () => set({ mode: 'hosted', customApiUrl: null, authUrl: null, uploadUrl: null, configured: true }),
+      useSelfHost: async (address) => {
+        if (checkServerAddress(address, hasNativeShell()) !== 'ok') return false;
+        const customApiUrl = normaliseAddress(address);
+        // The choice counts as made only once the sign-in address is known (or known to be
+        // absent): the account restore that follows sends the operator there.
+        const { authUrl, uploadUrl } = await fetchRuntimeUrls(customApiUrl);
+        set({ mode: 'self_host', customApiUrl, authUrl, uploadUrl, configured: true });
+        return true;
+      },
+    }),
+    {
+      name: SERVER_CONFIG_KEY,
+      version: 0,
+      storage: createJSONStorage(() => localStorage),
+      partialize: ({ mode, customApiUrl, authUrl, uploadUrl, configured }) => ({
+        mode,
+        customApiUrl,
+        authUrl,
+        uploadUrl,
+        configured,
+      }),
+    },
+  ),
+);
