@@ -1,0 +1,188 @@
+import { nonNegative, positiveWhole } from '../ids';
+import { createPersistedStore } from '../persist';
+import type { CartModifier, CartProduct } from './cartProduct';
+import * as pricing from './pricing';
+
+export interface CartLine {
+  lineId: string;
+  id: string;
+  productId: number;
+  name: string;
+  sku?: string;
+  barcode?: string;
+  comboId?: number;
+  variantName?: string;
+  unitPrice: number;
+  price: number;
+  quantity: number;
+  modifiers: CartModifier[];
+  discountPct: number;
+  discountAmount: number;
+  taxRate: number;
+  status: string;
+  notes?: string;
+}
+
+export interface CartPayment {
+  amount: number;
+  [extra: string]: unknown;
+}
+
+export interface CartData {
+  items: CartLine[];
+  serverOrderId: number | null;
+  orderId: null;
+  orderType: string;
+  branchId: number | null;
+  terminalId: number | null;
+  employeeId: number | null;
+  tableId: number | null;
+  floorId: number | null;
+  tableNumber: string | null;
+  customerId: number | null;
+  customerName: string | null;
+  notes: string;
+  isHeld: boolean;
+  orderDiscount: pricing.OrderDiscount | null;
+  tipAmount: number;
+  payments: CartPayment[];
+}
+
+export interface CartActions {
+  addItem: (product: CartProduct) => void;
+  removeItem: (lineId: string) => void;
+  updateQuantity: (lineId: string, quantity: number) => void;
+  updateItemNotes: (lineId: string, notes: string) => void;
+  setItemDiscount: (lineId: string, percent: number, amount: number) => void;
+  setCustomer: (id: number | null, name?: string | null) => void;
+  setTable: (tableId: number | null, floorId: number | null) => void;
+  setTableNumber: (text: string | null) => void;
+  setServerOrderId: (id: number | null) => void;
+  setContext: (branchId: number, terminalId: number, employeeId: number) => void;
+  setOrderDiscount: (discount: pricing.OrderDiscount | null) => void;
+  setTip: (amount: number) => void;
+  addPayment: (payment: CartPayment) => void;
+  clearCart: () => void;
+  newOrder: () => void;
+  subtotal: () => number;
+  taxTotal: () => number;
+  total: () => number;
+  amountPaid: () => number;
+  amountDue: () => number;
+}
+
+export type CartState = CartData & CartActions;
+
+export function emptyCart(): CartData {
+  return {
+    items: [], serverOrderId: null, orderId: null, orderType: 'takeaway',
+    branchId: null, terminalId: null, employeeId: null,
+    tableId: null, floorId: null, tableNumber: null,
+    customerId: null, customerName: null, notes: '', isHeld: false,
+    orderDiscount: null, tipAmount: 0, payments: [],
+  };
+}
+
+/**
+ * productId:variant:modifier ids in text order. A combo's key carries its "combo_" prefix so
+ * that combo 4 and catalogue item 4 stay two lines.
+ */
+export function buildLineId(product: Pick<CartProduct, 'productId' | 'comboId' | 'variantName' | 'modifiers'>): string {
+  const key = product.comboId !== undefined ? `combo_${product.productId}` : String(product.productId);
+  const modifierIds = (product.modifiers ?? []).map((m) => String(m.id)).sort();
+  return `${key}:${product.variantName ?? ''}:${modifierIds.join(',')}`;
+}
+
+function clampRange(value: number, low: number, high: number): number {
+  return Number.isFinite(value) ? Math.min(high, Math.max(low, value)) : low;
+}
+
+function newLine(product: CartProduct): CartLine {
+  const lineId = buildLineId(product);
+  const price = nonNegative(product.unitPrice);
+  return {
+    lineId, id: lineId,
+    productId: product.productId,
+    name: product.name,
+    sku: product.sku,
+    barcode: product.barcode,
+    comboId: product.comboId,
+    variantName: product.variantName,
+    unitPrice: price,
+    price,
+    quantity: 1,
+    modifiers: (product.modifiers ?? []).map((m) => ({ ...m, priceDelta: nonNegative(m.priceDelta) })),
+    discountPct: 0,
+    discountAmount: 0,
+    taxRate: nonNegative(product.taxRate),
+    status: 'pending',
+  };
+}
+
+function dataOf(state: CartState): CartData {
+  const data = emptyCart();
+  for (const key of Object.keys(data) as Array<keyof CartData>) (data as unknown as Record<string, unknown>)[key] = state[key];
+  return data;
+}
+
+export const useCartStore = createPersistedStore<CartState, CartData>(
+  (set, get) => {
+    const mapLine = (lineId: string, change: (line: CartLine) => CartLine) =>
+      set((s) => ({ items: s.items.map((line) => (line.lineId === lineId ? change(line) : line)) }));
+    return {
+      ...emptyCart(),
+      addItem: (product) =>
+        set((s) => {
+          const lineId = buildLineId(product);
+          if (s.items.some((line) => line.lineId === lineId)) {
+            return { items: s.items.map((line) => (line.lineId === lineId ? { ...line, quantity: line.quantity + 1 } : line)) };
+          }
+          return { items: [...s.items, newLine(product)] };
+        }),
+      removeItem: (lineId) => set((s) => ({ items: s.items.filter((line) => line.lineId !== lineId) })),
+      updateQuantity: (lineId, quantity) => {
+        const whole = positiveWhole(quantity);
+        if (whole === null) get().removeItem(lineId);
+        else mapLine(lineId, (line) => ({ ...line, quantity: whole }));
+      },
+      updateItemNotes: (lineId, notes) => mapLine(lineId, (line) => ({ ...line, notes })),
+      setItemDiscount: (lineId, percent, amount) =>
+        mapLine(lineId, (line) => ({ ...line, discountPct: clampRange(percent, 0, 100), discountAmount: nonNegative(amount) })),
+      setCustomer: (id, name) => {
+        const customerId = positiveWhole(id);
+        const trimmed = typeof name === 'string' ? name.trim() : '';
+        set(customerId === null
+          ? { customerId: null, customerName: null }
+          : { customerId, customerName: trimmed === '' ? null : trimmed });
+      },
+      setTable: (tableId, floorId) => set({ tableId: positiveWhole(tableId), floorId: positiveWhole(floorId) }),
+      setTableNumber: (text) => {
+        const trimmed = typeof text === 'string' ? text.trim() : '';
+        set({ tableNumber: trimmed === '' ? null : trimmed });
+      },
+      setServerOrderId: (id) => set({ serverOrderId: positiveWhole(id) }),
+      setContext: (branchId, terminalId, employeeId) => {
+        const ids = [positiveWhole(branchId), positiveWhole(terminalId), positiveWhole(employeeId)];
+        const [b, t, e] = ids.includes(null) ? [null, null, null] : ids;
+        set({ branchId: b ?? null, terminalId: t ?? null, employeeId: e ?? null });
+      },
+      setOrderDiscount: (discount) =>
+        set({
+          orderDiscount: discount === null ? null : {
+            type: discount.type,
+            value: discount.type === 'percentage' ? clampRange(discount.value, 0, 100) : nonNegative(discount.value),
+          },
+        }),
+      setTip: (amount) => set({ tipAmount: nonNegative(amount) }),
+      addPayment: (payment) => set((s) => ({ payments: [...s.payments, { ...payment, amount: nonNegative(payment.amount) }] })),
+      clearCart: () => set(emptyCart()),
+      newOrder: () => set((s) => ({ ...emptyCart(), branchId: s.branchId, terminalId: s.terminalId, employeeId: s.employeeId })),
+      subtotal: () => pricing.subtotal(get()),
+      taxTotal: () => pricing.taxTotal(get()),
+      total: () => pricing.total(get()),
+      amountPaid: () => pricing.amountPaid(get()),
+      amountDue: () => pricing.amountDue(get()),
+    };
+  },
+  { name: 'pos-active-cart', version: 1, partialize: dataOf },
+);

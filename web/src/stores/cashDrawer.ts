@@ -1,0 +1,62 @@
+import { localId, nonNegative } from './ids';
+import { createPersistedStore } from './persist';
+
+export type CashMovementType = 'drop' | 'paid_out' | 'paid_in' | 'sale' | 'refund';
+
+export interface CashMovement {
+  id: string;
+  type: CashMovementType;
+  amount: number;
+  reason: string | null;
+  at: string;
+}
+
+interface CashDrawerData {
+  openingFloat: number;
+  opened: boolean;
+  movements: CashMovement[];
+}
+
+type Record_ = (amount: number, reason?: string | null) => void;
+
+interface CashDrawerState extends CashDrawerData {
+  openDrawer: (float: number) => void;
+  closeDrawer: () => void;
+  cashDrop: Record_;
+  paidOut: Record_;
+  paidIn: Record_;
+  recordCashSale: Record_;
+  recordCashRefund: Record_;
+  expectedCash: () => number;
+}
+
+const SIGN: Record<CashMovementType, 1 | -1> = { paid_in: 1, sale: 1, paid_out: -1, drop: -1, refund: -1 };
+
+export const useCashDrawerStore = createPersistedStore<CashDrawerState, CashDrawerData>(
+  (set, get) => {
+    const record = (type: CashMovementType): Record_ => (amount, reason = null) => {
+      const movement: CashMovement = { id: localId('mv_'), type, amount: nonNegative(amount), reason: reason ?? null, at: new Date().toISOString() };
+      set((s) => ({ movements: [movement, ...s.movements] }));
+    };
+    return {
+      openingFloat: 0,
+      opened: false,
+      movements: [],
+      openDrawer: (float) => set({ openingFloat: nonNegative(float), opened: true, movements: [] }),
+      closeDrawer: () => set({ opened: false }),
+      cashDrop: record('drop'),
+      paidOut: record('paid_out'),
+      paidIn: record('paid_in'),
+      recordCashSale: record('sale'),
+      recordCashRefund: record('refund'),
+      expectedCash: () => {
+        const { openingFloat, movements } = get();
+        return movements.reduce((sum, m) => sum + (SIGN[m.type] ?? 0) * m.amount, openingFloat);
+      },
+    };
+  },
+  {
+    name: 'pos-cash-drawer',
+    partialize: ({ openingFloat, opened, movements }) => ({ openingFloat, opened, movements }),
+  },
+);

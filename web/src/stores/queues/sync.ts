@@ -1,0 +1,64 @@
+import { readPositiveInt } from '../ids';
+import { roundMoney } from '../money';
+import { isRecord } from '../persist';
+import { useCashMovementQueueStore, type CashMovementEntry } from './cashMovementQueue';
+import { useOfflineQueueStore, type OfflineOrderEntry, type OrderCreatePayload } from './offlineQueue';
+import { runQueue, type SyncCounts } from './runner';
+import { resolveOpenSessionId, syncCashMovement, type SessionApi } from './sessionOps';
+import { useSessionCloseQueueStore, type SessionCloseEntry } from './sessionCloseQueue';
+
+export interface OrderApi {
+  createOrder: (payload: OrderCreatePayload) => Promise<unknown>;
+  chargeOrder: (orderId: number, payment: { payment_method: string; amount_paid: number }) => Promise<unknown>;
+}
+
+export function orderIdOf(reply: unknown): number | null {
+  if (!isRecord(reply)) return null;
+  return readPositiveInt(reply.orderId) ?? readPositiveInt(reply.id);
+}
+
+/**
+ * Replays a queued cash order the way checkout records it online: create the order, then post
+ * its payment, so the back office never holds an unpaid order for money already in the drawer.
+ * The server's order id is kept on the entry as soon as it is known, so a retry after a failed
+ * payment does not create the order a second time.
+ */
+export function orderSender(api: OrderApi) {
+  return async (entry: OfflineOrderEntry): Promise<void> => {
+    let orderId = entry.serverOrderId ?? null;
+    if (orderId === null) {
+      orderId = orderIdOf(await api.createOrder(entry.order));
+      if (orderId === null) throw new Error('Order creation did not return a valid order ID.');
+      useOfflineQueueStore.getState().patch(entry.id, { serverOrderId: orderId });
+    }
+    if (entry.payment) {
+      await api.chargeOrder(orderId, {
+        payment_method: entry.payment.payment_method,
+        amount_paid: roundMoney(entry.payment.amount_paid),
+      });
+    }
+  };
+}
+
+export function syncOfflineOrders(send: (entry: OfflineOrderEntry) => Promise<unknown>): Promise<SyncCounts> {
+  return runQueue(useOfflineQueueStore, send);
+}
+
+export function cashMovementSender(api: Pick<SessionApi, 'getSessions' | 'cashDrop' | 'cashPickup' | 'cashAdjust'>) {
+  return (entry: CashMovementEntry) => syncCashMovement(entry.action, entry.payload, api);
+}
+
+export function syncCashMovements(send: (entry: CashMovementEntry) => Promise<unknown>): Promise<SyncCounts> {
+  return runQueue(useCashMovementQueueStore, send);
+}
+
+export function sessionCloseSender(api: Pick<SessionApi, 'getSessions' | 'closeSession'>) {
+  return async (entry: SessionCloseEntry) => {
+    const sessionId = await resolveOpenSessionId(api.getSessions);
+    return api.closeSession(sessionId, { closing_float: entry.payload.closing_float });
+  };
+}
+
+export function syncSessionCloses(send: (entry: SessionCloseEntry) => Promise<unknown>): Promise<SyncCounts> {
+  return runQueue(useSessionCloseQueueStore, send);
+}

@@ -1,0 +1,89 @@
+import { nonNegative, positiveWhole, trimmedOrUndefined } from './ids';
+import { createPersistedStore } from './persist';
+
+export interface ReceiptPayment {
+  id: string;
+  method: string;
+  amount: number;
+  tipAmount?: number;
+  createdAt: string;
+  [extra: string]: unknown;
+}
+
+export interface ReceiptItem {
+  name: string;
+  qty: number;
+  price: number;
+}
+
+export interface ReceiptRecord {
+  id: string;
+  orderId: string;
+  total: number;
+  printedAt: string;
+  customerName?: string;
+  emailed?: boolean;
+  items: ReceiptItem[];
+  payments: ReceiptPayment[];
+  [extra: string]: unknown;
+}
+
+type ReceiptInput = Partial<Omit<ReceiptRecord, 'items' | 'payments'>> & {
+  items?: Array<Partial<ReceiptItem>>;
+  payments?: Array<Partial<ReceiptPayment>>;
+};
+
+/** The record as kept, or null when it has no usable id or order id. */
+export function cleanReceipt(input: ReceiptInput): ReceiptRecord | null {
+  const id = typeof input.id === 'string' ? input.id.trim() : '';
+  const orderId = typeof input.orderId === 'string' ? input.orderId.trim() : '';
+  if (id === '' || orderId === '') return null;
+  const record: ReceiptRecord = {
+    ...input,
+    id,
+    orderId,
+    total: nonNegative(input.total),
+    printedAt: String(input.printedAt ?? ''),
+    items: (input.items ?? []).map((item) => ({
+      name: typeof item.name === 'string' ? item.name.trim() : '',
+      qty: positiveWhole(item.qty) ?? 0,
+      price: nonNegative(item.price),
+    })),
+    payments: (input.payments ?? []).map((payment) => {
+      const cleaned: ReceiptPayment = {
+        ...payment,
+        id: typeof payment.id === 'string' ? payment.id.trim() : '',
+        method: String(payment.method ?? ''),
+        amount: nonNegative(payment.amount),
+        createdAt: String(payment.createdAt ?? ''),
+      };
+      if (payment.tipAmount === undefined) delete cleaned.tipAmount;
+      else cleaned.tipAmount = nonNegative(payment.tipAmount);
+      return cleaned;
+    }),
+  };
+  const customerName = trimmedOrUndefined(input.customerName);
+  if (customerName === undefined) delete record.customerName;
+  else record.customerName = customerName;
+  return record;
+}
+
+interface ReceiptsState {
+  receipts: ReceiptRecord[];
+  add: (receipt: ReceiptInput) => void;
+  markEmailed: (id: string) => void;
+  byOrder: (orderId: string) => ReceiptRecord | undefined;
+}
+
+export const useReceiptsStore = createPersistedStore<ReceiptsState, { receipts: ReceiptRecord[] }>(
+  (set, get) => ({
+    receipts: [],
+    add: (receipt) => {
+      const record = cleanReceipt(receipt);
+      if (record) set((s) => ({ receipts: [record, ...s.receipts] }));
+    },
+    markEmailed: (id) => set((s) => ({ receipts: s.receipts.map((r) => (r.id === id ? { ...r, emailed: true } : r)) })),
+    byOrder: (orderId) => get().receipts.find((r) => r.orderId === orderId),
+  }),
+  { name: 'pos-receipts', partialize: (s) => ({ receipts: s.receipts }) },
+);
