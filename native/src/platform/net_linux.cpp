@@ -1,0 +1,170 @@
+// POSIX sockets behind platform/net.h. Every descriptor is close-on-exec and non-blocking;
+// the time-outs are poll waits, and sends use MSG_NOSIGNAL so a reset peer gives an error
+// instead of SIGPIPE.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+
+#include "platform/net.h"
+#include "platform/posix_wait.h"
+
+namespace zorvu::platform {
+namespace {
+
+std::optional<std::uint16_t> parse_port(std::string_view text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  unsigned value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  if (value > 65535) return std::nullopt;
+  return static_cast<std::uint16_t>(value);
+}
+
+socklen_t to_sockaddr(const SocketAddress& address, sockaddr_storage& storage) {
+  std::memset(&storage, 0, sizeof storage);
+  if (address.family == SocketAddress::Family::ipv4) {
+    auto& v4 = reinterpret_cast<sockaddr_in&>(storage);
+    v4.sin_family = AF_INET;
+    v4.sin_port = htons(address.port);
+    std::memcpy(&v4.sin_addr, address.address.data(), 4);
+    return sizeof v4;
+  }
+  auto& v6 = reinterpret_cast<sockaddr_in6&>(storage);
+  v6.sin6_family = AF_INET6;
+  v6.sin6_port = htons(address.port);
+  std::memcpy(&v6.sin6_addr, address.address.data(), 16);
+  return sizeof v6;
+}
+
+Err timed_out(const char* what, Milliseconds timeout) {
+  return Err{std::string(what) + " timed out after " + describe_duration(timeout)};
+}
+
+}  // namespace
+
+std::optional<SocketAddress> parse_socket_address(std::string_view text, AddressForms forms) {
+  SocketAddress result;
+  std::string host;
+  std::string_view port_text;
+  if (!text.empty() && text.front() == '[') {
+    if (forms != AddressForms::ipv4_or_ipv6) return std::nullopt;
+    const auto close = text.find(']');
+    if (close == std::string_view::npos || close + 1 >= text.size() || text[close + 1] != ':') return std::nullopt;
+    host.assign(text.substr(1, close - 1));
+    port_text = text.substr(close + 2);
+    result.family = SocketAddress::Family::ipv6;
+    // A zone ("%eth0") needs a scope id, which a literal without resolution cannot carry.
+    if (inet_pton(AF_INET6, host.c_str(), result.address.data()) != 1) return std::nullopt;
+  } else {
+    const auto colon = text.rfind(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    host.assign(text.substr(0, colon));
+    port_text = text.substr(colon + 1);
+    result.family = SocketAddress::Family::ipv4;
+    if (inet_pton(AF_INET, host.c_str(), result.address.data()) != 1) return std::nullopt;
+  }
+  const auto port = parse_port(port_text);
+  if (!port) return std::nullopt;
+  result.port = *port;
+  return result;
+}
+
+Socket& Socket::operator=(Socket&& other) noexcept {
+  if (this != &other) {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = other.release();
+  }
+  return *this;
+}
+
+Socket::~Socket() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+int Socket::release() {
+  const int descriptor = descriptor_;
+  descriptor_ = -1;
+  return descriptor;
+}
+
+Result<Socket> tcp_connect(const SocketAddress& address, Milliseconds timeout) {
+  const int family = address.family == SocketAddress::Family::ipv4 ? AF_INET : AF_INET6;
+  Socket socket(::socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP));
+  if (!socket.is_open()) return Err{system_error_text(errno)};
+
+  sockaddr_storage storage;
+  const socklen_t length = to_sockaddr(address, storage);
+  if (::connect(socket.descriptor(), reinterpret_cast<const sockaddr*>(&storage), length) == 0) return socket;
+  if (errno != EINPROGRESS && errno != EINTR) return Err{system_error_text(errno)};
+
+  const Deadline deadline(timeout);
+  const auto ready = wait_for(socket.descriptor(), POLLOUT, deadline);
+  if (ready == Readiness::timed_out) return Err{"connection timed out"};
+  if (ready == Readiness::failed) return Err{system_error_text(errno)};
+  int error = 0;
+  socklen_t error_length = sizeof error;
+  if (::getsockopt(socket.descriptor(), SOL_SOCKET, SO_ERROR, &error, &error_length) != 0) {
+    return Err{system_error_text(errno)};
+  }
+  if (error != 0) return Err{system_error_text(error)};
+  return socket;
+}
+
+Check send_all(Socket& socket, std::span<const std::uint8_t> bytes, Milliseconds timeout) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::send(socket.descriptor(), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n == 0) return Err{"failed to write whole buffer"};
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return Err{system_error_text(errno)};
+    // The time-out runs afresh for every wait: a slow device that keeps taking bytes is fine,
+    // one that stops taking them is not.
+    const auto ready = wait_for(socket.descriptor(), POLLOUT, Deadline(timeout));
+    if (ready == Readiness::timed_out) return timed_out("send", timeout);
+    if (ready == Readiness::failed) return Err{system_error_text(errno)};
+  }
+  return pass();
+}
+
+Result<std::size_t> read_some(Socket& socket, std::span<std::uint8_t> buffer, Milliseconds timeout) {
+  const Deadline deadline(timeout);
+  for (;;) {
+    const ssize_t n = ::recv(socket.descriptor(), buffer.data(), buffer.size(), 0);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return Err{system_error_text(errno)};
+    const auto ready = wait_for(socket.descriptor(), POLLIN, deadline);
+    if (ready == Readiness::timed_out) return timed_out("receive", timeout);
+    if (ready == Readiness::failed) return Err{system_error_text(errno)};
+  }
+}
+
+void close_orderly(Socket socket, Milliseconds drain_limit) {
+  if (!socket.is_open()) return;
+  if (::shutdown(socket.descriptor(), SHUT_WR) != 0) return;  // not connected: nothing to drain
+  const Deadline deadline(drain_limit);
+  std::uint8_t sink[4096];
+  for (;;) {
+    const ssize_t n = ::recv(socket.descriptor(), sink, sizeof sink, 0);
+    if (n == 0) return;  // the peer has everything and closed its side
+    if (n > 0) continue;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return;
+    if (wait_for(socket.descriptor(), POLLIN, deadline) != Readiness::ready) return;
+  }
+}
+
+}  // namespace zorvu::platform

@@ -1,0 +1,109 @@
+// termios behind platform/serial.h. A port name is a device path (/dev/ttyUSB0, /dev/pts/3);
+// libserialport is not used for opening because it cannot open a pseudo-terminal.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+
+#include "platform/posix_wait.h"
+#include "platform/serial.h"
+
+namespace zorvu::platform {
+namespace {
+
+std::optional<speed_t> speed_of(std::uint32_t baud_rate) {
+  switch (baud_rate) {
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+    default: return std::nullopt;
+  }
+}
+
+void close_quietly(int descriptor) {
+  if (descriptor >= 0) ::close(descriptor);
+}
+
+}  // namespace
+
+SerialDevice::SerialDevice(SerialDevice&& other) noexcept : descriptor_(other.descriptor_), timeout_(other.timeout_) {
+  other.descriptor_ = -1;
+}
+
+SerialDevice& SerialDevice::operator=(SerialDevice&& other) noexcept {
+  if (this != &other) {
+    close_quietly(descriptor_);
+    descriptor_ = other.descriptor_;
+    timeout_ = other.timeout_;
+    other.descriptor_ = -1;
+  }
+  return *this;
+}
+
+SerialDevice::~SerialDevice() { close_quietly(descriptor_); }
+
+Result<SerialDevice> serial_open(std::string_view port_name, std::uint32_t baud_rate, Milliseconds timeout) {
+  const auto speed = speed_of(baud_rate);
+  if (!speed) return Err{"unsupported baud rate " + std::to_string(baud_rate)};
+  const std::string path(port_name);
+  if (path.find('\0') != std::string::npos) return Err{"not a terminal device"};
+
+  // Refuse anything that is not a character device before opening it: a regular file or a
+  // FIFO must never receive printer bytes, and nothing is ever created.
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return Err{system_error_text(errno)};
+  if (!S_ISCHR(info.st_mode)) return Err{"not a terminal device"};
+
+  // Non-blocking, so that neither the open nor a write waits on modem lines or a stalled
+  // device beyond the time-out.
+  const int descriptor = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0) return Err{system_error_text(errno)};
+  SerialDevice device(descriptor, timeout);
+  if (!::isatty(descriptor)) return Err{"not a terminal device"};
+
+  termios settings;
+  if (::tcgetattr(descriptor, &settings) != 0) return Err{system_error_text(errno)};
+  // Raw bytes: without this a line feed would leave as CR LF and a 0x11 could pause output.
+  ::cfmakeraw(&settings);
+  settings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
+  settings.c_cflag |= CS8 | CLOCAL | CREAD;
+  settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+  settings.c_cc[VMIN] = 0;
+  settings.c_cc[VTIME] = 0;
+  if (::cfsetispeed(&settings, *speed) != 0 || ::cfsetospeed(&settings, *speed) != 0) {
+    return Err{system_error_text(errno)};
+  }
+  if (::tcsetattr(descriptor, TCSANOW, &settings) != 0) return Err{system_error_text(errno)};
+  return device;
+}
+
+Check serial_write_all(SerialDevice& device, std::span<const std::uint8_t> bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(device.descriptor(), bytes.data() + written, bytes.size() - written);
+    if (n > 0) {
+      written += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n == 0) return Err{"failed to write whole buffer"};
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return Err{system_error_text(errno)};
+    const auto ready = wait_for(device.descriptor(), POLLOUT, Deadline(device.timeout()));
+    if (ready == Readiness::timed_out) return Err{"write timed out after " + describe_duration(device.timeout())};
+    if (ready == Readiness::failed) return Err{system_error_text(errno)};
+  }
+  return pass();
+}
+
+}  // namespace zorvu::platform

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hardware/channels/channels.h"
+#include "support/tcp_peer.h"
+
+namespace zorvu {
+namespace {
+
+using testing::ClosedPort;
+using testing::PeerBehaviour;
+using testing::TcpPeer;
+using testing::UnacceptingListener;
+using testing::pattern_bytes;
+
+std::string outcome(const Check& check) { return check.ok() ? "" : check.error(); }
+
+std::string address_of(const std::string& host, std::uint16_t port) { return host + ":" + std::to_string(port); }
+
+TEST(TcpSend, DeliversEveryByteAndEndsWithAnOrderlyClose) {
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{3000}, std::size_t{2} << 20}) {
+    TcpPeer peer;
+    const auto bytes = pattern_bytes(size);
+    EXPECT_EQ(outcome(system_channels().tcp_send(peer.host(), peer.port(), 5, bytes)), "") << size;
+    const auto connections = peer.wait_for_ended();
+    ASSERT_EQ(connections.size(), 1u);
+    EXPECT_TRUE(connections[0].client_closed) << size;
+    EXPECT_FALSE(connections[0].reset) << size;
+    EXPECT_EQ(connections[0].bytes, bytes) << size;
+  }
+}
+
+TEST(TcpSend, AStatusByteFromTheDeviceCostsItNoneOfTheStream) {
+  // Unread input at close would reset the connection and drop what is still in flight.
+  TcpPeer peer(PeerBehaviour::status_first(0x12));
+  const auto bytes = pattern_bytes(std::size_t{4} << 20);
+  EXPECT_EQ(outcome(tcp_send(peer.host(), peer.port(), 5, bytes)), "");
+  const auto connections = peer.wait_for_ended();
+  ASSERT_EQ(connections.size(), 1u);
+  EXPECT_FALSE(connections[0].reset);
+  EXPECT_EQ(connections[0].bytes.size(), bytes.size());
+  EXPECT_EQ(connections[0].bytes, bytes);
+}
+
+TEST(TcpSend, WorksOnAnyLoopbackAddress) {
+  TcpPeer peer(PeerBehaviour::record(), "127.0.0.9");
+  const std::vector<std::uint8_t> bytes{0x1B, 0x40, 'h', 'i', 0x0A, 0x1D, 0x56, 0x00};
+  EXPECT_EQ(outcome(tcp_send("127.0.0.9", peer.port(), 5, bytes)), "");
+  EXPECT_EQ(peer.wait_for_ended()[0].bytes, bytes);
+}
+
+TEST(TcpSend, RefusesAnythingButALiteralIpv4Address) {
+  // inet_pton is strict where getaddrinfo would read octal or shortened forms.
+  for (const std::string host : {"printer.local", "localhost", "127.1", "0177.0.0.1", "127.000.0.1", "192.168.01.5",
+                                 "192.168.+1.5", "", "::1", "1.2.3.4.5", "256.0.0.1"}) {
+    EXPECT_EQ(outcome(tcp_send(host, 9100, 5, pattern_bytes(10))), "Invalid address: " + host + ":9100") << host;
+  }
+}
+
+TEST(TcpSend, ARefusedPortNamesTheAddressAndTheSystemsReason) {
+  ClosedPort closed;
+  EXPECT_EQ(outcome(tcp_send(closed.host(), closed.port(), 5, pattern_bytes(10))),
+            "Cannot connect to " + address_of(closed.host(), closed.port()) + ": Connection refused");
+}
+
+TEST(TcpSend, GivesUpConnectingAfterTheTimeOut) {
+  UnacceptingListener listener;
+  EXPECT_EQ(outcome(tcp_send(listener.host(), listener.port(), 1, pattern_bytes(10))),
+            "Cannot connect to " + address_of(listener.host(), listener.port()) + ": connection timed out");
+}
+
+TEST(TcpSend, APeerThatResetsMidStreamFailsTheWriteWithoutEndingTheProgram) {
+  TcpPeer peer(PeerBehaviour::resetting_after(64 * 1024));
+  const std::string result = outcome(tcp_send(peer.host(), peer.port(), 5, pattern_bytes(std::size_t{32} << 20)));
+  const std::string prefix = "Network write to " + address_of(peer.host(), peer.port()) + " failed: ";
+  EXPECT_TRUE(result == prefix + "Connection reset by peer" || result == prefix + "Broken pipe") << result;
+}
+
+TEST(TcpSend, APeerThatStopsReadingFailsTheWriteAtTheSendTimeOut) {
+  TcpPeer peer(PeerBehaviour::never_reading());
+  EXPECT_EQ(outcome(tcp_send(peer.host(), peer.port(), 1, pattern_bytes(std::size_t{16} << 20))),
+            "Network write to " + address_of(peer.host(), peer.port()) + " failed: send timed out after 1 s");
+}
+
+}  // namespace
+}  // namespace zorvu
