@@ -1,0 +1,51 @@
+import { parseArgs } from 'node:util';
+import { startBackoffice } from './server.ts';
+
+const USAGE = `usage: backoffice [--port N] [--web-dist DIR] [--desktop-return URL]
+  --port N              port on 127.0.0.1 (default 4780; 0 picks a free one)
+  --web-dist DIR        serve this built web half on the same origin as the API
+  --desktop-return URL  where the sign-in page returns the desktop program (e.g. zorvu://pos/)`;
+
+function fail(message: string): never {
+  console.error(`backoffice: ${message}\n${USAGE}`);
+  process.exit(2);
+}
+
+let values;
+try {
+  ({ values } = parseArgs({
+    options: {
+      port: { type: 'string', default: '4780' },
+      'web-dist': { type: 'string' },
+      'desktop-return': { type: 'string' },
+      help: { type: 'boolean', short: 'h' },
+    },
+  }));
+} catch (error) {
+  fail((error as Error).message);
+}
+if (values.help) {
+  console.log(USAGE);
+  process.exit(0);
+}
+const port = Number(values.port);
+if (!Number.isInteger(port) || port < 0 || port > 65535) fail(`bad port ${values.port}`);
+const desktopReturn = values['desktop-return'];
+if (desktopReturn !== undefined) {
+  try {
+    new URL(desktopReturn);
+  } catch {
+    fail(`bad return address ${desktopReturn}`);
+  }
+}
+
+const backoffice = await startBackoffice({ port, webDist: values['web-dist'], desktopReturn }).catch((error: Error) =>
+  fail(error.message),
+);
+console.log(`backoffice: listening on ${backoffice.origin}`);
+
+const stop = () => {
+  void backoffice.close().then(() => process.exit(0));
+};
+process.on('SIGINT', stop);
+process.on('SIGTERM', stop);

@@ -1,0 +1,47 @@
+import { WebSocket } from 'ws';
+import { SEED_OWNER } from '../src/store/seed.ts';
+import { startBackoffice, type Backoffice } from '../src/server.ts';
+
+export async function start(options: { desktopReturn?: string; webDist?: string } = {}): Promise<Backoffice> {
+  return startBackoffice({ port: 0, ...options });
+}
+
+export async function call(bo: Backoffice, path: string, init: RequestInit = {}): Promise<{ status: number; body: any; headers: Headers }> {
+  const reply = await fetch(bo.origin + path, { redirect: 'manual', ...init });
+  const text = await reply.text();
+  let body: unknown = text;
+  try {
+    body = JSON.parse(text);
+  } catch {
+    // not JSON: keep the text
+  }
+  return { status: reply.status, body, headers: reply.headers };
+}
+
+export function post(bo: Backoffice, path: string, value: unknown, headers: Record<string, string> = {}) {
+  return call(bo, path, { method: 'POST', headers: { 'content-type': 'application/json', ...headers }, body: JSON.stringify(value) });
+}
+
+export async function ownerToken(bo: Backoffice): Promise<string> {
+  return (await call(bo, `/_control/token?email=${encodeURIComponent(SEED_OWNER.email)}`)).body.token as string;
+}
+
+/** A socket on /pos/ws with its received messages. */
+export async function openSocket(bo: Backoffice, token: string) {
+  const ws = new WebSocket(`${bo.origin.replace('http', 'ws')}/pos/ws?token=${encodeURIComponent(token)}`);
+  const messages: any[] = [];
+  ws.on('message', (data) => messages.push(JSON.parse(data.toString())));
+  await new Promise<void>((resolve, reject) => {
+    ws.once('open', () => resolve());
+    ws.once('error', reject);
+  });
+  return { ws, messages };
+}
+
+export async function until(check: () => boolean | Promise<boolean>, what: string, ms = 3000): Promise<void> {
+  const end = Date.now() + ms;
+  while (!(await check())) {
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
