@@ -183,5 +183,10 @@ export function seed(): BackofficeData {
       { id: 2, code: 'HLC-1000-0002', balance: 7.5, initial_balance: 50, currency: 'GBP', is_active: true, customer_id: null, created_at: '2026-10-18T16:40:00Z' },
       { id: 3, code: 'HLC-1000-0003', balance: 0, initial_balance: 20, currency: 'GBP', is_active: false, customer_id: 4, created_at: '2026-08-09T09:05:00Z' },
     ],
+    sessions: [
+      { id: 1, branch_id: SEED_LOCATION_ID, terminal_id: SEED_TERMINAL_ID, status: 'open', opening_float: 100,
+        closing_float: null, opened_at: '2026-12-16T07:00:00Z', closed_at: null },
+    ],
+    cashMovements: [],
   };
 }

@@ -133,6 +133,31 @@ export interface GiftCard {
   created_at: string;
 }
 
+/** A register session: the till from its opening float to its count at close. */
+export interface RegisterSession {
+  id: number;
+  branch_id: number;
+  terminal_id: number | null;
+  status: 'open' | 'closed';
+  opening_float: number;
+  closing_float: number | null;
+  opened_at: string;
+  closed_at: string | null;
+}
+
+/** Cash put into or taken out of a drawer during a session. */
+export interface CashMovement {
+  id: number;
+  session_id: number;
+  branch_id: number;
+  terminal_id: number | null;
+  employee_id: number | null;
+  type: 'drop' | 'paid_out' | 'paid_in';
+  amount: number;
+  reason: string | null;
+  created_at: string;
+}
+
 /** Everything the stand-in holds; `reset` rebuilds it from the seed. */
 export interface BackofficeData {
   business: Business;
@@ -147,4 +172,6 @@ export interface BackofficeData {
   tables: DiningTable[];
   customers: Customer[];
   giftCards: GiftCard[];
+  sessions: RegisterSession[];
+  cashMovements: CashMovement[];
 }
