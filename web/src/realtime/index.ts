@@ -1,0 +1,3 @@
+export { realtimeClient } from './client';
+export { RealtimeClient, reconnectDelayBound, type RealtimeEvent, type RealtimeHandler } from './RealtimeClient';
+export { useStockAlerts } from './useStockAlerts';
