@@ -24,13 +24,18 @@ struct Settings {
   std::string pubkey;
   // How the Windows installer runs: "passive", "basicUi" or "quiet".
   std::string windows_install_mode = "passive";
-  // Extra certificate authorities (a PEM file) trusted besides the system's. Only tests set it;
+  // Certificate authorities (a PEM file) trusted instead of the system's. Only tests set it;
   // certificates are verified either way.
   std::string ca_file;
 };
 
 // The build settings ZORVU_UPDATER_ENDPOINT and ZORVU_UPDATER_PUBKEY.
 Settings compiled_settings();
+
+// The plug-in's section of the configuration, {"endpoints":[..],"pubkey":"..",
+// "windows":{"installMode":".."}}, and back.
+std::string settings_json(const Settings& settings);
+Result<Settings> read_settings(const std::string& json_text);
 
 // This platform's key in the release description's `platforms`, e.g. "linux-x86_64".
 std::string current_target();
@@ -45,7 +50,8 @@ struct Update {
   std::string target;           // the platform key whose package was chosen
   std::string download_url;     // HTTPS address of the package
   std::string signature;        // text of the package's minisign signature file
-  std::optional<std::chrono::milliseconds> timeout;  // the check's time-out, kept for the download
+  // The check's time-out; the download's connect is bounded by it, not the whole transfer.
+  std::optional<std::chrono::milliseconds> timeout;
 };
 
 // Fetches the release description and answers std::nullopt unless its version is newer than
@@ -63,8 +69,8 @@ Result<std::optional<Update>> check(const Settings& settings, const std::string&
 // one Finished once every byte is in (before the signature is checked).
 struct DownloadEvent {
   enum class Kind { Started, Progress, Finished };
-  Kind kind;
-  std::optional<std::uint64_t> content_length;  // Started: total bytes when the server says
+  Kind kind = Kind::Started;
+  std::optional<std::uint64_t> content_length{};  // Started: total bytes when the server says
   std::uint64_t chunk_length = 0;               // Progress: bytes of this piece
 };
 using DownloadProgress = std::function<void(const DownloadEvent&)>;

@@ -1,0 +1,31 @@
+#pragma once
+// One HTTPS GET with libcurl: HTTPS only (redirects too), certificates always verified.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hardware/result.h"
+
+namespace zorvu::updater {
+
+struct HttpsGet {
+  std::string url{};
+  std::string ca_file{};                                // extra trust for tests; empty: the system's
+  std::optional<std::chrono::milliseconds> timeout{};   // whole transfer
+  std::optional<std::chrono::milliseconds> connect_timeout{};
+  std::uint64_t max_bytes = UINT64_MAX;                 // a longer body fails the call
+  // Called once before the first byte of the body (or at the end of an empty one), with the
+  // length the server announced.
+  std::function<void(std::optional<std::uint64_t>)> on_start{};
+  std::function<void(std::uint64_t)> on_chunk{};
+};
+
+// The body of a 2xx answer. A failure names the address and what went wrong.
+Result<std::vector<std::uint8_t>> https_get(const HttpsGet& request);
+
+bool is_https_url(const std::string& url);
+
+}  // namespace zorvu::updater
