@@ -1,4 +1,4 @@
-import { readCookie } from '@/app/i18n/cookies';
+import { readRawCookie } from '@/api/cookies';
 
 export type ConsentState = 'granted' | 'denied' | 'undecided';
 
@@ -8,7 +8,7 @@ export const CONSENT_CHANGE_EVENT = 'zorvu-consent-change';
 /** The consent cookie; the web half reads it and never writes it. */
 export function readConsent(cookieText: string | undefined = typeof document === 'undefined' ? undefined : document.cookie): ConsentState {
   if (cookieText === undefined) return 'undecided';
-  const value = readCookie(CONSENT_COOKIE, cookieText);
+  const value = readRawCookie(CONSENT_COOKIE, cookieText);
   return value === 'granted' || value === 'denied' ? value : 'undecided';
 }
 

@@ -1,6 +1,6 @@
 import i18next from 'i18next';
 import { describe, expect, it } from 'vitest';
-import { languageFromCookie, readCookie } from './cookies';
+import { languageFromCookie } from './cookies';
 import { initTranslations } from './i18n';
 import { LANGUAGES } from './languages';
 
@@ -13,11 +13,6 @@ describe('language choice', () => {
     ['language=pt%2DBR', 'pt-BR'],
   ])('cookie %j gives %s', (cookies, expected) => {
     expect(languageFromCookie(cookies)).toBe(expected);
-  });
-
-  it('reads a cookie by exact name', () => {
-    expect(readCookie('token', 'xtoken=1; token=a.b.c')).toBe('a.b.c');
-    expect(readCookie('token', 'tokens=1')).toBeUndefined();
   });
 
   it('has 35 languages, four of them right-to-left', () => {
