@@ -1,16 +1,8 @@
-// Keys of the settings' feature switches that routes, palette entries and sidebar links name.
-export type FeatureKey =
-  | 'tables'
-  | 'kitchenDisplay'
-  | 'modifiers'
-  | 'combos'
-  | 'tips'
-  | 'giftCards'
-  | 'customers'
-  | 'inventory'
-  | 'cashDrawer';
+import type { FeatureFlags, FeatureName } from '@/stores/settings';
 
-export type FeatureSwitches = Partial<Record<FeatureKey, boolean>>;
+// Routes, palette entries and sidebar links name the settings' feature switches.
+export type FeatureKey = FeatureName;
+export type FeatureSwitches = Partial<FeatureFlags>;
 
 /** An entry without a feature is always on; one with a feature only while it is true. */
 export function isFeatureOn(features: FeatureSwitches, feature: FeatureKey | undefined): boolean {

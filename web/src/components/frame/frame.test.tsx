@@ -1,0 +1,91 @@
+import { act, render, screen } from '@testing-library/react';
+import { MemoryRouter } from 'react-router';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useSettingsStore } from '@/stores/settings';
+import { useOfflineQueueStore } from '@/stores/queues/offlineQueue';
+import { useSessionCloseQueueStore } from '@/stores/queues/sessionCloseQueue';
+import { userIdForAssistant } from './frameSession';
+import { OfflineBadge } from './OfflineBadge';
+import { QuickAccessSidebar } from './QuickAccessSidebar';
+
+function setWidth(width: number) {
+  vi.stubGlobal('matchMedia', (query: string) => ({
+    matches: width >= 768 && query.includes('48rem'),
+    addEventListener: () => undefined,
+    removeEventListener: () => undefined,
+  }));
+}
+
+function renderSidebar(path = '/') {
+  return render(<MemoryRouter initialEntries={[path]}><QuickAccessSidebar /></MemoryRouter>);
+}
+
+beforeEach(() => setWidth(1600));
+afterEach(() => {
+  vi.unstubAllGlobals();
+  act(() => {
+    useSettingsStore.getState().reset();
+    useOfflineQueueStore.setState({ queue: [], online: true });
+    useSessionCloseQueueStore.setState({ queue: [] });
+  });
+});
+
+describe('QuickAccessSidebar', () => {
+  it('follows the feature switches and names the menu by business profile', () => {
+    act(() => {
+      useSettingsStore.getState().setBusinessProfile('restaurant');
+      useSettingsStore.getState().setFeatures({ kitchenDisplay: false });
+    });
+    renderSidebar();
+    const labels = screen.getAllByRole('link').map((link) => link.textContent);
+    expect(labels).toContain('Menu');
+    expect(labels).toContain('Tables');
+    expect(labels).not.toContain('KDS');
+  });
+
+  it('is hidden when switched off or in a window under 768 px', () => {
+    act(() => useSettingsStore.getState().setQuickAccessSidebar(false));
+    renderSidebar().unmount();
+    expect(screen.queryByRole('navigation')).toBeNull();
+    act(() => useSettingsStore.getState().setQuickAccessSidebar(true));
+    setWidth(700);
+    renderSidebar();
+    expect(screen.queryByRole('navigation')).toBeNull();
+  });
+
+  it('marks Terminal current only on exactly /, the others also below their path', () => {
+    renderSidebar('/menu/12').unmount();
+    renderSidebar('/menu/12');
+    expect(screen.getByRole('link', { name: 'Products' })).toHaveClass('current');
+    expect(screen.getByRole('link', { name: 'Terminal' })).not.toHaveClass('current');
+  });
+});
+
+describe('OfflineBadge', () => {
+  const entry = (status: string) => ({ id: `oq_${status}`, status, createdAt: Date.now(), attempts: 0, carried: { order: {} } });
+
+  it('counts every queue entry whatever its status while online, and shows Offline when offline', () => {
+    const { rerender } = render(<OfflineBadge />);
+    expect(screen.queryByRole('status')).toBeNull();
+    act(() => {
+      useOfflineQueueStore.setState({ queue: [entry('pending'), entry('failed')] as never });
+      useSessionCloseQueueStore.setState({ queue: [entry('pending')] as never });
+    });
+    rerender(<OfflineBadge />);
+    expect(screen.getByRole('status')).toHaveTextContent('3 pending sync');
+    act(() => useOfflineQueueStore.getState().setOnline(false));
+    expect(screen.getByRole('status')).toHaveTextContent(/^Offline$/);
+  });
+});
+
+describe('userIdForAssistant', () => {
+  it.each([
+    ['42', 42],
+    [42, 42],
+    [undefined, 0],
+    [-3, 0],
+    ['abc', 0],
+  ])('%j gives %i', (value, expected) => {
+    expect(userIdForAssistant(value)).toBe(expected);
+  });
+});
