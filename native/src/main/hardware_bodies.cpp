@@ -1,5 +1,9 @@
 #include "main/hardware_bodies.h"
 
+#include "hardware/discovery/listing.h"
+#include "hardware/health/health_check.h"
+#include "hardware/network_scan/scan_subnet.h"
+
 namespace zorvu {
 namespace {
 
@@ -42,7 +46,14 @@ HardwareBodies unbuilt_hardware_bodies() {
 }
 
 const HardwareBodies& program_hardware_bodies() {
-  static const HardwareBodies bodies = unbuilt_hardware_bodies();
+  static const HardwareBodies bodies = [] {
+    HardwareBodies b = unbuilt_hardware_bodies();
+    b.check_hardware = [](const HealthCheckConfig& config) { return check_hardware(config); };
+    b.list_printers = &list_printers;
+    b.list_serial_ports = &list_serial_ports;
+    b.discover_network_hardware = &discover_network_hardware;
+    return b;
+  }();
   return bodies;
 }
 

@@ -46,14 +46,19 @@ TEST(BridgeLine, AnswersEachCallWithOkOrError) {
 
 TEST(BridgeProgram, ReadsLinesUntilEndOfInputAndExitsZero) {
   const std::string input = testing::TempDir() + "bridge_input.jsonl";
-  std::ofstream(input) << R"({"cmd": "nope"})" << "\n\n" << R"({"cmd": "list_printers"})" << "\n";
+  // A body whose answer does not depend on this machine's devices: the prefix is refused first.
+  std::ofstream(input) << R"({"cmd": "nope"})" << "\n\n"
+                       << R"({"cmd": "discover_network_hardware", "args": {"subnetPrefix": "127.0.0.1", "timeoutMs": 50}})"
+                       << "\n";
   FILE* pipe = popen((std::string(ZORVU_BRIDGE_PATH) + " < " + input).c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;
   char buffer[256];
   while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
   EXPECT_EQ(pclose(pipe), 0);
-  EXPECT_EQ(output, "{\"error\":\"Command nope not found\"}\n{\"error\":\"list_printers is not available in this build\"}\n");
+  EXPECT_EQ(output,
+            "{\"error\":\"Command nope not found\"}\n"
+            "{\"error\":\"Invalid subnet prefix '127.0.0.1' - expected format: \\\"192.168.1\\\"\"}\n");
 }
 
 }  // namespace
