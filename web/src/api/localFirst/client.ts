@@ -1,0 +1,75 @@
+import { bestEffort } from './bestEffort';
+import { queueWrite } from './mutationQueue';
+import { patchCachedLists } from './patchCachedLists';
+import { replayMutations } from './replay';
+import { copyParams, jsonCopy, requestKey } from './requestKey';
+import { logRequest } from './requestLog';
+import { isNetworkLike, isOnline, isQueueable, NEEDS_CONNECTION, networkError, OFFLINE_NO_COPY } from './rules';
+import { findSnapshot, writeSnapshot } from './snapshots';
+import { fail, send, sendWrite } from './transport';
+import type { ApiResult, RequestConfig, ResultClient, WriteMethod } from './types';
+
+/** Reads remembered per request key and writes queued when the server cannot be reached. */
+export function localFirstClient(http: ResultClient): ResultClient {
+  async function get<T>(url: string, config?: RequestConfig): Promise<ApiResult<T>> {
+    const params = copyParams(config?.params);
+    const key = requestKey(url, params);
+    const answerFromCopy = async (): Promise<ApiResult<T> | undefined> => {
+      const snapshot = await findSnapshot(key);
+      if (!snapshot) return undefined;
+      await bestEffort('the request log', () => logRequest({ method: 'get', url, params, responseBody: snapshot.responseBody, status: 'cached' }));
+      return { ok: true, value: snapshot.responseBody as T };
+    };
+
+    if (!isOnline()) return (await answerFromCopy()) ?? fail(networkError(OFFLINE_NO_COPY));
+
+    const result = await send(() => http.get<T>(url, config));
+    if (result.ok) {
+      await bestEffort('remembering the read', () => writeSnapshot(url, params, result.value));
+      await bestEffort('the request log', () => logRequest({ method: 'get', url, params, responseBody: result.value, status: 'ok' }));
+      return result;
+    }
+    if (isNetworkLike(result.error)) {
+      const cached = await answerFromCopy();
+      if (cached) return cached;
+    }
+    await bestEffort('the request log', () => logRequest({ method: 'get', url, params, status: 'failed', error: result.error.message }));
+    return result;
+  }
+
+  async function write<T>(method: WriteMethod, url: string, body: unknown, config?: RequestConfig): Promise<ApiResult<T>> {
+    const params = copyParams(config?.params);
+    const requestBody = method === 'delete' ? undefined : jsonCopy(body);
+    const queueable = isQueueable(url);
+
+    if (!isOnline()) {
+      if (!queueable) return fail(networkError(NEEDS_CONNECTION));
+      return { ok: true, value: (await queueWrite({ method, url, params, requestBody })) as T };
+    }
+
+    const result = await sendWrite<T>(http, method, url, body, config);
+    if (result.ok) {
+      // Accepted by the server: nothing below may turn this into a failure or a queued copy.
+      await bestEffort('patching the lists', () => patchCachedLists(method, url, requestBody, result.value));
+      await bestEffort('the request log', () => logRequest({ method, url, params, requestBody, responseBody: result.value, status: 'ok' }));
+      void replayMutations(http);
+      return result;
+    }
+    if (queueable && isNetworkLike(result.error)) {
+      const lastError = result.error.message;
+      return { ok: true, value: (await queueWrite({ method, url, params, requestBody, lastError })) as T };
+    }
+    await bestEffort('the request log', () => logRequest({ method, url, params, requestBody, status: 'failed', error: result.error.message }));
+    return result;
+  }
+
+  // A failing local database still answers with a failed result, never a thrown exception.
+  const guarded = <T>(call: () => Promise<ApiResult<T>>) => call().catch((error: unknown) => fail<T>(error));
+  return {
+    get: (url, config) => guarded(() => get(url, config)),
+    post: (url, body, config) => guarded(() => write('post', url, body, config)),
+    put: (url, body, config) => guarded(() => write('put', url, body, config)),
+    patch: (url, body, config) => guarded(() => write('patch', url, body, config)),
+    delete: (url, config) => guarded(() => write('delete', url, undefined, config)),
+  };
+}

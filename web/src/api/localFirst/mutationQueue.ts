@@ -1,0 +1,54 @@
+import { bestEffort } from './bestEffort';
+import { localDb } from './db';
+import { rowId } from './identity';
+import { optimisticAnswer } from './optimistic';
+import { patchCachedLists } from './patchCachedLists';
+import { logRequest } from './requestLog';
+import type { ApiMutation, JsonRecord, WriteMethod } from './types';
+
+export const QUEUED_EVENT = 'zorvu-local-first-queued';
+export const SYNC_EVENT = 'zorvu-local-first-sync';
+
+export interface QueuedWrite {
+  method: WriteMethod;
+  url: string;
+  params?: JsonRecord;
+  requestBody?: unknown;
+  lastError?: string;
+}
+
+/**
+ * Inserts the row with a `createdAt` above every queued row's, so writes made in the same
+ * millisecond (a create and its payment) replay in the order they were made.
+ */
+async function insertInOrder(write: QueuedWrite, optimisticResponse: JsonRecord): Promise<ApiMutation> {
+  return localDb.transaction('rw', localDb.apiMutations, async () => {
+    const last = await localDb.apiMutations.orderBy('createdAt').last();
+    const createdAt = Math.max(Date.now(), (last?.createdAt ?? 0) + 1);
+    const row: ApiMutation = {
+      id: rowId('api_', createdAt),
+      method: write.method,
+      url: write.url,
+      ...(write.params !== undefined ? { params: write.params } : {}),
+      ...(write.requestBody !== undefined ? { requestBody: write.requestBody } : {}),
+      optimisticResponse,
+      status: 'pending',
+      retries: 0,
+      ...(write.lastError !== undefined ? { lastError: write.lastError } : {}),
+      createdAt,
+      updatedAt: createdAt,
+    };
+    await localDb.apiMutations.add(row);
+    return row;
+  });
+}
+
+/** Queues the write and returns the optimistic answer that stands in for the server's. */
+export async function queueWrite(write: QueuedWrite): Promise<JsonRecord> {
+  const answer = optimisticAnswer(write.method, write.url, write.requestBody);
+  await insertInOrder(write, answer);
+  await bestEffort('patching the lists', () => patchCachedLists(write.method, write.url, write.requestBody, answer));
+  await bestEffort('the request log', () => logRequest({ ...write, responseBody: answer, status: 'queued' }));
+  if (typeof window !== 'undefined') window.dispatchEvent(new CustomEvent(QUEUED_EVENT));
+  return answer;
+}

@@ -1,0 +1,45 @@
+import { isRecord } from './requestKey';
+import type { ApiError } from './types';
+
+const UNEXPECTED = 'An unexpected error occurred.';
+
+/** Where the platform has no online report, the browser counts as online. */
+export function isOnline(): boolean {
+  return typeof navigator === 'undefined' || typeof navigator.onLine !== 'boolean' || navigator.onLine;
+}
+
+export function isApiError(value: unknown): value is ApiError {
+  return (
+    isRecord(value) &&
+    typeof value.status === 'number' &&
+    typeof value.code === 'string' &&
+    typeof value.message === 'string'
+  );
+}
+
+/** Any failure as an ApiError; a foreign failure becomes status 0, code UNKNOWN. */
+export function asApiError(failure: unknown): ApiError {
+  if (isApiError(failure)) return failure;
+  const own = failure instanceof Error ? failure.message : isRecord(failure) ? failure.message : failure;
+  const message = typeof own === 'string' && own.trim() !== '' ? own : UNEXPECTED;
+  return { status: 0, code: 'UNKNOWN', message, cause: failure };
+}
+
+/** No HTTP reply at all, or any failure while the browser is offline. */
+export function isNetworkLike(error: ApiError): boolean {
+  return error.status === 0 || error.code === 'NETWORK_ERROR' || error.code === 'TIMEOUT' || !isOnline();
+}
+
+// Heartbeats, PIN and manager verification, access and staff sub-paths must reach the server live.
+const NEVER_QUEUED = [/\/heartbeat$/, /\/verify(\/|-|$)/, /\/verify-pin$/, /\/manager\/verify$/, /\/access\//, /\/users\//];
+
+export function isQueueable(url: string): boolean {
+  return url.startsWith('/pos/') && !NEVER_QUEUED.some((pattern) => pattern.test(url));
+}
+
+export function networkError(message: string): ApiError {
+  return { status: 0, code: 'NETWORK_ERROR', message };
+}
+
+export const OFFLINE_NO_COPY = 'Offline and no local copy exists yet.';
+export const NEEDS_CONNECTION = 'This action needs a connection.';

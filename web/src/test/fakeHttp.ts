@@ -1,0 +1,50 @@
+import { localDb } from '@/api/localFirst/db';
+import type { ApiError, ApiResult, RequestConfig, ResultClient } from '@/api/localFirst/types';
+import { vi } from 'vitest';
+
+export interface SentCall {
+  method: 'get' | 'post' | 'put' | 'patch' | 'delete';
+  url: string;
+  body?: unknown;
+  config?: RequestConfig;
+}
+
+export type Responder = (call: SentCall) => ApiResult | Promise<ApiResult>;
+
+/** A result-returning client that records every call and answers through the responder. */
+export function fakeHttp(responder: Responder = () => ({ ok: true, value: {} })) {
+  const calls: SentCall[] = [];
+  const answer = (call: SentCall) => {
+    calls.push(call);
+    return Promise.resolve(responder(call));
+  };
+  const http: ResultClient = {
+    get: (url, config) => answer({ method: 'get', url, config }) as never,
+    post: (url, body, config) => answer({ method: 'post', url, body, config }) as never,
+    put: (url, body, config) => answer({ method: 'put', url, body, config }) as never,
+    patch: (url, body, config) => answer({ method: 'patch', url, body, config }) as never,
+    delete: (url, config) => answer({ method: 'delete', url, config }) as never,
+  };
+  return { http, calls };
+}
+
+export const ok = (value: unknown): ApiResult => ({ ok: true, value });
+export const refused = (status: number, code: ApiError['code'], message: string): ApiResult => ({
+  ok: false,
+  error: { status, code, message },
+});
+export const unreachable = (): ApiResult => refused(0, 'NETWORK_ERROR', 'Unable to reach the server. Check your connection.');
+export const timedOut = (): ApiResult => refused(0, 'TIMEOUT', 'Request timed out. Please try again.');
+
+export function setOnline(online: boolean) {
+  vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(online);
+}
+
+export async function clearLocalDb() {
+  await Promise.all([localDb.apiSnapshots.clear(), localDb.apiMutations.clear(), localDb.apiRequestLog.clear()]);
+}
+
+/** Lets fire-and-forget work (a replay pass after an online write) finish. */
+export async function settle(rounds = 20) {
+  for (let i = 0; i < rounds; i += 1) await new Promise((resolve) => setTimeout(resolve, 0));
+}
