@@ -1,3 +1,5 @@
+import { apiClient } from './client';
+import { localFirstClient } from './localFirst/client';
 import type { ApiResult, JsonRecord, ResultClient } from './localFirst/types';
 
 export type Id = number | string;
@@ -166,3 +168,9 @@ export function createPosApi(api: ResultClient) {
 }
 
 export type PosApi = ReturnType<typeof createPosApi>;
+
+/** The one local-first layer of the web half, on the HTTP client for the app key "pos". */
+export const localFirst = localFirstClient(apiClient);
+
+/** The REST table every screen, store and hook uses. */
+export const posApi = createPosApi(localFirst);

@@ -9,10 +9,10 @@ export interface SentCall {
   config?: RequestConfig;
 }
 
-export type Responder = (call: SentCall) => ApiResult | Promise<ApiResult>;
+export type Responder = (call: SentCall) => ApiResult<unknown> | Promise<ApiResult<unknown>>;
 
 /** A result-returning client that records every call and answers through the responder. */
-export function fakeHttp(responder: Responder = () => ({ ok: true, value: {} })) {
+export function fakeHttp(responder: Responder = () => ({ ok: true, data: {} })) {
   const calls: SentCall[] = [];
   const answer = (call: SentCall) => {
     calls.push(call);
@@ -28,13 +28,13 @@ export function fakeHttp(responder: Responder = () => ({ ok: true, value: {} }))
   return { http, calls };
 }
 
-export const ok = (value: unknown): ApiResult => ({ ok: true, value });
-export const refused = (status: number, code: ApiError['code'], message: string): ApiResult => ({
+export const ok = (data: unknown): ApiResult<unknown> => ({ ok: true, data });
+export const refused = (status: number, code: ApiError['code'], message: string): ApiResult<unknown> => ({
   ok: false,
-  error: { status, code, message },
+  error: { status, code, message, cause: undefined },
 });
-export const unreachable = (): ApiResult => refused(0, 'NETWORK_ERROR', 'Unable to reach the server. Check your connection.');
-export const timedOut = (): ApiResult => refused(0, 'TIMEOUT', 'Request timed out. Please try again.');
+export const unreachable = (): ApiResult<unknown> => refused(0, 'NETWORK_ERROR', 'Unable to reach the server. Check your connection.');
+export const timedOut = (): ApiResult<unknown> => refused(0, 'TIMEOUT', 'Request timed out. Please try again.');
 
 export function setOnline(online: boolean) {
   vi.spyOn(navigator, 'onLine', 'get').mockReturnValue(online);

@@ -58,7 +58,7 @@ describe('reads', () => {
 });
 
 describe('writes: online state × outcome × queueable', () => {
-  type Case = [string, boolean, () => ApiResult, string, 'answered' | 'queued' | 'refused' | 'needs connection', string[]];
+  type Case = [string, boolean, () => ApiResult<unknown>, string, 'answered' | 'queued' | 'refused' | 'needs connection', string[]];
   const cases: Case[] = [
     ['/pos/orders', true, () => ok({ id: 1 }), 'ok', 'answered', ['ok']],
     ['/pos/orders', true, unreachable, 'network', 'queued', ['queued']],
@@ -92,10 +92,10 @@ describe('writes: online state × outcome × queueable', () => {
     expect((await log()).map((line) => line.status)).toEqual(outcomes);
     if (expected === 'answered') expect(result.ok).toBe(true);
     if (expected === 'queued') {
-      expect(result).toMatchObject({ ok: true, value: { offline: true, pendingSync: true, amount: 5 } });
+      expect(result).toMatchObject({ ok: true, data: { offline: true, pendingSync: true, amount: 5 } });
       expect(rows[0]).toMatchObject({ method: 'post', url, status: 'pending', retries: 0, requestBody: { pin: '1234', amount: 5 } });
       expect(rows[0]?.lastError).toBe(online ? answer().ok === false && (answer() as { error: { message: string } }).error.message : undefined);
-      expect(rows[0]?.optimisticResponse).toEqual((result as { value: unknown }).value);
+      expect(rows[0]?.optimisticResponse).toEqual((result as { data: unknown }).data);
     }
     if (expected === 'refused') expect(result).toEqual(answer());
     if (expected === 'needs connection') {

@@ -18,15 +18,15 @@ export function localFirstClient(http: ResultClient): ResultClient {
       const snapshot = await findSnapshot(key);
       if (!snapshot) return undefined;
       await bestEffort('the request log', () => logRequest({ method: 'get', url, params, responseBody: snapshot.responseBody, status: 'cached' }));
-      return { ok: true, value: snapshot.responseBody as T };
+      return { ok: true, data: snapshot.responseBody as T };
     };
 
     if (!isOnline()) return (await answerFromCopy()) ?? fail(networkError(OFFLINE_NO_COPY));
 
     const result = await send(() => http.get<T>(url, config));
     if (result.ok) {
-      await bestEffort('remembering the read', () => writeSnapshot(url, params, result.value));
-      await bestEffort('the request log', () => logRequest({ method: 'get', url, params, responseBody: result.value, status: 'ok' }));
+      await bestEffort('remembering the read', () => writeSnapshot(url, params, result.data));
+      await bestEffort('the request log', () => logRequest({ method: 'get', url, params, responseBody: result.data, status: 'ok' }));
       return result;
     }
     if (isNetworkLike(result.error)) {
@@ -44,20 +44,20 @@ export function localFirstClient(http: ResultClient): ResultClient {
 
     if (!isOnline()) {
       if (!queueable) return fail(networkError(NEEDS_CONNECTION));
-      return { ok: true, value: (await queueWrite({ method, url, params, requestBody })) as T };
+      return { ok: true, data: (await queueWrite({ method, url, params, requestBody })) as T };
     }
 
     const result = await sendWrite<T>(http, method, url, body, config);
     if (result.ok) {
       // Accepted by the server: nothing below may turn this into a failure or a queued copy.
-      await bestEffort('patching the lists', () => patchCachedLists(method, url, requestBody, result.value));
-      await bestEffort('the request log', () => logRequest({ method, url, params, requestBody, responseBody: result.value, status: 'ok' }));
+      await bestEffort('patching the lists', () => patchCachedLists(method, url, requestBody, result.data));
+      await bestEffort('the request log', () => logRequest({ method, url, params, requestBody, responseBody: result.data, status: 'ok' }));
       void replayMutations(http);
       return result;
     }
     if (queueable && isNetworkLike(result.error)) {
       const lastError = result.error.message;
-      return { ok: true, value: (await queueWrite({ method, url, params, requestBody, lastError })) as T };
+      return { ok: true, data: (await queueWrite({ method, url, params, requestBody, lastError })) as T };
     }
     await bestEffort('the request log', () => logRequest({ method, url, params, requestBody, status: 'failed', error: result.error.message }));
     return result;

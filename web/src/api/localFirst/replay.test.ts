@@ -9,7 +9,7 @@ import type { ApiResult, JsonRecord } from './types';
 beforeEach(clearLocalDb);
 
 /** A server that numbers created orders from 900 and records what it receives. */
-function server(extra: (call: SentCall) => ApiResult | undefined = () => undefined) {
+function server(extra: (call: SentCall) => ApiResult<unknown> | undefined = () => undefined) {
   let next = 900;
   return fakeHttp((call) => {
     const special = extra(call);
@@ -33,7 +33,7 @@ describe('replaying a sale made offline', () => {
     const offline = localFirstClient(fakeHttp().http);
     const created = await offline.post<JsonRecord>('/pos/orders', { items: [{ name: 'Tea', unit_price: 3.5, quantity: 2 }] });
     if (!created.ok) throw new Error('not queued');
-    const local = created.value.id as number;
+    const local = created.data.id as number;
     await offline.post(`/pos/orders/${local}/payment`, { payment_method: 'cash', amount_paid: 7 });
     await offline.post('/pos/loyalty/earn', { customer_id: 4, points: 7, order_id: local });
 
@@ -80,7 +80,7 @@ describe('replaying a sale made offline', () => {
     setOnline(false);
     const offline = localFirstClient(fakeHttp().http);
     const table = await offline.post<JsonRecord>('/pos/tables', { label: 'Patio' });
-    const local = table.ok ? (table.value.id as number) : 0;
+    const local = table.ok ? (table.data.id as number) : 0;
     await offline.put(`/pos/tables/${local}/status`, { status: 'occupied' });
     setOnline(true);
     const { http, calls } = fakeHttp((call) => (call.url === '/pos/tables' ? ok({ id: 55, label: 'Patio' }) : ok({})));

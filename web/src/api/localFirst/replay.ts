@@ -96,11 +96,11 @@ export async function replayMutations(http: ResultClient): Promise<void> {
       const line = { method: row.method, url: row.url, params: row.params, requestBody: row.requestBody };
 
       if (result.ok) {
-        const created = createdRecord(row, result.value);
+        const created = createdRecord(row, result.data);
         // Accepted: if this local step fails the row stays "syncing", which no pass sends again.
         await settleAccepted(row, created);
-        await bestEffort('reconciling the lists', () => reconcileLists(row, result.value, created));
-        await bestEffort('the request log', () => logRequest({ ...line, responseBody: result.value, status: 'ok' }));
+        await bestEffort('reconciling the lists', () => reconcileLists(row, result.data, created));
+        await bestEffort('the request log', () => logRequest({ ...line, responseBody: result.data, status: 'ok' }));
         continue;
       }
 

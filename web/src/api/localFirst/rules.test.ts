@@ -48,7 +48,7 @@ describe('isQueueable', () => {
 });
 
 describe('network-like failures', () => {
-  const error = (status: number, code: ApiError['code']): ApiError => ({ status, code, message: 'x' });
+  const error = (status: number, code: ApiError['code']): ApiError => ({ status, code, message: 'x', cause: undefined });
 
   it.each([
     [error(0, 'UNKNOWN'), true, true],
@@ -69,7 +69,7 @@ describe('network-like failures', () => {
     expect(asApiError(thrown)).toEqual({ status: 0, code: 'UNKNOWN', message: 'disk on fire', cause: thrown });
     expect(asApiError(42)).toMatchObject({ status: 0, code: 'UNKNOWN', message: 'An unexpected error occurred.' });
     expect(asApiError(new Error(''))).toMatchObject({ message: 'An unexpected error occurred.' });
-    const api: ApiError = { status: 404, code: 'NOT_FOUND', message: 'gone' };
+    const api: ApiError = { status: 404, code: 'NOT_FOUND', message: 'gone', cause: null };
     expect(asApiError(api)).toBe(api);
   });
 });

@@ -1,3 +1,4 @@
+import { isApiError } from '../errors';
 import { isRecord } from './requestKey';
 import type { ApiError } from './types';
 
@@ -6,15 +7,6 @@ const UNEXPECTED = 'An unexpected error occurred.';
 /** Where the platform has no online report, the browser counts as online. */
 export function isOnline(): boolean {
   return typeof navigator === 'undefined' || typeof navigator.onLine !== 'boolean' || navigator.onLine;
-}
-
-export function isApiError(value: unknown): value is ApiError {
-  return (
-    isRecord(value) &&
-    typeof value.status === 'number' &&
-    typeof value.code === 'string' &&
-    typeof value.message === 'string'
-  );
 }
 
 /** Any failure as an ApiError; a foreign failure becomes status 0, code UNKNOWN. */
@@ -38,7 +30,7 @@ export function isQueueable(url: string): boolean {
 }
 
 export function networkError(message: string): ApiError {
-  return { status: 0, code: 'NETWORK_ERROR', message };
+  return { status: 0, code: 'NETWORK_ERROR', message, cause: undefined };
 }
 
 export const OFFLINE_NO_COPY = 'Offline and no local copy exists yet.';

@@ -1,38 +1,12 @@
 // Shapes shared by the local-first layer: its three tables and the client it sits on.
+import type { ApiError } from '../errors';
+import type { ApiResult, RequestOptions, ResultClient } from '../result';
 
-/** The one error record of every server call. */
-export interface ApiError {
-  status: number;
-  code:
-    | 'NETWORK_ERROR'
-    | 'TIMEOUT'
-    | 'UNAUTHORIZED'
-    | 'FORBIDDEN'
-    | 'NOT_FOUND'
-    | 'CONFLICT'
-    | 'VALIDATION'
-    | 'RATE_LIMITED'
-    | 'SERVER_ERROR'
-    | 'UNKNOWN';
-  message: string;
-  cause?: unknown;
-}
+export type { ApiError, ApiResult, ResultClient };
 
-export type ApiResult<T = unknown> = { ok: true; value: T } | { ok: false; error: ApiError };
-
+/** The options this layer passes on; it remembers and queues only `params`. */
+export type RequestConfig = RequestOptions;
 export type QueryParams = Record<string, unknown>;
-export interface RequestConfig {
-  params?: QueryParams;
-}
-
-/** The result-returning HTTP client this layer sits on; `localFirstClient` offers the same shape. */
-export interface ResultClient {
-  get<T = unknown>(url: string, config?: RequestConfig): Promise<ApiResult<T>>;
-  post<T = unknown>(url: string, body?: unknown, config?: RequestConfig): Promise<ApiResult<T>>;
-  put<T = unknown>(url: string, body?: unknown, config?: RequestConfig): Promise<ApiResult<T>>;
-  patch<T = unknown>(url: string, body?: unknown, config?: RequestConfig): Promise<ApiResult<T>>;
-  delete<T = unknown>(url: string, config?: RequestConfig): Promise<ApiResult<T>>;
-}
 
 export type ReadMethod = 'get';
 export type WriteMethod = 'post' | 'put' | 'patch' | 'delete';
