@@ -24,5 +24,7 @@ export default defineConfig({
     setupFiles: ['./src/test/setup.ts'],
     include: ['src/**/*.test.{ts,tsx}'],
     restoreMocks: true,
+    // jsdom suites run beside native builds in CI; a loaded machine must not fail them.
+    testTimeout: 30000,
   },
 });

@@ -1,0 +1,44 @@
+import { lazy, type ComponentType, type LazyExoticComponent } from 'react';
+import type { FeatureKey } from '@/app/navigation/features';
+
+export interface RouteEntry {
+  path: string;
+  screen: LazyExoticComponent<ComponentType>;
+  feature?: FeatureKey;
+}
+
+// Each screen is its own lazily loaded chunk. Screens that are not part of this build yet
+// show a placeholder that says so.
+const placeholder = (title: string) =>
+  lazy(async () => {
+    const { ScreenPlaceholder } = await import('./ScreenPlaceholder');
+    return { default: () => <ScreenPlaceholder title={title} /> };
+  });
+
+export const ROUTES: readonly RouteEntry[] = [
+  { path: '/', screen: placeholder('Terminal') },
+  { path: '/menu', screen: placeholder('Menu items') },
+  { path: '/modifiers', screen: placeholder('Modifiers'), feature: 'modifiers' },
+  { path: '/combos', screen: placeholder('Combos'), feature: 'combos' },
+  { path: '/split-bill/:orderId', screen: placeholder('Split bill') },
+  { path: '/payment', screen: placeholder('Checkout') },
+  { path: '/payment/:orderId', screen: placeholder('Multi-payment') },
+  { path: '/refund/:orderId', screen: placeholder('Refund') },
+  { path: '/discount/:orderId', screen: placeholder('Discount') },
+  { path: '/gift-cards', screen: placeholder('Gift cards'), feature: 'giftCards' },
+  { path: '/kds', screen: placeholder('Kitchen display'), feature: 'kitchenDisplay' },
+  { path: '/customer-lookup', screen: placeholder('Customer lookup'), feature: 'customers' },
+  { path: '/receipts', screen: placeholder('Receipts') },
+  { path: '/receipt', screen: placeholder('Last receipt') },
+  { path: '/day-summary', screen: placeholder('Day summary') },
+  { path: '/override', screen: placeholder('Manager actions') },
+  { path: '/products/quick', screen: placeholder('Product quick edit'), feature: 'inventory' },
+  { path: '/orders', screen: placeholder('Orders') },
+  { path: '/tables', screen: placeholder('Tables'), feature: 'tables' },
+  { path: '/close-session', screen: placeholder('Close session') },
+  { path: '/settings', screen: placeholder('Settings') },
+  { path: '/held-orders', screen: placeholder('Held orders') },
+  { path: '/cash-drop', screen: placeholder('Cash drop'), feature: 'cashDrawer' },
+  { path: '/inventory', screen: placeholder('Inventory'), feature: 'inventory' },
+  { path: '/staff', screen: placeholder('Staff & permissions') },
+];

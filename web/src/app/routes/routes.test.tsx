@@ -1,0 +1,43 @@
+import { act, render, screen } from '@testing-library/react';
+import { createMemoryRouter, RouterProvider } from 'react-router';
+import { afterEach, describe, expect, it } from 'vitest';
+import { useSettingsStore } from '@/stores/settings';
+import { AppRouteTable } from './AppRouteTable';
+import { ROUTES } from './routeTable';
+
+function renderAt(path: string) {
+  const router = createMemoryRouter([{ path: '*', element: <AppRouteTable /> }], { initialEntries: ['/start', path], initialIndex: 1 });
+  render(<RouterProvider router={router} />);
+  return router;
+}
+
+afterEach(() => act(() => useSettingsStore.getState().reset()));
+
+describe('route table', () => {
+  it('has the 25 screen routes besides /offline and the catch-all', () => {
+    expect(ROUTES).toHaveLength(25);
+  });
+
+  it('a switched-off feature lands on / and replaces the history entry', async () => {
+    act(() => useSettingsStore.getState().setFeatures({ kitchenDisplay: false }));
+    const router = renderAt('/kds');
+    await screen.findByRole('heading', { name: 'Terminal', level: 1 });
+    expect(router.state.location.pathname).toBe('/');
+    expect(router.state.historyAction).toBe('REPLACE');
+  });
+
+  it('a switched-on feature shows its screen', async () => {
+    act(() => useSettingsStore.getState().setFeatures({ kitchenDisplay: true }));
+    renderAt('/kds');
+    expect(await screen.findByRole('heading', { name: 'Kitchen display', level: 1 })).toBeInTheDocument();
+  });
+
+  it('/offline shows the terminal and an unknown path the 404 page', async () => {
+    const router = renderAt('/offline');
+    await screen.findByRole('heading', { name: 'Terminal', level: 1 });
+    expect(router.state.location.pathname).toBe('/');
+    act(() => void router.navigate('/no-such-page'));
+    expect(await screen.findByText('Page not found')).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Go home' })).toBeInTheDocument();
+  });
+});
