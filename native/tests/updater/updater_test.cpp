@@ -250,8 +250,13 @@ TEST(UpdaterSettings, ReadBackWhatTheConfigurationHolds) {
   EXPECT_EQ(read.value().pubkey, compiled.pubkey);
   EXPECT_EQ(read.value().windows_install_mode, "passive");
 
-  EXPECT_FALSE(read_settings(R"({"endpoints":["http://x/latest.json"],"pubkey":"k"})").ok());
-  EXPECT_FALSE(read_settings(R"({"endpoints":[],"pubkey":"k","windows":{"installMode":"loud"}})").ok());
+  const std::string key = compiled.pubkey;
+  for (const std::string& bad : std::vector<std::string>{R"({"endpoints":["http://x/latest.json"],"pubkey":")" + key + R"("})",
+                                 R"({"endpoints":["https://x/latest.json"],"pubkey":"k"})",
+                                 R"({"endpoints":["https://x/latest.json"]})",
+                                 R"({"endpoints":[],"pubkey":")" + key + R"(","windows":{"installMode":"loud"}})",
+                                 std::string("[]")})
+    EXPECT_FALSE(read_settings(bad).ok()) << bad;
 }
 
 }  // namespace

@@ -78,12 +78,15 @@ Result<std::vector<std::uint8_t>> https_get(const HttpsGet& request) {
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(c, CURLOPT_USERAGENT, "zorvu-pos-updater");
-  if (request.timeout) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(1, request.timeout->count())));
-  if (request.connect_timeout)
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(1, request.connect_timeout->count())));
+  auto milliseconds = [](std::chrono::milliseconds value) {
+    return static_cast<long>(std::max<std::int64_t>(1, value.count()));
+  };
+  if (request.timeout) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, milliseconds(*request.timeout));
+  if (request.connect_timeout) curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(*request.connect_timeout));
 
   const CURLcode code = curl_easy_perform(c);
-  if (transfer.too_long) return Err{request.url + " answered more than " + std::to_string(request.max_bytes) + " bytes"};
+  if (transfer.too_long)
+    return Err{request.url + " answered more than " + std::to_string(request.max_bytes) + " bytes"};
   if (code != CURLE_OK) {
     std::string why = error[0] ? error : curl_easy_strerror(code);
     while (!why.empty() && (why.back() == '\n' || why.back() == '\r')) why.pop_back();

@@ -13,7 +13,7 @@ namespace zorvu::updater {
 
 struct HttpsGet {
   std::string url{};
-  std::string ca_file{};                                // extra trust for tests; empty: the system's
+  std::string ca_file{};                                // trusted instead of the system's (tests)
   std::optional<std::chrono::milliseconds> timeout{};   // whole transfer
   std::optional<std::chrono::milliseconds> connect_timeout{};
   std::uint64_t max_bytes = UINT64_MAX;                 // a longer body fails the call

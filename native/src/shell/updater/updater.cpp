@@ -128,7 +128,9 @@ Result<VerifiedPackage> download(const Settings& settings, const Update& update,
   request.on_start = [&](std::optional<std::uint64_t> length) {
     emit({.kind = DownloadEvent::Kind::Started, .content_length = length});
   };
-  request.on_chunk = [&](std::uint64_t length) { emit({.kind = DownloadEvent::Kind::Progress, .chunk_length = length}); };
+  request.on_chunk = [&](std::uint64_t length) {
+    emit({.kind = DownloadEvent::Kind::Progress, .chunk_length = length});
+  };
   auto bytes = https_get(request);
   if (!bytes) return Err{"Update download failed: " + bytes.error()};
   emit({.kind = DownloadEvent::Kind::Finished});
@@ -222,6 +224,7 @@ Result<Settings> read_settings(const std::string& json_text) {
   auto pubkey = text_member(json, "pubkey", true);
   if (!pubkey) return Err{"the updater settings' " + pubkey.error()};
   settings.pubkey = pubkey.value();
+  if (!parse_public_key_setting(settings.pubkey)) return Err{"the updater's `pubkey` is not a minisign public key"};
   if (auto windows = json.find("windows"); windows != json.end() && windows->is_object()) {
     auto mode = text_member(*windows, "installMode", false);
     if (!mode) return Err{"the updater settings' " + mode.error()};
