@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <exception>
+#include <fstream>
+#include <sstream>
 #include <optional>
 #include <string>
 
@@ -29,6 +33,31 @@ std::optional<speed_t> speed_of(std::uint32_t baud_rate) {
     case 230400: return B230400;
     default: return std::nullopt;
   }
+}
+
+// Whether the device number belongs to a terminal driver the kernel lists. Checked before the
+// open, because opening some other character devices acts on its own (a watchdog arms).
+// Without the list, the isatty check after the open still decides.
+bool listed_as_terminal(dev_t device) {
+  std::ifstream drivers("/proc/tty/drivers");
+  if (!drivers) return true;
+  std::string line;
+  while (std::getline(drivers, line)) {
+    std::istringstream fields(line);
+    std::string name, path, range;
+    unsigned major_number = 0;
+    if (!(fields >> name >> path >> major_number >> range) || major_number != major(device)) continue;
+    unsigned first = 0, last = 0;
+    const auto dash = range.find('-');
+    try {
+      first = static_cast<unsigned>(std::stoul(range.substr(0, dash)));
+      last = dash == std::string::npos ? first : static_cast<unsigned>(std::stoul(range.substr(dash + 1)));
+    } catch (const std::exception&) {
+      continue;
+    }
+    if (minor(device) >= first && minor(device) <= last) return true;
+  }
+  return false;
 }
 
 void close_quietly(int descriptor) {
@@ -63,7 +92,7 @@ Result<SerialDevice> serial_open(std::string_view port_name, std::uint32_t baud_
   // FIFO must never receive printer bytes, and nothing is ever created.
   struct stat info;
   if (::stat(path.c_str(), &info) != 0) return Err{system_error_text(errno)};
-  if (!S_ISCHR(info.st_mode)) return Err{"not a terminal device"};
+  if (!S_ISCHR(info.st_mode) || !listed_as_terminal(info.st_rdev)) return Err{"not a terminal device"};
 
   // Non-blocking, so that neither the open nor a write waits on modem lines or a stalled
   // device beyond the time-out.
