@@ -1,3 +1,4 @@
+import { salesSeed } from './sales-seed.ts';
 import type { BackofficeData, Category, MenuItem, ModifierGroup, PosUser } from './types.ts';
 
 /** Sign-in of the seeded owner account on the stand-in's sign-in page (test data). */
@@ -188,5 +189,6 @@ export function seed(): BackofficeData {
         closing_float: null, opened_at: '2026-12-16T07:00:00Z', closed_at: null },
     ],
     cashMovements: [],
+    ...salesSeed(menuItems, SEED_LOCATION_ID),
   };
 }

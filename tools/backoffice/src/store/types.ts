@@ -1,4 +1,5 @@
 /** Records of the stand-in's in-memory data, in the server's snake_case spelling. Extend freely. */
+import type { SalesData } from './sales-types.ts';
 
 export interface Business {
   id: number;
@@ -159,7 +160,7 @@ export interface CashMovement {
 }
 
 /** Everything the stand-in holds; `reset` rebuilds it from the seed. */
-export interface BackofficeData {
+export interface BackofficeData extends SalesData {
   business: Business;
   accounts: Account[];
   locations: Location[];

@@ -1,0 +1,150 @@
+import assert from 'node:assert/strict';
+import { after, before, beforeEach, describe, it } from 'node:test';
+import type { Backoffice } from '../src/server.ts';
+import { SEED_MEMBER, SEED_PINS } from '../src/store/seed.ts';
+import { call, openSocket, ownerToken, post, start, until } from './helpers.ts';
+
+let bo: Backoffice;
+let token: string;
+let auth: Record<string, string>;
+
+before(async () => {
+  bo = await start();
+});
+after(() => bo.close());
+beforeEach(async () => {
+  await post(bo, '/_control/reset', {});
+  token = await ownerToken(bo);
+  auth = { authorization: `Bearer ${token}` };
+});
+
+const get = (path: string, headers = auth) => call(bo, path, { headers });
+const send = (method: string, path: string, body?: unknown, headers = auth) =>
+  call(bo, path, { method, headers: { 'content-type': 'application/json', ...headers }, ...(body === undefined ? {} : { body: JSON.stringify(body) }) });
+
+const flatWhite = { menu_item_id: 3, name: 'Flat White', quantity: 2, unit_price: 3.9, tax_rate: 0, discount_pct: 0, notes: '' };
+
+describe('orders', () => {
+  it('numbers orders, takes payment, and moves the stock of what was sold', async () => {
+    const first = await send('POST', '/pos/orders', { location_id: 1, type: 'takeaway', items: [flatWhite] });
+    const second = await send('POST', '/pos/orders', { location_id: 1, items: [{ ...flatWhite, quantity: 1 }] });
+    assert.equal(first.status, 201);
+    assert.deepEqual([first.body.id, first.body.order_number, second.body.id, second.body.order_number], [1, 'A-0001', 2, 'A-0002']);
+    assert.equal(first.body.total, 7.8);
+    assert.equal(first.body.status, 'pending');
+
+    const paid = await send('POST', '/pos/orders/1/payment', { payment_method: 'cash', amount_paid: 10 });
+    assert.equal(paid.status, 200);
+    assert.deepEqual([paid.body.status, paid.body.change], ['paid', 2.2]);
+    assert.equal((await get('/pos/orders/1')).body.status, 'paid');
+    const stock = (await get('/pos/stock/inventory?branch_id=1')).body.items.find((row: { product_id: number }) => row.product_id === 3);
+    assert.equal(stock.quantity, 498);
+    assert.equal((await get('/pos/receipts')).body.receipts.length, 1);
+    assert.equal((await send('POST', '/pos/orders/1/payment', { payment_method: 'cash', amount_paid: 10 })).status, 409);
+  });
+
+  it('pages, filters and searches the order list', async () => {
+    for (let i = 0; i < 3; i += 1) await send('POST', '/pos/orders', { items: [flatWhite], customer_name: i === 1 ? 'Alice' : undefined });
+    await send('POST', '/pos/orders/3/void', { reason: 'Manager void' });
+    const page = (await get('/pos/orders?page=1&page_size=2')).body;
+    assert.deepEqual([page.orders.map((o: { id: number }) => o.id), page.total_count, page.has_more], [[3, 2], 3, true]);
+    assert.deepEqual((await get('/pos/orders?status=voided')).body.orders.map((o: { id: number }) => o.id), [3]);
+    assert.deepEqual((await get('/pos/orders?search=alice')).body.orders.map((o: { id: number }) => o.id), [2]);
+  });
+
+  it('discounts, refunds within what was paid, and voids a line', async () => {
+    await send('POST', '/pos/orders', { items: [flatWhite, { name: 'Croissant', quantity: 1, unit_price: 2.2 }] });
+    assert.equal((await send('POST', '/pos/orders/1/discount', { discount_type: 'percent', discount_value: 10 })).body.total, 9);
+    const line = (await get('/pos/orders/1')).body.items[1].id;
+    assert.equal((await send('DELETE', `/pos/orders/1/items/${line}`)).body.total, 7.02);
+    await send('POST', '/pos/orders/1/payment', { payment_method: 'card', amount_paid: 7.02 });
+    assert.equal((await send('POST', '/pos/orders/1/refund', { amount: 8, reason: 'x' })).status, 422);
+    const refund = await send('POST', '/pos/orders/1/refund', { amount: 2, reason: 'Cold' });
+    assert.deepEqual([refund.body.status, refund.body.refunded_amount], ['refunded', 2]);
+  });
+
+  for (const [what, method, path, body, status] of [
+    ['no items', 'POST', '/pos/orders', { items: [] }, 422],
+    ['a bad quantity', 'POST', '/pos/orders', { items: [{ name: 'x', quantity: 0, unit_price: 1 }] }, 422],
+    ['an unknown order', 'POST', '/pos/orders/99/payment', { payment_method: 'cash', amount_paid: 1 }, 404],
+    ['a non-numeric id', 'GET', '/pos/orders/abc', undefined, 404],
+    ['an unknown status', 'PUT', '/pos/orders/1/status', { status: 'lost' }, 422],
+    ['too little money', 'POST', '/pos/orders/1/payment', { payment_method: 'cash', amount_paid: 1 }, 422],
+    ['an unknown payment method', 'POST', '/pos/orders/1/payment', { payment_method: 'iou', amount_paid: 100 }, 422],
+    ['a body that is not an object', 'POST', '/pos/orders/1/void', ['x'], 422],
+  ] as const) {
+    it(`refuses ${what} with ${status}`, async () => {
+      await send('POST', '/pos/orders', { items: [flatWhite] });
+      assert.equal((await send(method, path, body)).status, status);
+    });
+  }
+
+  it('pushes order and stock events to the owner', async () => {
+    const { ws, messages } = await openSocket(bo, token);
+    ws.send(JSON.stringify({ op: 'subscribe', topics: ['owner:100'] }));
+    await until(() => bo.app.realtime.publish('owner:100', { type: 'probe' }) > 0, 'subscription');
+    await send('POST', '/pos/orders', { items: [{ menu_item_id: 26, name: 'Cinnamon Roll', quantity: 8, unit_price: 3.6 }] });
+    assert.equal((await send('POST', '/pos/orders/1/payment', { payment_method: 'card', amount_paid: 40 })).status, 200);
+    await until(() => messages.some((m) => m.event?.type === 'pos:stock:out'), 'stock out event');
+    assert.ok(messages.some((m) => m.event?.type === 'pos:order:created' && m.event.order_id === 1));
+    ws.close();
+  });
+});
+
+describe('stock, gift cards and loyalty', () => {
+  it('receives, adjusts, wastes and transfers stock', async () => {
+    await send('POST', '/pos/locations', { name: 'Pier' });
+    const movement = { branch_id: 1, product_id: 1, note: 'n', employee_id: 201 };
+    await send('POST', '/pos/stock/receive', { ...movement, quantity: 10 });
+    await send('POST', '/pos/stock/adjust', { ...movement, quantity: -5 });
+    await send('POST', '/pos/stock/waste', { ...movement, quantity: 2 });
+    await send('POST', '/pos/stock/transfer', { from_branch_id: 1, to_branch_id: 2, product_id: 1, quantity: 3 });
+    const quantity = async (branch: number) =>
+      (await get(`/pos/stock/inventory?branch_id=${branch}`)).body.items.find((row: { product_id: number }) => row.product_id === 1)?.quantity;
+    assert.deepEqual([await quantity(1), await quantity(2)], [500, 3]);
+    assert.equal((await get('/pos/menu-items')).body.items[0].stock, 500);
+    assert.equal((await send('POST', '/pos/stock/waste', { ...movement, branch_id: 2, quantity: 4 })).status, 422);
+    assert.equal((await send('POST', '/pos/stock/receive', { ...movement, product_id: 999, quantity: 1 })).status, 404);
+    assert.deepEqual((await get('/pos/stock/low-stock?branch_id=2')).body.items.map((row: { product_id: number }) => row.product_id), [1]);
+  });
+
+  it('keeps gift-card balances, including codes with a slash', async () => {
+    assert.equal((await send('POST', '/pos/gift-cards', { code: 'GIFT/50', initial_amount: 50, amount: 50 })).status, 201);
+    assert.equal((await send('POST', '/pos/gift-cards/GIFT%2F50/redeem', { amount: 20 })).body.balance, 30);
+    assert.equal((await get('/pos/gift-cards/GIFT%2F50')).body.balance, 30);
+    assert.equal((await send('POST', '/pos/gift-cards/GIFT%2F50/redeem', { amount: 31 })).status, 422);
+    assert.equal((await send('POST', '/pos/gift-cards/HLC-1000-0003/redeem', { amount: 1 })).status, 422);
+    assert.equal((await get('/pos/gift-cards/NOPE')).status, 404);
+    assert.equal((await get('/pos/gift-cards')).body.gift_cards.length, 4);
+  });
+
+  it('earns and redeems loyalty points', async () => {
+    await send('POST', '/pos/loyalty/earn', { customer_id: 2, points: 12 });
+    assert.equal((await get('/pos/loyalty/balance?customer_id=2')).body.points, 57);
+    assert.equal((await send('POST', '/pos/loyalty/redeem', { customer_id: 2, points: 58 })).status, 422);
+    assert.equal((await send('POST', '/pos/loyalty/earn', { customer_id: 99, points: 1 })).status, 404);
+  });
+});
+
+describe('staff and manager approval', () => {
+  it('answers a wrong manager PIN with 403, never 401', async () => {
+    assert.equal((await send('POST', '/pos/manager/verify', { pin: SEED_PINS.manager.pin })).status, 200);
+    for (const pin of [SEED_PINS.cashier.pin, '0000', 4321, undefined]) {
+      assert.equal((await send('POST', '/pos/manager/verify', { pin })).status, 403);
+    }
+  });
+
+  it('lists staff without their PINs, creates, edits and deactivates them', async () => {
+    const listed = (await get('/pos/users?location_id=1')).body.users;
+    assert.equal(listed.length, 3);
+    assert.ok(listed.every((user: Record<string, unknown>) => !('pin' in user)));
+    const created = await send('POST', '/pos/users', { name: 'Noor', role: 'cashier', pin: '2468', location_id: 1 });
+    assert.equal(created.status, 201);
+    const id = created.body.user_id;
+    assert.equal((await send('PATCH', '/pos/users/update', { id, pin: '12' })).status, 422);
+    assert.equal((await send('PATCH', '/pos/users/update', { id, role: 'manager', max_discount_pct: 50 })).body.user.is_manager, true);
+    assert.equal((await send('PATCH', '/pos/users/deactivate', { id })).body.user.is_active, false);
+    const member = { authorization: `Bearer ${(await get(`/_control/token?email=${encodeURIComponent(SEED_MEMBER.email)}`, {})).body.token}` };
+    assert.equal((await send('POST', '/pos/users', { name: 'X' }, member)).status, 403);
+  });
+});
