@@ -1,10 +1,57 @@
-import { render, screen } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { pageNavigation } from '@/api/unauthorized';
+import { initTranslations } from '@/app/i18n/i18n';
+import { SHELL_GLOBAL } from '@/hardware/shell';
+import { useServerConfigStore } from '@/stores/serverConfig';
 import { App } from './App';
 
-describe('App', () => {
-  it('renders the product heading', () => {
+beforeAll(() => {
+  initTranslations();
+});
+
+beforeEach(() => {
+  localStorage.clear();
+  delete (window as unknown as Record<string, unknown>)[SHELL_GLOBAL];
+  useServerConfigStore.setState({ mode: 'hosted', customApiUrl: null, authUrl: null, uploadUrl: null, configured: false });
+});
+
+function chooseSelfHost(address: string) {
+  fireEvent.click(screen.getByRole('button', { name: /Self-hosted server/ }));
+  fireEvent.change(screen.getByLabelText('Server address'), { target: { value: address } });
+  fireEvent.click(screen.getByRole('button', { name: 'Continue' }));
+}
+
+describe('first run', () => {
+  it('starts at the server choice and moves on after the hosted choice without a reload', async () => {
+    const assign = vi.spyOn(pageNavigation, 'assign').mockImplementation(() => {});
     render(<App />);
-    expect(screen.getByRole('heading', { level: 1, name: 'Zorvu POS' })).toBeInTheDocument();
+    expect(screen.getByRole('heading', { name: 'Connect this terminal' })).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: /Zorvu Cloud/ })).toHaveAttribute('aria-pressed', 'true');
+    expect(screen.queryByLabelText('Server address')).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: 'Continue' }));
+    await waitFor(() => expect(screen.queryByRole('heading', { name: 'Connect this terminal' })).toBeNull());
+    expect(useServerConfigStore.getState()).toMatchObject({ mode: 'hosted', configured: true });
+    // No token cookie: the account restore sends the operator to sign in.
+    expect(assign).toHaveBeenCalledWith(expect.stringMatching(/\?redirect=pos$/));
+  });
+
+  it.each([
+    ['ftp://10.0.0.5', false, 'Enter a full address that starts with http:// or https://'],
+    ['pos.example.com', false, 'Enter a full address that starts with http:// or https://'],
+    ['http://10.0.0.5:8080', true, 'In the desktop app, a server on another machine needs an https:// address. Plain http:// works only for a server on this computer.'],
+  ])('refuses %s (desktop shell: %s) with its message', async (address, inShell, message) => {
+    if (inShell) (window as unknown as Record<string, unknown>)[SHELL_GLOBAL] = {};
+    render(<App />);
+    chooseSelfHost(address);
+    expect(await screen.findByRole('alert')).toHaveTextContent(message);
+    expect(useServerConfigStore.getState().configured).toBe(false);
+  });
+
+  it('shows the stored self-hosted address when the choice is shown again', () => {
+    useServerConfigStore.setState({ mode: 'self_host', customApiUrl: 'https://pos.example.com/' });
+    render(<App />);
+    expect(screen.getByRole('button', { name: /Self-hosted server/ })).toHaveAttribute('aria-pressed', 'true');
+    expect(screen.getByLabelText('Server address')).toHaveValue('https://pos.example.com/');
   });
 });

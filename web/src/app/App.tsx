@@ -1,10 +1,13 @@
+import { Toaster } from 'sonner';
+import { BootGate } from './boot/BootGate';
+import './styles/theme.css';
 import './App.css';
 
-/** Placeholder shell; the boot sequence replaces it. */
 export function App() {
   return (
-    <main className="app-placeholder">
-      <h1>Zorvu POS</h1>
-    </main>
+    <>
+      <BootGate />
+      <Toaster richColors position="bottom-right" />
+    </>
   );
 }
