@@ -36,23 +36,27 @@ enum class AddressForms {
 // only, no octal or shortened forms, a port of 0 to 65535 in plain decimal.
 std::optional<SocketAddress> parse_socket_address(std::string_view text, AddressForms forms);
 
+// The system's handle of a socket, wide enough for a descriptor or a Winsock SOCKET.
+using NativeSocket = std::intptr_t;
+inline constexpr NativeSocket kNoSocket = -1;
+
 // An open TCP connection. Move-only; destroying it closes the socket at once.
 class Socket {
  public:
   Socket() = default;
-  explicit Socket(int descriptor) : descriptor_(descriptor) {}
-  Socket(Socket&& other) noexcept : descriptor_(other.release()) {}
+  explicit Socket(NativeSocket handle) : handle_(handle) {}
+  Socket(Socket&& other) noexcept : handle_(other.release()) {}
   Socket& operator=(Socket&& other) noexcept;
   Socket(const Socket&) = delete;
   Socket& operator=(const Socket&) = delete;
   ~Socket();
 
-  bool is_open() const { return descriptor_ >= 0; }
-  int descriptor() const { return descriptor_; }
-  int release();
+  bool is_open() const { return handle_ != kNoSocket; }
+  NativeSocket handle() const { return handle_; }
+  NativeSocket release();
 
  private:
-  int descriptor_ = -1;
+  NativeSocket handle_ = kNoSocket;
 };
 
 // Connects within the time-out. On failure the description is the system's text, or

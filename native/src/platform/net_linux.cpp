@@ -45,6 +45,8 @@ socklen_t to_sockaddr(const SocketAddress& address, sockaddr_storage& storage) {
   return sizeof v6;
 }
 
+int fd(const Socket& socket) { return static_cast<int>(socket.handle()); }
+
 Err timed_out(const char* what, Milliseconds timeout) {
   return Err{std::string(what) + " timed out after " + describe_duration(timeout)};
 }
@@ -80,20 +82,20 @@ std::optional<SocketAddress> parse_socket_address(std::string_view text, Address
 
 Socket& Socket::operator=(Socket&& other) noexcept {
   if (this != &other) {
-    if (descriptor_ >= 0) ::close(descriptor_);
-    descriptor_ = other.release();
+    if (is_open()) ::close(fd(*this));
+    handle_ = other.release();
   }
   return *this;
 }
 
 Socket::~Socket() {
-  if (descriptor_ >= 0) ::close(descriptor_);
+  if (is_open()) ::close(fd(*this));
 }
 
-int Socket::release() {
-  const int descriptor = descriptor_;
-  descriptor_ = -1;
-  return descriptor;
+NativeSocket Socket::release() {
+  const NativeSocket handle = handle_;
+  handle_ = kNoSocket;
+  return handle;
 }
 
 Result<Socket> tcp_connect(const SocketAddress& address, Milliseconds timeout) {
@@ -103,16 +105,16 @@ Result<Socket> tcp_connect(const SocketAddress& address, Milliseconds timeout) {
 
   sockaddr_storage storage;
   const socklen_t length = to_sockaddr(address, storage);
-  if (::connect(socket.descriptor(), reinterpret_cast<const sockaddr*>(&storage), length) == 0) return socket;
+  if (::connect(fd(socket), reinterpret_cast<const sockaddr*>(&storage), length) == 0) return socket;
   if (errno != EINPROGRESS && errno != EINTR) return Err{system_error_text(errno)};
 
   const Deadline deadline(timeout);
-  const auto ready = wait_for(socket.descriptor(), POLLOUT, deadline);
+  const auto ready = wait_for(fd(socket), POLLOUT, deadline);
   if (ready == Readiness::timed_out) return Err{"connection timed out"};
   if (ready == Readiness::failed) return Err{system_error_text(errno)};
   int error = 0;
   socklen_t error_length = sizeof error;
-  if (::getsockopt(socket.descriptor(), SOL_SOCKET, SO_ERROR, &error, &error_length) != 0) {
+  if (::getsockopt(fd(socket), SOL_SOCKET, SO_ERROR, &error, &error_length) != 0) {
     return Err{system_error_text(errno)};
   }
   if (error != 0) return Err{system_error_text(error)};
@@ -122,7 +124,7 @@ Result<Socket> tcp_connect(const SocketAddress& address, Milliseconds timeout) {
 Check send_all(Socket& socket, std::span<const std::uint8_t> bytes, Milliseconds timeout) {
   std::size_t sent = 0;
   while (sent < bytes.size()) {
-    const ssize_t n = ::send(socket.descriptor(), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    const ssize_t n = ::send(fd(socket), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
       continue;
@@ -132,7 +134,7 @@ Check send_all(Socket& socket, std::span<const std::uint8_t> bytes, Milliseconds
     if (errno != EAGAIN && errno != EWOULDBLOCK) return Err{system_error_text(errno)};
     // The time-out runs afresh for every wait: a slow device that keeps taking bytes is fine,
     // one that stops taking them is not.
-    const auto ready = wait_for(socket.descriptor(), POLLOUT, Deadline(timeout));
+    const auto ready = wait_for(fd(socket), POLLOUT, Deadline(timeout));
     if (ready == Readiness::timed_out) return timed_out("send", timeout);
     if (ready == Readiness::failed) return Err{system_error_text(errno)};
   }
@@ -142,11 +144,11 @@ Check send_all(Socket& socket, std::span<const std::uint8_t> bytes, Milliseconds
 Result<std::size_t> read_some(Socket& socket, std::span<std::uint8_t> buffer, Milliseconds timeout) {
   const Deadline deadline(timeout);
   for (;;) {
-    const ssize_t n = ::recv(socket.descriptor(), buffer.data(), buffer.size(), 0);
+    const ssize_t n = ::recv(fd(socket), buffer.data(), buffer.size(), 0);
     if (n >= 0) return static_cast<std::size_t>(n);
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return Err{system_error_text(errno)};
-    const auto ready = wait_for(socket.descriptor(), POLLIN, deadline);
+    const auto ready = wait_for(fd(socket), POLLIN, deadline);
     if (ready == Readiness::timed_out) return timed_out("receive", timeout);
     if (ready == Readiness::failed) return Err{system_error_text(errno)};
   }
@@ -154,16 +156,16 @@ Result<std::size_t> read_some(Socket& socket, std::span<std::uint8_t> buffer, Mi
 
 void close_orderly(Socket socket, Milliseconds drain_limit) {
   if (!socket.is_open()) return;
-  if (::shutdown(socket.descriptor(), SHUT_WR) != 0) return;  // not connected: nothing to drain
+  if (::shutdown(fd(socket), SHUT_WR) != 0) return;  // not connected: nothing to drain
   const Deadline deadline(drain_limit);
   std::uint8_t sink[4096];
   for (;;) {
-    const ssize_t n = ::recv(socket.descriptor(), sink, sizeof sink, 0);
+    const ssize_t n = ::recv(fd(socket), sink, sizeof sink, 0);
     if (n == 0) return;  // the peer has everything and closed its side
     if (n > 0) continue;
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return;
-    if (wait_for(socket.descriptor(), POLLIN, deadline) != Readiness::ready) return;
+    if (wait_for(fd(socket), POLLIN, deadline) != Readiness::ready) return;
   }
 }
 

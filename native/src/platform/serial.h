@@ -13,24 +13,28 @@
 
 namespace zorvu::platform {
 
+// The system's handle of an open port, wide enough for a descriptor or a Win32 HANDLE.
+using NativePort = std::intptr_t;
+inline constexpr NativePort kNoPort = -1;
+
 // An open serial port. Move-only; destroying it closes the port.
 class SerialDevice {
  public:
   SerialDevice() = default;
-  SerialDevice(int descriptor, Milliseconds timeout) : descriptor_(descriptor), timeout_(timeout) {}
+  SerialDevice(NativePort handle, Milliseconds timeout) : handle_(handle), timeout_(timeout) {}
   SerialDevice(SerialDevice&& other) noexcept;
   SerialDevice& operator=(SerialDevice&& other) noexcept;
   SerialDevice(const SerialDevice&) = delete;
   SerialDevice& operator=(const SerialDevice&) = delete;
   ~SerialDevice();
 
-  bool is_open() const { return descriptor_ >= 0; }
+  bool is_open() const { return handle_ != kNoPort; }
   // The time-out of each transfer, as given when the port was opened.
   Milliseconds timeout() const { return timeout_; }
-  int descriptor() const { return descriptor_; }
+  NativePort handle() const { return handle_; }
 
  private:
-  int descriptor_ = -1;
+  NativePort handle_ = kNoPort;
   Milliseconds timeout_{0};
 };
 

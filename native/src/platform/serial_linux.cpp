@@ -60,27 +60,27 @@ bool listed_as_terminal(dev_t device) {
   return false;
 }
 
-void close_quietly(int descriptor) {
-  if (descriptor >= 0) ::close(descriptor);
-}
+int fd(const SerialDevice& device) { return static_cast<int>(device.handle()); }
 
 }  // namespace
 
-SerialDevice::SerialDevice(SerialDevice&& other) noexcept : descriptor_(other.descriptor_), timeout_(other.timeout_) {
-  other.descriptor_ = -1;
+SerialDevice::SerialDevice(SerialDevice&& other) noexcept : handle_(other.handle_), timeout_(other.timeout_) {
+  other.handle_ = kNoPort;
 }
 
 SerialDevice& SerialDevice::operator=(SerialDevice&& other) noexcept {
   if (this != &other) {
-    close_quietly(descriptor_);
-    descriptor_ = other.descriptor_;
+    if (is_open()) ::close(static_cast<int>(handle_));
+    handle_ = other.handle_;
     timeout_ = other.timeout_;
-    other.descriptor_ = -1;
+    other.handle_ = kNoPort;
   }
   return *this;
 }
 
-SerialDevice::~SerialDevice() { close_quietly(descriptor_); }
+SerialDevice::~SerialDevice() {
+  if (is_open()) ::close(static_cast<int>(handle_));
+}
 
 Result<SerialDevice> serial_open(std::string_view port_name, std::uint32_t baud_rate, Milliseconds timeout) {
   const auto speed = speed_of(baud_rate);
@@ -120,7 +120,7 @@ Result<SerialDevice> serial_open(std::string_view port_name, std::uint32_t baud_
 Check serial_write_all(SerialDevice& device, std::span<const std::uint8_t> bytes) {
   std::size_t written = 0;
   while (written < bytes.size()) {
-    const ssize_t n = ::write(device.descriptor(), bytes.data() + written, bytes.size() - written);
+    const ssize_t n = ::write(fd(device), bytes.data() + written, bytes.size() - written);
     if (n > 0) {
       written += static_cast<std::size_t>(n);
       continue;
@@ -128,7 +128,7 @@ Check serial_write_all(SerialDevice& device, std::span<const std::uint8_t> bytes
     if (n == 0) return Err{"failed to write whole buffer"};
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return Err{system_error_text(errno)};
-    const auto ready = wait_for(device.descriptor(), POLLOUT, Deadline(device.timeout()));
+    const auto ready = wait_for(fd(device), POLLOUT, Deadline(device.timeout()));
     if (ready == Readiness::timed_out) return Err{"write timed out after " + describe_duration(device.timeout())};
     if (ready == Readiness::failed) return Err{system_error_text(errno)};
   }
