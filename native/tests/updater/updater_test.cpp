@@ -27,6 +27,7 @@ class UpdaterTest : public ::testing::Test {
     settings_.endpoints = {server_->url("latest.json")};
     settings_.pubkey = key_.setting();
     settings_.ca_file = pki_.ca_file;
+    settings_.install_path = program_;
     write_file(program_, std::string("#!/bin/sh\necho old\n"));
     chmod(program_.c_str(), 0750);
   }
@@ -91,8 +92,7 @@ TEST_F(UpdaterTest, FindsDownloadsVerifiesAndInstallsANewerRelease) {
   EXPECT_EQ(parsed["rawJson"]["platforms"][current_target()]["url"], server_->url("zorvu-pos"));
 
   std::vector<DownloadEvent> events;
-  Check installed = download_and_install(settings_, update, [&](const DownloadEvent& e) { events.push_back(e); },
-                                         program_);
+  Check installed = download_and_install(settings_, update, [&](const DownloadEvent& e) { events.push_back(e); });
   ASSERT_TRUE(installed.ok()) << installed.error();
 
   // Started with the whole length, the pieces adding up to it, then Finished.
@@ -134,13 +134,23 @@ TEST_F(UpdaterTest, APackageThatDoesNotVerifyIsNeverInstalled) {
   for (const Case& c : cases) {
     publish("0.2.0", package, *c.signer, c.served);
     const Update update = find_update("0.2.0");
-    Check installed = download_and_install(settings_, update, {}, program_);
+    Check installed = download_and_install(settings_, update, {});
     ASSERT_FALSE(installed.ok()) << c.name;
     EXPECT_EQ(installed.error().rfind("Update rejected: ", 0), 0u) << installed.error();
     EXPECT_NE(installed.error().find(c.expected), std::string::npos) << c.name << ": " << installed.error();
     EXPECT_EQ(read_file(program_), old_program_) << c.name;
     EXPECT_EQ(list_dir(dir_ / "app"), std::vector<std::string>{"zorvu-pos"}) << c.name;
   }
+}
+
+TEST_F(UpdaterTest, AnInstallThatCannotWriteSaysWhy) {
+  publish("0.2.0", random_bytes(1'000), key_);
+  const Update update = find_update("0.2.0");
+  settings_.install_path = dir_ / "gone/zorvu-pos";
+  Check installed = download_and_install(settings_, update, {});
+  ASSERT_FALSE(installed.ok());
+  EXPECT_EQ(installed.error(), "Update install failed: cannot create a file in " + dir_ / "gone/" +
+                                   ": No such file or directory");
 }
 
 TEST_F(UpdaterTest, AMalformedSignatureOrKeyFailsTheDownload) {

@@ -141,18 +141,17 @@ Result<VerifiedPackage> download(const Settings& settings, const Update& update,
   return VerifiedPackage(std::move(bytes).value(), update.version, file_name_of(update.download_url));
 }
 
-Check install(const Settings& settings, const VerifiedPackage& package, const std::string& program_path) {
-  Check installed =
-      platform::install_package(package.bytes(), package.file_name(), settings.windows_install_mode, program_path);
+Check install(const Settings& settings, const VerifiedPackage& package) {
+  Check installed = platform::install_package(package.bytes(), package.file_name(), settings.windows_install_mode,
+                                              settings.install_path);
   if (!installed) return Err{"Update install failed: " + installed.error()};
   return pass();
 }
 
-Check download_and_install(const Settings& settings, const Update& update, const DownloadProgress& on_event,
-                           const std::string& program_path) {
+Check download_and_install(const Settings& settings, const Update& update, const DownloadProgress& on_event) {
   auto package = download(settings, update, on_event);
   if (!package) return Err{package.error()};
-  return install(settings, package.value(), program_path);
+  return install(settings, package.value());
 }
 
 std::string update_handle_json(const Update& update, std::uint64_t rid) {

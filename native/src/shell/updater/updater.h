@@ -27,6 +27,8 @@ struct Settings {
   // Certificate authorities (a PEM file) trusted instead of the system's. Only tests set it;
   // certificates are verified either way.
   std::string ca_file;
+  // The program file a Linux install replaces; empty: the running program. Only tests set it.
+  std::string install_path;
 };
 
 // The build settings ZORVU_UPDATER_ENDPOINT and ZORVU_UPDATER_PUBKEY.
@@ -99,16 +101,13 @@ class VerifiedPackage {
 Result<VerifiedPackage> download(const Settings& settings, const Update& update,
                                  const DownloadProgress& on_event);
 
-// Linux: the package is the new program; it is written beside `program_path` and renamed over
-// it in one step (the page then calls restart). Windows: starts the installer in the configured
-// mode and ends the process with exit code 0, so it returns only on failure.
-// `program_path` empty means the running program.
-Check install(const Settings& settings, const VerifiedPackage& package,
-              const std::string& program_path = {});
+// Linux: the package is the new program; it is written beside the program file and renamed
+// over it in one step (the page then calls restart). Windows: starts the installer in the
+// configured mode and ends the process with exit code 0, so it returns only on failure.
+Check install(const Settings& settings, const VerifiedPackage& package);
 
 // download, then install.
-Check download_and_install(const Settings& settings, const Update& update,
-                           const DownloadProgress& on_event, const std::string& program_path = {});
+Check download_and_install(const Settings& settings, const Update& update, const DownloadProgress& on_event);
 
 // The update handle the page reads:
 // {"rid":R,"currentVersion":"..","version":"..","date":".."|null,"body":".."|null,"rawJson":{..}}
