@@ -1,5 +1,6 @@
 // Every operation of the REST table with sample arguments and the request it must make; shared by
-// the unit test (against a recording layer) and the contract test (against the stand-in back office).
+// the unit test (against a recording layer) and the contract test (against the stand-in back office,
+// in this order, after three orders were made: the arguments address what the earlier rows create).
 import type { PosApi } from './posApi';
 
 export interface ExpectedRequest {
@@ -13,7 +14,7 @@ export interface ExpectedRequest {
 }
 
 const movement = { branch_id: 1, product_id: 3, quantity: 5, note: 'Delivery', employee_id: 2 };
-const cash = { branch_id: 1, terminal_id: 1, session_id: 1, employee_id: 2, amount: 50, reason: 'Safe' };
+const cash = { branch_id: 1, terminal_id: 2, session_id: 2, employee_id: 201, amount: 50, reason: 'Safe' };
 
 export const POS_API_CASES: ExpectedRequest[] = [
   { op: 'getPOSSettings', args: [], method: 'get', url: '/pos/settings' },
@@ -47,8 +48,8 @@ export const POS_API_CASES: ExpectedRequest[] = [
   { op: 'holdOrder', args: [3, { note: 'Back soon' }], method: 'post', url: '/pos/orders/3/hold', body: { note: 'Back soon' } },
   { op: 'getHeldOrders', args: [], method: 'get', url: '/pos/orders/held' },
   { op: 'sendToKitchen', args: [3], method: 'post', url: '/pos/orders/3/send-to-kitchen', body: {} },
-  { op: 'transferTable', args: [3, 2], method: 'post', url: '/pos/orders/3/transfer-table', body: { new_table_id: 2 } },
-  { op: 'voidOrderItem', args: [3, 1], method: 'delete', url: '/pos/orders/3/items/1' },
+  { op: 'transferTable', args: [3, 3], method: 'post', url: '/pos/orders/3/transfer-table', body: { new_table_id: 3 } },
+  { op: 'voidOrderItem', args: [3, 3001], method: 'delete', url: '/pos/orders/3/items/3001' },
   { op: 'getMenuItems', args: [], method: 'get', url: '/pos/menu-items' },
   { op: 'updateMenuItem', args: [1, { price: 3.75, available: true }], method: 'put', url: '/pos/menu-items/1', body: { price: 3.75, available: true } },
   { op: 'getModifiers', args: [], method: 'get', url: '/pos/modifiers' },
@@ -61,25 +62,25 @@ export const POS_API_CASES: ExpectedRequest[] = [
   { op: 'deleteCombo', args: [2], method: 'delete', url: '/pos/combos/2' },
   { op: 'getSessions', args: [], method: 'get', url: '/pos/sessions' },
   { op: 'getCurrentSession', args: [], method: 'get', url: '/pos/sessions/current' },
-  { op: 'openSession', args: [{ terminal_id: 1, opening_float: 100 }], method: 'post', url: '/pos/sessions/open', body: { terminal_id: 1, opening_float: 100 } },
+  { op: 'openSession', args: [{ branch_id: 1, terminal_id: 2, opening_float: 100 }], method: 'post', url: '/pos/sessions/open', body: { branch_id: 1, terminal_id: 2, opening_float: 100 } },
   { op: 'closeSession', args: [1, { closing_float: 240 }], method: 'post', url: '/pos/sessions/1/close', body: { closing_float: 240 } },
   { op: 'getCashMovements', args: [1], method: 'get', url: '/pos/cash/movements', params: { session_id: 1 } },
   { op: 'cashDrop', args: [cash], method: 'post', url: '/pos/cash/drop', body: cash },
   { op: 'cashPickup', args: [{ ...cash, reason: 'Paid out' }], method: 'post', url: '/pos/cash/pickup', body: { ...cash, reason: 'Paid out' } },
   { op: 'cashAdjust', args: [{ ...cash, reason: 'Paid in' }], method: 'post', url: '/pos/cash/adjust', body: { ...cash, reason: 'Paid in' } },
   { op: 'getGiftCards', args: [], method: 'get', url: '/pos/gift-cards' },
-  { op: 'createGiftCard', args: [{ code: 'GIFT-NEW', initial_amount: 25, amount: 25 }], method: 'post', url: '/pos/gift-cards', body: { code: 'GIFT-NEW', initial_amount: 25, amount: 25 } },
+  { op: 'createGiftCard', args: [{ code: 'GIFT/50', initial_amount: 50, amount: 50 }], method: 'post', url: '/pos/gift-cards', body: { code: 'GIFT/50', initial_amount: 50, amount: 50 } },
   { op: 'redeemGiftCard', args: ['GIFT/50', { amount: 5 }], method: 'post', url: '/pos/gift-cards/GIFT%2F50/redeem', body: { amount: 5 } },
   { op: 'getGiftCardBalance', args: ['GIFT/50'], method: 'get', url: '/pos/gift-cards/GIFT%2F50' },
   { op: 'getKDSOrders', args: ['grill'], method: 'get', url: '/pos/kds/orders', params: { station: 'grill' } },
-  { op: 'updateKDSItemStatus', args: [1, 'ready'], method: 'put', url: '/pos/kds/items/1', body: { status: 'ready' } },
+  { op: 'updateKDSItemStatus', args: [1001, 'ready'], method: 'put', url: '/pos/kds/items/1001', body: { status: 'ready' } },
   { op: 'searchCustomers', args: ['ali'], method: 'get', url: '/pos/customers', params: { q: 'ali' } },
   { op: 'createCustomer', args: [{ name: 'Ola Berg', email: 'ola@example.test' }], method: 'post', url: '/pos/customers', body: { name: 'Ola Berg', email: 'ola@example.test' } },
   { op: 'getCustomer', args: [1], method: 'get', url: '/pos/customers/1' },
   { op: 'getReceipts', args: [], method: 'get', url: '/pos/receipts' },
   { op: 'emailReceipt', args: [1, 'ola@example.test'], method: 'post', url: '/pos/receipts/1/email', body: { email: 'ola@example.test' } },
   { op: 'getDaySummary', args: ['2026-12-16'], method: 'get', url: '/pos/day-summary', params: { date: '2026-12-16' } },
-  { op: 'verifyManagerPin', args: ['1111'], method: 'post', url: '/pos/manager/verify', body: { pin: '1111' }, neverQueued: true },
+  { op: 'verifyManagerPin', args: ['4321'], method: 'post', url: '/pos/manager/verify', body: { pin: '4321' }, neverQueued: true },
   { op: 'getLoyaltyConfig', args: [], method: 'get', url: '/pos/loyalty/config' },
   { op: 'updateLoyaltyConfig', args: [{ points_per_unit: 2 }], method: 'put', url: '/pos/loyalty/config', body: { points_per_unit: 2 } },
   { op: 'getLoyaltyBalance', args: [1], method: 'get', url: '/pos/loyalty/balance', params: { customer_id: 1 } },
@@ -94,12 +95,12 @@ export const POS_API_CASES: ExpectedRequest[] = [
   { op: 'getAuditLog', args: [{ limit: 10 }], method: 'get', url: '/pos/audit', params: { limit: 10 } },
   { op: 'getPOSUsers', args: [1], method: 'get', url: '/pos/users', params: { location_id: 1 } },
   { op: 'createPOSUser', args: [{ name: 'Noor', role: 'cashier', pin: '2468', location_id: 1 }], method: 'post', url: '/pos/users', body: { name: 'Noor', role: 'cashier', pin: '2468', location_id: 1 } },
-  { op: 'updatePOSUser', args: [{ id: 2, name: 'Sam Cashier', role: 'cashier', is_active: true, max_discount_pct: 10, can_void: false, can_refund: false, can_open_drawer: true, can_apply_discount: true }], method: 'patch', url: '/pos/users/update', body: { id: 2, name: 'Sam Cashier', role: 'cashier', is_active: true, max_discount_pct: 10, can_void: false, can_refund: false, can_open_drawer: true, can_apply_discount: true }, neverQueued: true },
-  { op: 'deactivatePOSUser', args: [2], method: 'patch', url: '/pos/users/deactivate', body: { id: 2 }, neverQueued: true },
-  { op: 'verifyPIN', args: [1, 1, '1111'], method: 'post', url: '/pos/users/verify-pin', body: { location_id: 1, user_id: 1, pin: '1111' }, neverQueued: true },
-  { op: 'setPIN', args: [{ userId: 2, locationId: 1, name: 'Sam', pin: '5555' }], method: 'post', url: '/pos/users/set-pin', body: { user_id: 2, location_id: 1, name: 'Sam', pin: '5555' }, neverQueued: true },
+  { op: 'updatePOSUser', args: [{ id: 202, name: 'Sam Cashier', role: 'cashier', is_active: true, max_discount_pct: 10, can_void: false, can_refund: false, can_open_drawer: true, can_apply_discount: true }], method: 'patch', url: '/pos/users/update', body: { id: 202, name: 'Sam Cashier', role: 'cashier', is_active: true, max_discount_pct: 10, can_void: false, can_refund: false, can_open_drawer: true, can_apply_discount: true }, neverQueued: true },
+  { op: 'deactivatePOSUser', args: [204], method: 'patch', url: '/pos/users/deactivate', body: { id: 204 }, neverQueued: true },
+  { op: 'verifyPIN', args: [1, 202, '1234'], method: 'post', url: '/pos/users/verify-pin', body: { location_id: 1, user_id: 202, pin: '1234' }, neverQueued: true },
+  { op: 'setPIN', args: [{ userId: 203, locationId: 1, name: 'Jordan Lee', pin: '5555' }], method: 'post', url: '/pos/users/set-pin', body: { user_id: 203, location_id: 1, name: 'Jordan Lee', pin: '5555' }, neverQueued: true },
   { op: 'getMyLocations', args: [], method: 'get', url: '/pos/access/my-locations' },
   { op: 'getLocationRoster', args: [1], method: 'get', url: '/pos/access/location-roster', params: { location_id: 1 } },
-  { op: 'assignMemberToLocation', args: [{ userId: 2, locationId: 1, canManagePosUsers: 1, canManageTerminals: '' }], method: 'post', url: '/pos/access/assign', body: { user_id: 2, location_id: 1, can_manage_pos_users: true, can_manage_terminals: false, can_view_reports: false }, neverQueued: true },
+  { op: 'assignMemberToLocation', args: [{ userId: 101, locationId: 1, canManagePosUsers: 1, canManageTerminals: '' }], method: 'post', url: '/pos/access/assign', body: { user_id: 101, location_id: 1, can_manage_pos_users: true, can_manage_terminals: false, can_view_reports: false }, neverQueued: true },
   { op: 'removeMemberFromLocation', args: [1], method: 'post', url: '/pos/access/remove', body: { id: 1 }, neverQueued: true },
 ];
