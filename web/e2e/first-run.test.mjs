@@ -20,6 +20,8 @@ describe('first run', () => {
     assert.match(reply.headers()['content-security-policy'] ?? '', /script-src 'self'(;|$)/);
     assert.equal(await page.evaluate(() => localStorage.length), 0);
     await page.getByRole('heading', { name: 'Connect this terminal' }).waitFor();
+    // Drawn before any operator signs in, so in the default dark colour set.
+    assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(21, 21, 21)');
     await page.screenshot({ path: process.env.E2E_SCREENSHOT ?? '/tmp/zorvu-server-choice.png' });
 
     // A slow runtime configuration: the sign-in must wait for its address.

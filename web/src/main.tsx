@@ -3,6 +3,7 @@
 import './app/startup/zod';
 import '@/api/client';
 import '@/stores/serverConfig';
+import '@/stores/theme';
 import '@/realtime/client';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';

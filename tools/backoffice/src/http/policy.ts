@@ -7,7 +7,7 @@ export function pagePolicy(imageOrigins: readonly string[] = []): string {
     "default-src 'self'",
     "script-src 'self'",
     "style-src 'self' 'unsafe-inline'",
-    ['img-src', "'self'", 'asset:', ...imageOrigins, 'data:', 'blob:'].join(' '),
+    ['img-src', "'self'", 'asset:', 'https://asset.localhost', ...imageOrigins, 'data:', 'blob:'].join(' '),
     "font-src 'self' data:",
     "connect-src 'self' https: wss: http://localhost:* ws://localhost:* http://127.0.0.1:* ws://127.0.0.1:*",
     "frame-src 'none'",

@@ -92,7 +92,8 @@ function catalogue(): { categories: Category[]; menuItems: MenuItem[] } {
         price,
         category,
         category_id: categoryId,
-        image: `images/menu/${id}.png`,
+        // No pictures: the terminal shows its placeholder, and no test waits on an image host.
+        image: null,
         available: stock > 0,
         sku: `${category.slice(0, 3).toUpperCase()}-${String(id).padStart(3, '0')}`,
         stock,
