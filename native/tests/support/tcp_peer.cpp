@@ -29,12 +29,15 @@ sockaddr_in loopback_address(const std::string& host, std::uint16_t port) {
   return address;
 }
 
-// A socket bound to host on an ephemeral port; gives the port chosen.
+// A socket bound to host on the given port, or an ephemeral one when it is 0; gives the port.
 int bound_socket(const std::string& host, int receive_buffer, std::uint16_t& port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) fail("socket");
   if (receive_buffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
-  const sockaddr_in address = loopback_address(host, 0);
+  // A fixed port may still hold connections of an earlier test in TIME_WAIT.
+  const int reuse = 1;
+  if (port != 0) ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  const sockaddr_in address = loopback_address(host, port);
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     ::close(fd);
     fail("bind " + host);
@@ -91,8 +94,8 @@ PeerBehaviour PeerBehaviour::answering(std::size_t after, std::vector<std::uint8
   return behaviour;
 }
 
-TcpPeer::TcpPeer(PeerBehaviour behaviour, std::string bind_address)
-    : behaviour_(std::move(behaviour)), host_(std::move(bind_address)) {
+TcpPeer::TcpPeer(PeerBehaviour behaviour, std::string bind_address, std::uint16_t port)
+    : behaviour_(std::move(behaviour)), host_(std::move(bind_address)), port_(port) {
   // Set before listen, so accepted connections inherit it and advertise a small window.
   listener_ = bound_socket(host_, behaviour_.receive_buffer, port_);
   if (::listen(listener_, 16) != 0) fail("listen");
@@ -228,7 +231,8 @@ void TcpPeer::run() {
   for (auto& connection : live) ::close(connection.fd);
 }
 
-UnacceptingListener::UnacceptingListener(std::string bind_address) : host_(std::move(bind_address)) {
+UnacceptingListener::UnacceptingListener(std::string bind_address, std::uint16_t port)
+    : host_(std::move(bind_address)), port_(port) {
   listener_ = bound_socket(host_, 0, port_);
   // A backlog of 0 holds one connection; the filler takes it, so later SYNs go unanswered.
   if (::listen(listener_, 0) != 0) fail("listen");

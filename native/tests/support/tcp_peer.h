@@ -2,7 +2,8 @@
 // Loopback TCP peers for tests: a device that records every byte it receives and can greet,
 // answer, reset or refuse to read; a listener whose backlog is full so connects time out;
 // and a port where nothing listens. All bind 127.0.0.1 (or another loopback address) on an
-// ephemeral port, so parallel runs never meet.
+// ephemeral port, so parallel runs never meet; a fixed port (a device's own) is only for a
+// test in a network namespace of its own (support/network_namespace.h).
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -48,7 +49,8 @@ struct PeerConnection {
 
 class TcpPeer {
  public:
-  explicit TcpPeer(PeerBehaviour behaviour = PeerBehaviour::record(), std::string bind_address = "127.0.0.1");
+  explicit TcpPeer(PeerBehaviour behaviour = PeerBehaviour::record(), std::string bind_address = "127.0.0.1",
+                   std::uint16_t port = 0);
   ~TcpPeer();
   TcpPeer(const TcpPeer&) = delete;
   TcpPeer& operator=(const TcpPeer&) = delete;
@@ -80,7 +82,7 @@ class TcpPeer {
 // instead of being refused.
 class UnacceptingListener {
  public:
-  explicit UnacceptingListener(std::string bind_address = "127.0.0.1");
+  explicit UnacceptingListener(std::string bind_address = "127.0.0.1", std::uint16_t port = 0);
   ~UnacceptingListener();
   UnacceptingListener(const UnacceptingListener&) = delete;
   UnacceptingListener& operator=(const UnacceptingListener&) = delete;
