@@ -1,14 +1,5 @@
+import { isApiError } from '@/api/errors';
 import { isRecord } from '../persist';
-
-interface ApiErrorLike {
-  status: number;
-  code: string;
-  message: string;
-}
-
-function isApiErrorLike(error: unknown): error is ApiErrorLike {
-  return isRecord(error) && typeof error.status === 'number' && typeof error.code === 'string';
-}
 
 /** The text recorded for a failed attempt. */
 export function failureMessage(error: unknown): string {
@@ -27,7 +18,7 @@ export function failureMessage(error: unknown): string {
  * register session, is final.
  */
 export function isRetryable(error: unknown): boolean {
-  if (!isApiErrorLike(error)) return false;
+  if (!isApiError(error)) return false;
   if (error.status === 0 || error.code === 'NETWORK_ERROR' || error.code === 'TIMEOUT') return true;
   return error.status >= 500 || error.status === 429;
 }

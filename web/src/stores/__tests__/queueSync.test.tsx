@@ -1,0 +1,56 @@
+import { act, renderHook } from '@testing-library/react';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { useOfflineQueueStore } from '../queues/offlineQueue';
+import { useQueueSync } from '../queues/useQueueSync';
+import { serverCalls } from '../serverCalls';
+
+vi.mock('../serverCalls', () => ({
+  serverCalls: {
+    createOrder: vi.fn(), chargeOrder: vi.fn(), getSessions: vi.fn(), closeSession: vi.fn(),
+    cashDrop: vi.fn(), cashPickup: vi.fn(), cashAdjust: vi.fn(),
+  },
+}));
+const calls = vi.mocked(serverCalls);
+const settle = () => act(async () => { await new Promise((r) => setTimeout(r, 0)); });
+
+beforeEach(() => {
+  localStorage.clear();
+  for (const fn of Object.values(calls)) fn.mockReset();
+  calls.createOrder.mockResolvedValue({ orderId: 40 });
+  calls.chargeOrder.mockResolvedValue({});
+  useOfflineQueueStore.setState({ queue: [], online: false });
+});
+
+describe('useQueueSync', () => {
+  it('waits while offline, sends once the flag turns true, and again on each reconnection', async () => {
+    useOfflineQueueStore.getState().enqueue({ location_id: 1 }, { payment_method: 'cash', amount_paid: 9.5 });
+    renderHook(() => useQueueSync());
+    await settle();
+    expect(calls.createOrder).not.toHaveBeenCalled();
+
+    act(() => useOfflineQueueStore.getState().setOnline(true));
+    await settle();
+    expect(calls.createOrder).toHaveBeenCalledTimes(1);
+    expect(calls.chargeOrder).toHaveBeenCalledWith(40, { payment_method: 'cash', amount_paid: 9.5 });
+    expect(useOfflineQueueStore.getState().queue).toEqual([]);
+
+    useOfflineQueueStore.getState().enqueue({ location_id: 2 });
+    act(() => window.dispatchEvent(new Event('online')));
+    await settle();
+    expect(calls.createOrder).toHaveBeenCalledTimes(2);
+    expect(calls.createOrder).toHaveBeenLastCalledWith({ location_id: 2 });
+  });
+
+  it('a reconnection during a pass sends nothing twice', async () => {
+    let release = () => {};
+    calls.createOrder.mockImplementationOnce(() => new Promise((r) => { release = () => r({ id: 7 }); }));
+    useOfflineQueueStore.getState().enqueue({ location_id: 1 }, { payment_method: 'cash', amount_paid: 3 });
+    useOfflineQueueStore.setState({ online: true });
+    renderHook(() => useQueueSync());
+    act(() => window.dispatchEvent(new Event('online')));
+    await act(async () => release());
+    await settle();
+    expect(calls.createOrder).toHaveBeenCalledTimes(1);
+    expect(calls.chargeOrder).toHaveBeenCalledTimes(1);
+  });
+});

@@ -1,0 +1,24 @@
+import { useEffect } from 'react';
+import { serverCalls } from '../serverCalls';
+import { RECONNECTED_EVENT, useOfflineQueueStore } from './offlineQueue';
+import {
+  cashMovementSender, orderSender, sessionCloseSender, syncCashMovements, syncOfflineOrders, syncSessionCloses,
+} from './sync';
+
+/** The three runners with their default sending steps, started side by side and not awaited. */
+export function startAllSyncs(): void {
+  void syncOfflineOrders(orderSender(serverCalls));
+  void syncCashMovements(cashMovementSender(serverCalls));
+  void syncSessionCloses(sessionCloseSender(serverCalls));
+}
+
+/** Sends the queues whenever the terminal is online: at mount, when it comes online, on each reconnection. */
+export function useQueueSync(): void {
+  const online = useOfflineQueueStore((s) => s.online);
+  useEffect(() => {
+    if (!online) return undefined;
+    startAllSyncs();
+    window.addEventListener(RECONNECTED_EVENT, startAllSyncs);
+    return () => window.removeEventListener(RECONNECTED_EVENT, startAllSyncs);
+  }, [online]);
+}

@@ -1,0 +1,33 @@
+import { unwrapResult } from '@/api/result';
+import { posApi } from '@/api/posApi';
+import type { CashMovementPayload } from './queues/cashMovementQueue';
+import type { OrderCreatePayload } from './queues/offlineQueue';
+
+type Id = number | string;
+type Body = Record<string, unknown>;
+
+/**
+ * The server operations the stores and the sign-in views use, each unwrapped: it resolves to
+ * the reply or throws the call's ApiError.
+ */
+export const serverCalls = {
+  getMyLocations: () => unwrapResult(posApi.getMyLocations()),
+  getBranches: () => unwrapResult(posApi.getBranches()),
+  createBranch: (location: Body) => unwrapResult(posApi.createBranch(location)),
+  getTerminals: () => unwrapResult(posApi.getTerminals()),
+  createTerminal: (terminal: Body) => unwrapResult(posApi.createTerminal(terminal)),
+  getLocationRoster: (locationId: Id) => unwrapResult(posApi.getLocationRoster(locationId)),
+  verifyPIN: (locationId: Id, userId: Id, pin: string) => unwrapResult(posApi.verifyPIN(locationId, userId, pin)),
+  setPIN: (input: { userId: Id; locationId: Id; name: string; pin: string }) => unwrapResult(posApi.setPIN(input)),
+  heartbeat: (terminalId: Id) => unwrapResult(posApi.heartbeat(terminalId)),
+  getSessions: () => unwrapResult(posApi.getSessions()),
+  closeSession: (sessionId: number, body: { closing_float: number }) => unwrapResult(posApi.closeSession(sessionId, body)),
+  cashDrop: (movement: CashMovementPayload) => unwrapResult(posApi.cashDrop({ ...movement })),
+  cashPickup: (movement: CashMovementPayload) => unwrapResult(posApi.cashPickup({ ...movement })),
+  cashAdjust: (movement: CashMovementPayload) => unwrapResult(posApi.cashAdjust({ ...movement })),
+  createOrder: (payload: OrderCreatePayload) => unwrapResult(posApi.createOrder(payload)),
+  chargeOrder: (orderId: number, payment: { payment_method: string; amount_paid: number }) =>
+    unwrapResult(posApi.chargeOrder(orderId, payment)),
+};
+
+export type ServerCalls = typeof serverCalls;
