@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useSettingsStore } from '@/stores/settings';
 import { useOfflineQueueStore } from '@/stores/queues/offlineQueue';
 import { useSessionCloseQueueStore } from '@/stores/queues/sessionCloseQueue';
+import { localDb } from '@/api';
 import { userIdForAssistant } from './frameSession';
 import { OfflineBadge } from './OfflineBadge';
 import { QuickAccessSidebar } from './QuickAccessSidebar';
@@ -64,7 +65,7 @@ describe('QuickAccessSidebar', () => {
 describe('OfflineBadge', () => {
   const entry = (status: string) => ({ id: `oq_${status}`, status, createdAt: Date.now(), attempts: 0, carried: { order: {} } });
 
-  it('counts every queue entry whatever its status while online, and shows Offline when offline', () => {
+  it('counts queue entries and queued writes while online, and shows Offline when offline', async () => {
     const { rerender } = render(<OfflineBadge />);
     expect(screen.queryByRole('status')).toBeNull();
     act(() => {
@@ -73,8 +74,16 @@ describe('OfflineBadge', () => {
     });
     rerender(<OfflineBadge />);
     expect(screen.getByRole('status')).toHaveTextContent('3 pending sync');
+    await act(async () => {
+      await localDb.apiMutations.bulkAdd([
+        { id: 'api_1', method: 'post', url: '/pos/orders', optimisticResponse: {}, status: 'pending', retries: 0, createdAt: 1, updatedAt: 1 },
+        { id: 'api_2', method: 'post', url: '/pos/orders', optimisticResponse: {}, status: 'failed', retries: 3, createdAt: 2, updatedAt: 2 },
+      ]);
+    });
+    expect(await screen.findByText('5 pending sync')).toBeInTheDocument();
     act(() => useOfflineQueueStore.getState().setOnline(false));
     expect(screen.getByRole('status')).toHaveTextContent(/^Offline$/);
+    await localDb.apiMutations.clear();
   });
 });
 
