@@ -3,10 +3,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "hardware/channels/channels.h"
+#include "support/process.h"
 #include "support/pseudo_terminal.h"
 #include "support/tcp_peer.h"
 #include "support/temp_dir.h"
@@ -50,12 +52,25 @@ TEST(SerialPort, OpensRaw8N1WithoutFlowControlAtTheBaudRate) {
   }
 }
 
-TEST(SerialPort, ReleasingThePortClosesIt) {
+TEST(SerialPort, IsClosedOnEveryPathOut) {
   PseudoTerminal pty;
-  { auto port = open_serial_port(pty.port_name(), 9600, 2000); ASSERT_TRUE(port.ok()); }
-  // Once every other user is gone, only the fixture's own descriptor holds the line.
-  EXPECT_EQ(outcome(serial_write(pty.port_name(), 9600, 2000, std::vector<std::uint8_t>{'o', 'k'})), "");
+  TempDir dir;
+  const auto before = testing::count_open_descriptors();
+  {
+    auto port = open_serial_port(pty.port_name(), 9600, 2000);
+    ASSERT_TRUE(port.ok());
+    EXPECT_EQ(testing::count_open_descriptors(), before + 1);
+  }
+  EXPECT_EQ(testing::count_open_descriptors(), before);
+  // The longest time-out a caller can pass is no trouble either.
+  EXPECT_EQ(outcome(serial_write(pty.port_name(), 9600, std::numeric_limits<std::uint64_t>::max(),
+                                 std::vector<std::uint8_t>{'o', 'k'})),
+            "");
   EXPECT_EQ(pty.read(2), (std::vector<std::uint8_t>{'o', 'k'}));
+  EXPECT_FALSE(serial_write(pty.port_name(), 9600, 100, pattern_bytes(256 * 1024)).ok());
+  EXPECT_FALSE(serial_write("/dev/null", 9600, 100, pattern_bytes(1)).ok());
+  EXPECT_FALSE(serial_write(pty.port_name(), 14400, 100, pattern_bytes(1)).ok());
+  EXPECT_EQ(testing::count_open_descriptors(), before);
 }
 
 TEST(SerialWrite, ADeviceThatStopsTakingBytesFailsAtTheTimeOut) {

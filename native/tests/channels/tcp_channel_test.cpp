@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "hardware/channels/channels.h"
+#include "support/process.h"
 #include "support/tcp_peer.h"
 
 namespace zorvu {
@@ -82,6 +83,23 @@ TEST(TcpSend, APeerThatStopsReadingFailsTheWriteAtTheSendTimeOut) {
   TcpPeer peer(PeerBehaviour::never_reading());
   EXPECT_EQ(outcome(tcp_send(peer.host(), peer.port(), 1, pattern_bytes(std::size_t{16} << 20))),
             "Network write to " + address_of(peer.host(), peer.port()) + " failed: send timed out after 1 s");
+}
+
+TEST(TcpSend, ClosesTheSocketOnEveryPathOut) {
+  // The peers hold descriptors of their own in this process; they are all gone at the end.
+  const auto before = testing::count_open_descriptors();
+  {
+    TcpPeer recorder;
+    TcpPeer resetting(PeerBehaviour::resetting_after(1024));
+    TcpPeer stalled(PeerBehaviour::never_reading());
+    ClosedPort closed;
+    EXPECT_TRUE(tcp_send(recorder.host(), recorder.port(), 5, pattern_bytes(100)).ok());
+    EXPECT_FALSE(tcp_send(resetting.host(), resetting.port(), 5, pattern_bytes(std::size_t{32} << 20)).ok());
+    EXPECT_FALSE(tcp_send(stalled.host(), stalled.port(), 1, pattern_bytes(std::size_t{16} << 20)).ok());
+    EXPECT_FALSE(tcp_send(closed.host(), closed.port(), 5, pattern_bytes(1)).ok());
+    EXPECT_FALSE(tcp_send("printer.local", 9100, 5, pattern_bytes(1)).ok());
+  }
+  EXPECT_EQ(testing::count_open_descriptors(), before);
 }
 
 }  // namespace

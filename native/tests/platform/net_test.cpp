@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,30 @@ TEST(SocketIo, ASilentPeerTimesOutTheReadAndAClosedOneReadsNothing) {
     received.insert(received.end(), chunk, chunk + got.value());
   }
   EXPECT_EQ(std::string(received.begin(), received.end()), "HTTP/1");
+}
+
+TEST(SocketIo, ConnectsToABracketedIpv6Literal) {
+  if (!testing::ipv6_loopback_available()) GTEST_SKIP() << "no IPv6 loopback on this machine";
+  TcpPeer peer(PeerBehaviour::record(), "::1");
+  const auto address = parse_socket_address("[::1]:" + std::to_string(peer.port()), AddressForms::ipv4_or_ipv6);
+  ASSERT_TRUE(address);
+  auto socket = tcp_connect(*address, Milliseconds(2000));
+  ASSERT_TRUE(socket.ok()) << socket.error();
+  const std::uint8_t bytes[] = {'v', '6'};
+  ASSERT_TRUE(send_all(socket.value(), bytes, Milliseconds(500)).ok());
+  close_orderly(std::move(socket).value(), kDrainLimit);
+  EXPECT_EQ(peer.wait_for_ended()[0].bytes, (std::vector<std::uint8_t>{'v', '6'}));
+}
+
+TEST(SocketIo, TheLongestTimeOutsStayBounded) {
+  // A time-out far beyond any clock's range waits as long as needed, without overflowing.
+  testing::ClosedPort closed;
+  const auto address = parse_socket_address(closed.host() + ":" + std::to_string(closed.port()), AddressForms::ipv4_only);
+  const auto socket = tcp_connect(*address, from_seconds(std::numeric_limits<std::uint64_t>::max()));
+  ASSERT_FALSE(socket.ok());
+  EXPECT_EQ(socket.error(), "Connection refused");
+  EXPECT_EQ(from_milliseconds(std::numeric_limits<std::uint64_t>::max()).count(),
+            std::numeric_limits<std::int64_t>::max());
 }
 
 TEST(Duration, ReadsInSecondsWhenWhole) {

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,5 +21,9 @@ int run_program(const std::vector<std::string>& argv, const Environment& extra =
 
 // Asks the process to stop (SIGTERM), waits up to the grace period, then kills it.
 void stop_program(pid_t pid, std::chrono::milliseconds grace = std::chrono::milliseconds(5000));
+
+// How many descriptors this process has open: a call that closes what it opened on every
+// path leaves the count as it found it.
+std::size_t count_open_descriptors();
 
 }  // namespace zorvu::testing

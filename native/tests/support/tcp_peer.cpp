@@ -19,33 +19,58 @@ namespace {
   throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-// Tests only ever touch loopback; anything else is a mistake in the test.
-sockaddr_in loopback_address(const std::string& host, std::uint16_t port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  if (inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) throw std::runtime_error("not an IPv4 literal: " + host);
-  if ((ntohl(address.sin_addr.s_addr) >> 24) != 127) throw std::runtime_error("not a loopback address: " + host);
+// A loopback address with a port, IPv4 (127.0.0.0/8) or IPv6 (::1). Tests only ever touch
+// loopback; anything else is a mistake in the test.
+struct Loopback {
+  sockaddr_storage storage{};
+  socklen_t length = 0;
+  int family = AF_INET;
+};
+
+Loopback loopback_address(const std::string& host, std::uint16_t port) {
+  Loopback address;
+  in6_addr v6{};
+  if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) {
+    if (!IN6_IS_ADDR_LOOPBACK(&v6)) throw std::runtime_error("not a loopback address: " + host);
+    auto& sa = reinterpret_cast<sockaddr_in6&>(address.storage);
+    sa.sin6_family = AF_INET6;
+    sa.sin6_port = htons(port);
+    sa.sin6_addr = v6;
+    address.length = sizeof sa;
+    address.family = AF_INET6;
+    return address;
+  }
+  auto& sa = reinterpret_cast<sockaddr_in&>(address.storage);
+  sa.sin_family = AF_INET;
+  sa.sin_port = htons(port);
+  if (inet_pton(AF_INET, host.c_str(), &sa.sin_addr) != 1) throw std::runtime_error("not an IP literal: " + host);
+  if ((ntohl(sa.sin_addr.s_addr) >> 24) != 127) throw std::runtime_error("not a loopback address: " + host);
+  address.length = sizeof sa;
   return address;
 }
 
+const sockaddr* as_sockaddr(const Loopback& address) { return reinterpret_cast<const sockaddr*>(&address.storage); }
+
 // A socket bound to host on the given port, or an ephemeral one when it is 0; gives the port.
 int bound_socket(const std::string& host, int receive_buffer, std::uint16_t& port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  const Loopback address = loopback_address(host, port);
+  const int fd = ::socket(address.family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) fail("socket");
   if (receive_buffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
   // A fixed port may still hold connections of an earlier test in TIME_WAIT.
   const int reuse = 1;
   if (port != 0) ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-  const sockaddr_in address = loopback_address(host, port);
-  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  if (::bind(fd, as_sockaddr(address), address.length) != 0) {
+    const int error = errno;
     ::close(fd);
+    errno = error;
     fail("bind " + host);
   }
-  sockaddr_in bound{};
+  sockaddr_storage bound{};
   socklen_t length = sizeof bound;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &length);
-  port = ntohs(bound.sin_port);
+  port = ntohs(address.family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(bound).sin6_port
+                                          : reinterpret_cast<sockaddr_in&>(bound).sin_port);
   return fd;
 }
 
@@ -236,9 +261,9 @@ UnacceptingListener::UnacceptingListener(std::string bind_address, std::uint16_t
   listener_ = bound_socket(host_, 0, port_);
   // A backlog of 0 holds one connection; the filler takes it, so later SYNs go unanswered.
   if (::listen(listener_, 0) != 0) fail("listen");
-  filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const sockaddr_in address = loopback_address(host_, port_);
-  if (::connect(filler_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) fail("connect filler");
+  const Loopback address = loopback_address(host_, port_);
+  filler_ = ::socket(address.family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (::connect(filler_, as_sockaddr(address), address.length) != 0) fail("connect filler");
 }
 
 UnacceptingListener::~UnacceptingListener() {
@@ -251,6 +276,15 @@ ClosedPort::ClosedPort(std::string bind_address) : host_(std::move(bind_address)
 }
 
 ClosedPort::~ClosedPort() { ::close(socket_); }
+
+bool ipv6_loopback_available() {
+  const int fd = ::socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const Loopback address = loopback_address("::1", 0);
+  const bool bound = ::bind(fd, as_sockaddr(address), address.length) == 0;
+  ::close(fd);
+  return bound;
+}
 
 std::vector<std::uint8_t> pattern_bytes(std::size_t size) {
   std::vector<std::uint8_t> bytes(size);

@@ -1,9 +1,10 @@
 #pragma once
 // Loopback TCP peers for tests: a device that records every byte it receives and can greet,
 // answer, reset or refuse to read; a listener whose backlog is full so connects time out;
-// and a port where nothing listens. All bind 127.0.0.1 (or another loopback address) on an
-// ephemeral port, so parallel runs never meet; a fixed port (a device's own) is only for a
-// test in a network namespace of its own (support/network_namespace.h).
+// and a port where nothing listens. All bind 127.0.0.1 (or another address of 127.0.0.0/8,
+// or ::1) on an ephemeral port, so parallel runs never meet; any other address is refused. A
+// fixed port (a device's own) is only for a test in a network namespace of its own
+// (support/network_namespace.h).
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -113,6 +114,9 @@ class ClosedPort {
   std::uint16_t port_ = 0;
   int socket_ = -1;
 };
+
+// Whether the machine has the IPv6 loopback address, for tests that need it.
+bool ipv6_loopback_available();
 
 // A deterministic stream of the given size that holds every byte value, line feeds included.
 std::vector<std::uint8_t> pattern_bytes(std::size_t size);
