@@ -1,6 +1,7 @@
 import { readPositiveInt } from '../ids';
 import { roundMoney } from '../money';
 import { isRecord } from '../persist';
+import { serverCalls } from '../serverCalls';
 import type { CashMovementPayload } from './cashMovementQueue';
 import type { SessionClosePayload } from './sessionCloseQueue';
 
@@ -15,7 +16,7 @@ export interface SessionApi {
 
 export const NO_OPEN_SESSION = 'No open register session found.';
 
-export async function resolveOpenSessionId(getSessions: SessionApi['getSessions']): Promise<number> {
+export async function resolveOpenSessionId(getSessions: SessionApi['getSessions'] = serverCalls.getSessions): Promise<number> {
   const reply = await getSessions();
   const sessions = isRecord(reply) && Array.isArray(reply.sessions) ? reply.sessions : [];
   const open = sessions.find((s) => isRecord(s) && s.status === 'open') as Record<string, unknown> | undefined;
@@ -40,10 +41,11 @@ export async function closeSessionWithFallback(options: {
   payload: SessionClosePayload;
   closeSession: SessionApi['closeSession'];
   enqueue: (payload: SessionClosePayload) => unknown;
-  resolveSessionId: () => Promise<number>;
+  resolveSessionId?: () => Promise<number>;
 }): Promise<{ status: 'online' | 'queued' }> {
+  const resolveSessionId = options.resolveSessionId ?? (() => resolveOpenSessionId());
   try {
-    const sessionId = await options.resolveSessionId();
+    const sessionId = await resolveSessionId();
     await options.closeSession(sessionId, { closing_float: options.payload.closing_float });
     return { status: 'online' };
   } catch {
@@ -55,7 +57,7 @@ export async function closeSessionWithFallback(options: {
 export async function syncCashMovement(
   action: string,
   payload: CashMovementPayload,
-  api: Pick<SessionApi, 'getSessions' | 'cashDrop' | 'cashPickup' | 'cashAdjust'>,
+  api: Pick<SessionApi, 'getSessions' | 'cashDrop' | 'cashPickup' | 'cashAdjust'> = serverCalls,
 ): Promise<unknown> {
   const sessionId = payload.session_id > 0 ? payload.session_id : await resolveOpenSessionId(api.getSessions);
   const body = { ...payload, session_id: sessionId, amount: roundMoney(payload.amount) };

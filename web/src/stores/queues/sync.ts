@@ -1,6 +1,7 @@
 import { readPositiveInt } from '../ids';
 import { roundMoney } from '../money';
 import { isRecord } from '../persist';
+import { serverCalls } from '../serverCalls';
 import { useCashMovementQueueStore, type CashMovementEntry } from './cashMovementQueue';
 import { useOfflineQueueStore, type OfflineOrderEntry, type OrderCreatePayload } from './offlineQueue';
 import { runQueue, type SyncCounts } from './runner';
@@ -40,7 +41,7 @@ export function orderSender(api: OrderApi) {
   };
 }
 
-export function syncOfflineOrders(send: (entry: OfflineOrderEntry) => Promise<unknown>): Promise<SyncCounts> {
+export function syncOfflineOrders(send: (entry: OfflineOrderEntry) => Promise<unknown> = orderSender(serverCalls)): Promise<SyncCounts> {
   return runQueue(useOfflineQueueStore, send);
 }
 
@@ -48,7 +49,7 @@ export function cashMovementSender(api: Pick<SessionApi, 'getSessions' | 'cashDr
   return (entry: CashMovementEntry) => syncCashMovement(entry.action, entry.payload, api);
 }
 
-export function syncCashMovements(send: (entry: CashMovementEntry) => Promise<unknown>): Promise<SyncCounts> {
+export function syncCashMovements(send: (entry: CashMovementEntry) => Promise<unknown> = cashMovementSender(serverCalls)): Promise<SyncCounts> {
   return runQueue(useCashMovementQueueStore, send);
 }
 
@@ -59,6 +60,6 @@ export function sessionCloseSender(api: Pick<SessionApi, 'getSessions' | 'closeS
   };
 }
 
-export function syncSessionCloses(send: (entry: SessionCloseEntry) => Promise<unknown>): Promise<SyncCounts> {
+export function syncSessionCloses(send: (entry: SessionCloseEntry) => Promise<unknown> = sessionCloseSender(serverCalls)): Promise<SyncCounts> {
   return runQueue(useSessionCloseQueueStore, send);
 }

@@ -1,15 +1,12 @@
 import { useEffect } from 'react';
-import { serverCalls } from '../serverCalls';
 import { RECONNECTED_EVENT, useOfflineQueueStore } from './offlineQueue';
-import {
-  cashMovementSender, orderSender, sessionCloseSender, syncCashMovements, syncOfflineOrders, syncSessionCloses,
-} from './sync';
+import { syncCashMovements, syncOfflineOrders, syncSessionCloses } from './sync';
 
 /** The three runners with their default sending steps, started side by side and not awaited. */
 export function startAllSyncs(): void {
-  void syncOfflineOrders(orderSender(serverCalls));
-  void syncCashMovements(cashMovementSender(serverCalls));
-  void syncSessionCloses(sessionCloseSender(serverCalls));
+  void syncOfflineOrders();
+  void syncCashMovements();
+  void syncSessionCloses();
 }
 
 /** Sends the queues whenever the terminal is online: at mount, when it comes online, on each reconnection. */
