@@ -37,7 +37,8 @@ describe('first run', () => {
     await page.getByRole('button', { name: 'Sign in' }).click();
 
     await page.waitForURL(`${backoffice.origin}/`);
-    await page.getByRole('heading', { name: 'Harbour Lane Café' }).waitFor();
+    // Signed in, the terminal is not set up yet: the setup wizard follows.
+    await page.getByText(/^Select (your location|terminal at )/).waitFor();
     const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('pos-server-config')));
     assert.deepEqual(stored, {
       state: { mode: 'self_host', customApiUrl: `${backoffice.origin}/`, authUrl: `${backoffice.origin}/signin`, uploadUrl: `${backoffice.origin}/upload`, configured: true },

@@ -126,3 +126,17 @@ export async function signInDirectly(browser, backoffice) {
   }, JSON.stringify({ state, version: 0 }));
   return token;
 }
+
+/** Puts a registered terminal with a signed-in manager into the profile (after signInDirectly). */
+export async function signInOperatorDirectly(browser) {
+  const employee = {
+    id: '201', posUserId: '201', locationId: 1, name: 'Maya Okafor', role: 'manager',
+    capabilities: { canVoid: true, canRefund: true, canOpenDrawer: true, canApplyDiscount: true, maxDiscountPct: 100 },
+  };
+  await browser.context.addInitScript((stored) => {
+    for (const [name, value] of Object.entries(stored)) if (!localStorage.getItem(name)) localStorage.setItem(name, value);
+  }, {
+    'pos-terminal-context': JSON.stringify({ state: { locationId: 1, terminalId: 1 }, version: 0 }),
+    'employee-session': JSON.stringify({ state: { employee, isActive: true }, version: 0 }),
+  });
+}

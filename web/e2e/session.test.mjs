@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, OWNER, signInDirectly, startBackoffice, until } from './harness.mjs';
+import { launchBrowser, OWNER, signInDirectly, signInOperatorDirectly, startBackoffice, until } from './harness.mjs';
 
 describe('a signed-in terminal', () => {
   let backoffice;
@@ -9,6 +9,7 @@ describe('a signed-in terminal', () => {
     backoffice = await startBackoffice();
     browser = await launchBrowser();
     await signInDirectly(browser, backoffice);
+    await signInOperatorDirectly(browser);
   });
   after(async () => {
     await browser?.close();
@@ -18,7 +19,8 @@ describe('a signed-in terminal', () => {
   it('keeps its realtime channel across a dropped socket and receives pushed events', async () => {
     const { page } = browser;
     await page.goto(`${backoffice.origin}/`);
-    await page.getByRole('heading', { name: 'Harbour Lane Café' }).waitFor();
+    // The frame's header names the business once the account is known.
+    await page.locator('.pos-business', { hasText: 'Harbour Lane Café' }).waitFor();
     const subscribed = async () => (await backoffice.sockets()).some((s) => s.topics.includes(`owner:${OWNER.userId}`));
     await until(subscribed, 'the subscription');
 

@@ -1,22 +1,35 @@
-// Start-up, in order: zod without code generation (the policy forbids eval), the HTTP client,
-// the persisted stores, the realtime client, translations, then the interface.
+// Start-up of the core bundle, in this order, before anything is drawn.
 import './app/startup/zod';
-import '@/api/client';
-import '@/stores/serverConfig';
-import '@/stores/theme';
-import '@/realtime/client';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { apiClient } from '@/api/client';
+import { installReplayTriggers } from '@/api/localFirst';
+import { createQueryClient } from '@/api/queryClient';
 import { App } from '@/app/App';
 import { initTranslations } from '@/app/i18n/i18n';
+import { startTelemetry } from '@/telemetry/telemetry';
+// 2. The persisted stores read themselves back as their modules load.
+import '@/stores/serverConfig';
+import '@/stores/settings';
+import '@/stores/theme';
+// 3. The one realtime client; it connects on the first subscription.
+import '@/realtime/client';
 
-initTranslations();
+// 1. The HTTP client for "pos", wrapped by the result adapter, with the replay triggers.
+installReplayTriggers(apiClient);
+// 4. Translations.
+const i18n = initTranslations();
+// 5. Telemetry (nothing runs without a key).
+startTelemetry();
+// 6. The query cache: one retry, 30 s freshness.
+const queryClient = createQueryClient();
 
+// 7. Render when the page has its root element.
 const container = document.getElementById('root');
 if (container) {
   createRoot(container).render(
     <StrictMode>
-      <App />
+      <App queryClient={queryClient} i18n={i18n} />
     </StrictMode>,
   );
 }

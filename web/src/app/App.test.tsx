@@ -1,14 +1,21 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { pageNavigation } from '@/api/unauthorized';
+import i18next from 'i18next';
+import { createQueryClient } from '@/api/queryClient';
 import { initTranslations } from '@/app/i18n/i18n';
 import { SHELL_GLOBAL } from '@/hardware/shell';
 import { useServerConfigStore } from '@/stores/serverConfig';
 import { App } from './App';
 
+const i18n = i18next.createInstance();
 beforeAll(() => {
-  initTranslations();
+  initTranslations(i18n);
 });
+
+function renderApp() {
+  return render(<App queryClient={createQueryClient()} i18n={i18n} />);
+}
 
 beforeEach(() => {
   localStorage.clear();
@@ -25,7 +32,7 @@ function chooseSelfHost(address: string) {
 describe('first run', () => {
   it('starts at the server choice and moves on after the hosted choice without a reload', async () => {
     const assign = vi.spyOn(pageNavigation, 'assign').mockImplementation(() => {});
-    render(<App />);
+    renderApp();
     expect(screen.getByRole('heading', { name: 'Connect this terminal' })).toBeInTheDocument();
     expect(screen.getByRole('button', { name: /Zorvu Cloud/ })).toHaveAttribute('aria-pressed', 'true');
     expect(screen.queryByLabelText('Server address')).toBeNull();
@@ -42,7 +49,7 @@ describe('first run', () => {
     ['http://10.0.0.5:8080', true, 'In the desktop app, a server on another machine needs an https:// address. Plain http:// works only for a server on this computer.'],
   ])('refuses %s (desktop shell: %s) with its message', async (address, inShell, message) => {
     if (inShell) (window as unknown as Record<string, unknown>)[SHELL_GLOBAL] = {};
-    render(<App />);
+    renderApp();
     chooseSelfHost(address);
     expect(await screen.findByRole('alert')).toHaveTextContent(message);
     expect(useServerConfigStore.getState().configured).toBe(false);
@@ -50,7 +57,7 @@ describe('first run', () => {
 
   it('shows the stored self-hosted address when the choice is shown again', () => {
     useServerConfigStore.setState({ mode: 'self_host', customApiUrl: 'https://pos.example.com/' });
-    render(<App />);
+    renderApp();
     expect(screen.getByRole('button', { name: /Self-hosted server/ })).toHaveAttribute('aria-pressed', 'true');
     expect(screen.getByLabelText('Server address')).toHaveValue('https://pos.example.com/');
   });

@@ -1,13 +1,35 @@
+import { QueryClientProvider, type QueryClient } from '@tanstack/react-query';
+import type { i18n as I18n } from 'i18next';
+import { Suspense } from 'react';
+import { I18nextProvider } from 'react-i18next';
+import { BrowserRouter } from 'react-router';
 import { Toaster } from 'sonner';
-import { BootGate } from './boot/BootGate';
+import { captureException } from '@/telemetry/telemetry';
+import { ShellGate } from './boot/ShellGate';
+import { ErrorBoundary } from './ErrorBoundary';
+import { reloadOnceAfterChunkFailure } from './navigation/reloadGuard';
 import './styles/theme.css';
 import './App.css';
 
-export function App() {
+function reportAndMaybeReload(error: Error, componentStack: string) {
+  captureException(error, { contexts: { react: { componentStack } }, tags: { surface: 'root-error-boundary' } });
+  reloadOnceAfterChunkFailure(error);
+}
+
+/** The provider stack around the whole interface, outermost first. */
+export function App({ queryClient, i18n }: { queryClient: QueryClient; i18n: I18n }) {
   return (
-    <>
-      <BootGate />
-      <Toaster richColors position="bottom-right" />
-    </>
+    <Suspense fallback={null}>
+      <I18nextProvider i18n={i18n}>
+        <QueryClientProvider client={queryClient}>
+          <BrowserRouter>
+            <ErrorBoundary onError={reportAndMaybeReload}>
+              <ShellGate />
+            </ErrorBoundary>
+            <Toaster richColors expand={false} />
+          </BrowserRouter>
+        </QueryClientProvider>
+      </I18nextProvider>
+    </Suspense>
   );
 }

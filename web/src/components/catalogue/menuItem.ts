@@ -1,4 +1,4 @@
-import { z } from '@/app/zodConfig';
+import { z } from 'zod';
 
 export interface MenuItem {
   id: string;

@@ -1,3 +1,6 @@
+import { useEmployeeSessionStore } from '@/stores/employeeSession';
+import { getBusinessDisplayName, useUserStore } from '@/stores/user';
+
 // What the frame needs of the account and the operator's session.
 export interface FrameSession {
   endSession: () => void;
@@ -12,5 +15,8 @@ export function userIdForAssistant(value: unknown): number {
 }
 
 export function useFrameSession(): FrameSession {
-  return { endSession: () => undefined, businessDisplayName: '', userId: 0 };
+  const endSession = useEmployeeSessionStore((s) => s.endSession);
+  const profile = useUserStore((s) => s.businessProfile);
+  const userId = useUserStore((s) => s.userId);
+  return { endSession, businessDisplayName: getBusinessDisplayName(profile) ?? '', userId: userIdForAssistant(userId) };
 }

@@ -1,0 +1,69 @@
+import { act, render, screen } from '@testing-library/react';
+import { MemoryRouter } from 'react-router';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useCartStore } from '@/stores/cart/cartStore';
+import { useEmployeeSessionStore, type Employee } from '@/stores/employeeSession';
+import { useServerConfigStore } from '@/stores/serverConfig';
+import { useTerminalContextStore } from '@/stores/terminalContext';
+import { resetBootGuardsForTests } from './bootEffects';
+import { ShellGate } from './ShellGate';
+
+vi.mock('../server-choice/ServerChoiceScreen', () => ({ ServerChoiceScreen: () => <p>server choice</p> }));
+vi.mock('@/session/SetupWizard', () => ({
+  SetupWizard: ({ onComplete }: { onComplete: (l: number, t: number) => void }) => (
+    <button type="button" onClick={() => onComplete(3, 9)}>setup wizard</button>
+  ),
+}));
+vi.mock('@/session/PinLogin', () => ({ PinLogin: () => <p>pin login</p> }));
+vi.mock('../routes/AppRoutes', () => ({ AppRoutes: () => <p>app routes</p> }));
+vi.mock('./accountRestore', () => ({ gateTokenCookie: () => 'a.b.c', redirectToSignIn: vi.fn() }));
+vi.mock('@/api', () => ({
+  posApi: { getPOSSettings: () => Promise.resolve({ ok: false, error: { code: 'NETWORK_ERROR' } }) },
+  unwrapResult: (p: Promise<{ ok: boolean; error?: unknown }>) => p.then((r) => (r.ok ? r : Promise.reject(r.error))),
+}));
+vi.mock('@/stores/user', async (original) => {
+  const actual = await original<typeof import('@/stores/user')>();
+  actual.useUserStore.setState({ getUserInfo: () => Promise.resolve() });
+  return actual;
+});
+
+const employee = (id: string): Employee => ({
+  id, posUserId: id, locationId: 3, name: 'Sam', role: 'cashier',
+  capabilities: { canVoid: false, canRefund: false, canOpenDrawer: true, canApplyDiscount: false, maxDiscountPct: 0 },
+});
+
+function renderGate() {
+  return render(<MemoryRouter><ShellGate /></MemoryRouter>);
+}
+
+beforeEach(() => {
+  localStorage.clear();
+  resetBootGuardsForTests();
+  useServerConfigStore.setState({ configured: false });
+  useTerminalContextStore.getState().clearTerminalContext();
+  useEmployeeSessionStore.getState().endSession();
+});
+afterEach(() => vi.clearAllMocks());
+
+describe('ShellGate', () => {
+  it('shows the four views in order of need, following the stores without a reload', async () => {
+    renderGate();
+    expect(screen.getByText('server choice')).toBeInTheDocument();
+    act(() => useServerConfigStore.setState({ configured: true }));
+    act(() => screen.getByRole('button', { name: 'setup wizard' }).click());
+    expect(useTerminalContextStore.getState()).toMatchObject({ locationId: 3, terminalId: 9 });
+    expect(screen.getByText('pin login')).toBeInTheDocument();
+    act(() => useEmployeeSessionStore.setState({ employee: employee('42'), isActive: true }));
+    expect(await screen.findByText('app routes')).toBeInTheDocument();
+    expect(useCartStore.getState()).toMatchObject({ branchId: 3, terminalId: 9, employeeId: 42 });
+  });
+
+  it('ends the operator session when the stored employee id is no positive integer', () => {
+    useServerConfigStore.setState({ configured: true });
+    useTerminalContextStore.getState().setTerminalContext(3, 9);
+    useEmployeeSessionStore.setState({ employee: employee('0'), isActive: true });
+    renderGate();
+    expect(useEmployeeSessionStore.getState().isActive).toBe(false);
+    expect(screen.getByText('pin login')).toBeInTheDocument();
+  });
+});

@@ -1,0 +1,27 @@
+import { lazy } from 'react';
+import { PinLogin } from '@/session/PinLogin';
+import { SetupWizard } from '@/session/SetupWizard';
+import { useEmployeeSessionStore } from '@/stores/employeeSession';
+import { useServerConfigStore } from '@/stores/serverConfig';
+import { useTerminalContextStore } from '@/stores/terminalContext';
+import { ServerChoiceScreen } from '../server-choice/ServerChoiceScreen';
+import { useBootEffects } from './bootEffects';
+
+const AppRoutes = lazy(async () => ({ default: (await import('../routes/AppRoutes')).AppRoutes }));
+
+/** Chooses the top-level view from the stores on every render, in order of need. */
+export function ShellGate() {
+  useBootEffects();
+  const configured = useServerConfigStore((s) => s.configured);
+  const locationId = useTerminalContextStore((s) => s.locationId);
+  const terminalId = useTerminalContextStore((s) => s.terminalId);
+  const setTerminalContext = useTerminalContextStore((s) => s.setTerminalContext);
+  const signedIn = useEmployeeSessionStore((s) => s.isActive);
+
+  if (!configured) return <ServerChoiceScreen />;
+  if (locationId === null || terminalId === null) {
+    return <SetupWizard onComplete={(location, terminal) => setTerminalContext(location, terminal)} />;
+  }
+  if (!signedIn) return <PinLogin />;
+  return <AppRoutes />;
+}

@@ -1,0 +1,99 @@
+// The effects the shell gate runs once it is mounted.
+import { useEffect } from 'react';
+import { posApi, unwrapResult } from '@/api';
+import { useCartStore } from '@/stores/cart/cartStore';
+import { useEmployeeSessionStore } from '@/stores/employeeSession';
+import { readPositiveInt } from '@/stores/ids';
+import { isRecord } from '@/stores/persist';
+import { useServerConfigStore } from '@/stores/serverConfig';
+import { applyServerSettings } from '@/stores/serverSettings';
+import { useSettingsStore } from '@/stores/settings';
+import { useTerminalContextStore } from '@/stores/terminalContext';
+import { getBusinessDisplayName, restoreToken, useUserStore } from '@/stores/user';
+import { scheduleDesktopUpdate } from '@/updates/desktopUpdate';
+import { shellUpdater, updateToasts } from '@/updates/shellUpdater';
+import { gateTokenCookie, redirectToSignIn } from './accountRestore';
+
+// Once-per-page-load guards.
+let accountRestoreStarted = false;
+let settingsOverlayStarted = false;
+
+export function resetBootGuardsForTests(): void {
+  accountRestoreStarted = false;
+  settingsOverlayStarted = false;
+}
+
+function useDesktopUpdateCheck() {
+  useEffect(() => {
+    scheduleDesktopUpdate(shellUpdater(), updateToasts);
+  }, []);
+}
+
+function useAccountRestore() {
+  const configured = useServerConfigStore((s) => s.configured);
+  useEffect(() => {
+    if (!configured || accountRestoreStarted) return;
+    accountRestoreStarted = true;
+    const user = useUserStore.getState();
+    restoreToken({
+      cookieToken: gateTokenCookie(),
+      storeToken: user.token,
+      setToken: user.setToken,
+      getUserInfo: user.getUserInfo,
+      redirect: redirectToSignIn,
+    });
+  }, [configured]);
+}
+
+function useBusinessDetails() {
+  const profile = useUserStore((s) => s.businessProfile);
+  useEffect(() => {
+    const name = getBusinessDisplayName(profile);
+    if (!name || !isRecord(profile)) return;
+    const text = (value: unknown) => (typeof value === 'string' ? value : '');
+    useSettingsStore.getState().setBusiness({ name, address: text(profile.address), phone: text(profile.contactPhone) });
+  }, [profile]);
+}
+
+function useTerminalSettingsOverlay() {
+  const token = useUserStore((s) => s.token);
+  useEffect(() => {
+    if (settingsOverlayStarted || !(token || gateTokenCookie())) return;
+    settingsOverlayStarted = true;
+    unwrapResult(posApi.getPOSSettings()).then(
+      (reply) => {
+        if (isRecord(reply) && isRecord(reply.settings)) applyServerSettings(reply.settings);
+      },
+      () => {
+        // Try again the next time the account token changes.
+        settingsOverlayStarted = false;
+      },
+    );
+  }, [token]);
+}
+
+function useSaleContext() {
+  const locationId = useTerminalContextStore((s) => s.locationId);
+  const terminalId = useTerminalContextStore((s) => s.terminalId);
+  const employee = useEmployeeSessionStore((s) => s.employee);
+  const isActive = useEmployeeSessionStore((s) => s.isActive);
+  useEffect(() => {
+    if (locationId === null || terminalId === null || !employee || !isActive) return;
+    const branch = readPositiveInt(locationId);
+    const terminal = readPositiveInt(terminalId);
+    const operator = readPositiveInt(employee.id);
+    if (branch !== null && terminal !== null && operator !== null) {
+      useCartStore.getState().setContext(branch, terminal, operator);
+    } else {
+      useEmployeeSessionStore.getState().endSession();
+    }
+  }, [locationId, terminalId, employee, isActive]);
+}
+
+export function useBootEffects(): void {
+  useDesktopUpdateCheck();
+  useAccountRestore();
+  useBusinessDetails();
+  useTerminalSettingsOverlay();
+  useSaleContext();
+}

@@ -1,6 +1,0 @@
-import { z } from 'zod';
-
-// The program's content security policy forbids eval; zod would otherwise probe `new Function`.
-z.config({ jitless: true });
-
-export { z };
