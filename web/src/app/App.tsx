@@ -9,7 +9,6 @@ import { ShellGate } from './boot/ShellGate';
 import { ErrorBoundary } from './ErrorBoundary';
 import { reloadOnceAfterChunkFailure } from './navigation/reloadGuard';
 import './styles/theme.css';
-import './App.css';
 
 function reportAndMaybeReload(error: Error, componentStack: string) {
   captureException(error, { contexts: { react: { componentStack } }, tags: { surface: 'root-error-boundary' } });
