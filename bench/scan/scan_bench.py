@@ -1,0 +1,129 @@
+"""Times the subnet scan and nmap -sT -Pn -n over 127.0.0.1-254 and the twelve device ports.
+
+Runs only inside the network namespace that ./run makes: every address here is this
+namespace's own loopback. Two cases:
+  refusing     a few hosts listen on a few ports, every other port refuses at once;
+  black-holed  every port of every host has a full accept queue, so each connect times out.
+"""
+import json
+import socket
+import statistics
+import subprocess
+import sys
+import time
+
+BRIDGE = sys.argv[1]
+PORTS = [9100, 9101, 9102, 4242, 6101, 9999, 515, 631, 9200, 4999, 8008, 8043]
+HOSTS = [f"127.0.0.{n}" for n in range(1, 255)]
+LISTENING = [("127.0.0.1", 4999), ("127.0.0.9", 9100), ("127.0.0.10", 9100), ("127.0.0.10", 515),
+             ("127.0.0.42", 8008), ("127.0.0.100", 631), ("127.0.0.254", 9999)]
+TIMEOUT_MS = 50  # the smallest the scan takes
+ROUNDS = 5
+
+
+def listener(host, port, backlog):
+    s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    s.bind((host, port))
+    s.listen(backlog)
+    return s
+
+
+def black_hole(host, port):
+    """A listener that never accepts, with its one queue place taken: later SYNs are dropped."""
+    s = listener(host, port, 0)
+    filler = socket.create_connection((host, port), timeout=1)
+    return [s, filler]
+
+
+def run_bridge(prefix):
+    line = json.dumps({"cmd": "discover_network_hardware",
+                       "args": {"subnetPrefix": prefix, "timeoutMs": TIMEOUT_MS}}) + "\n"
+    start = time.perf_counter()
+    out = subprocess.run([BRIDGE], input=line, capture_output=True, text=True, check=True).stdout
+    return time.perf_counter() - start, json.loads(out)
+
+
+def bridge_start_up():
+    """The driver's own start and end: a call whose prefix is refused before any scan."""
+    elapsed, answer = run_bridge("127.0.0.0")
+    assert "error" in answer
+    return elapsed, None
+
+
+def scan_with_bridge():
+    elapsed, answer = run_bridge("127.0.0")
+    if "ok" not in answer:
+        raise SystemExit(f"scan failed: {answer}")
+    return elapsed, sorted((d["host"], d["port"]) for d in answer["ok"])
+
+
+# With its defaults nmap retries a filtered port and keeps a round-trip time-out of its own,
+# about ten minutes for the black-holed case; these options give it the scan's 50 ms instead.
+NMAP_SAME_TIMEOUT = ["-T5", "--max-retries", "0", "--initial-rtt-timeout", f"{TIMEOUT_MS}ms",
+                     "--max-rtt-timeout", f"{TIMEOUT_MS}ms"]
+
+
+def scan_with_nmap(options=()):
+    command = ["nmap", "-sT", "-Pn", "-n", *options, "-p", ",".join(map(str, PORTS)), "-oG", "-", "127.0.0.1-254"]
+    start = time.perf_counter()
+    out = subprocess.run(command, capture_output=True, text=True, check=True, timeout=300).stdout
+    elapsed = time.perf_counter() - start
+    found = []
+    for row in out.splitlines():
+        if not row.startswith("Host:") or "Ports:" not in row:
+            continue
+        host = row.split()[1]
+        for entry in row.split("Ports:")[1].split("\t")[0].split(","):
+            fields = entry.strip().split("/")
+            if len(fields) > 1 and fields[1] == "open":
+                found.append((host, int(fields[0])))
+    return elapsed, sorted(found)
+
+
+def measure(name, scan, rounds):
+    times, found = [], None
+    for _ in range(rounds):
+        elapsed, result = scan()
+        times.append(elapsed)
+        if found is not None and result != found:
+            raise SystemExit(f"{name}: results differ between rounds")
+        found = result
+    return statistics.median(times), found
+
+
+def main():
+    expected = sorted((h, p) for h, p in LISTENING)
+    start_up_s, _ = measure("start-up", bridge_start_up, ROUNDS)
+    print(f"driver start-up (no scan): {start_up_s * 1000:.0f} ms, counted in every scan figure below; "
+          f"'command' figures leave it out")
+    sockets = [listener(h, p, 16) for h, p in LISTENING]
+    scan_s, scan_found = measure("scan", scan_with_bridge, ROUNDS)
+    nmap_s, nmap_found = measure("nmap", scan_with_nmap, ROUNDS)
+    for s in sockets:
+        s.close()
+    if scan_found != expected:
+        raise SystemExit(f"the scan found {scan_found}, expected {expected}")
+    if nmap_found != expected:
+        print(f"note: nmap found {nmap_found}")
+    print(f"refusing     ({len(LISTENING)} open, {len(HOSTS) * len(PORTS) - len(LISTENING)} refused): "
+          f"scan {scan_s * 1000:.0f} ms (command {(scan_s - start_up_s) * 1000:.0f} ms), "
+          f"nmap -sT -Pn -n {nmap_s * 1000:.0f} ms, scan/nmap = {scan_s / nmap_s:.2f} (target <= 1.00)")
+
+    holes = [s for h in HOSTS for p in PORTS for s in black_hole(h, p)]
+    floor_s = len(PORTS) * TIMEOUT_MS / 1000
+    hole_s, hole_found = measure("scan", scan_with_bridge, ROUNDS)
+    nmap_hole_s, _ = measure("nmap", lambda: scan_with_nmap(NMAP_SAME_TIMEOUT), 1)
+    for s in holes:
+        s.close()
+    if hole_found:
+        raise SystemExit(f"the scan found {hole_found} behind full accept queues")
+    print(f"black-holed  ({len(HOSTS) * len(PORTS)} ports time out at {TIMEOUT_MS} ms): "
+          f"scan {hole_s * 1000:.0f} ms (command {(hole_s - start_up_s) * 1000:.0f} ms), "
+          f"floor {floor_s * 1000:.0f} ms, scan/floor = {hole_s / floor_s:.2f}, "
+          f"command/floor = {(hole_s - start_up_s) / floor_s:.2f} (target <= 1.20); "
+          f"nmap -sT -Pn -n {' '.join(NMAP_SAME_TIMEOUT)} {nmap_hole_s * 1000:.0f} ms, "
+          f"scan/nmap = {hole_s / nmap_hole_s:.2f}")
+
+
+main()
