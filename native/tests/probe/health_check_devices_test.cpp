@@ -6,6 +6,7 @@
 
 #include "hardware/health/health_check.h"
 #include "hardware/probe/device_probes.h"
+#include "main/bridge_line.h"
 #include "support/pseudo_terminal.h"
 #include "support/tcp_peer.h"
 
@@ -114,6 +115,21 @@ TEST(HealthCheckDevices, SerialDrawerAndKdsOnPseudoTerminals) {
   EXPECT_EQ(report.kds.status, "unreachable");
   EXPECT_EQ(report.kds.name, "/dev/zorvu-no-such-port");
   EXPECT_TRUE(recorded.pauses.empty());
+}
+
+TEST(HealthCheckDevices, AnswersTheReportThroughTheCommandTableInKeyOrder) {
+  TcpPeer printer(PeerBehaviour::answering(3, {0x12}), "127.0.0.1", 9100);
+  const auto answer = handle_bridge_line(
+      R"({"cmd": "check_hardware", "args": {"config": {"printer_transport": "network", "printer_host": "127.0.0.1",)"
+      R"( "kds_transport": "none", "retry_count": 0}}})",
+      program_hardware_bodies());
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(*answer,
+            R"({"ok":{"printer":{"name":"127.0.0.1:9100","status":"ok","message":"127.0.0.1:9100 reachable - )"
+            R"(ESC/POS status byte received - thermal printer confirmed","device_type":"thermal_escpos_confirmed"},)"
+            R"("drawer":{"name":"drawer","status":"ok","message":"Drawer shares printer connection",)"
+            R"("device_type":"thermal_escpos_confirmed"},"kds":{"name":"kds","status":"not_configured",)"
+            R"("message":"No KDS hardware configured","device_type":"none"}}})");
 }
 
 }  // namespace
