@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
-#include <utility>
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <system_error>
+#include <optional>
+#include <utility>
 
 #include "hardware/checks/format.h"
 #include "hardware/network_scan/device_probe_table.h"
