@@ -42,6 +42,13 @@ std::string two_decimals(double value) {
   return to_chars_text(value, std::chars_format::fixed, 2);
 }
 
+std::string quantity_text(double quantity) {
+  if (std::isfinite(quantity) && quantity == std::trunc(quantity)) {
+    return to_chars_text(quantity, std::chars_format::fixed, 0);
+  }
+  return shortest(quantity);
+}
+
 std::string hex_byte(std::uint8_t byte) {
   static constexpr char digits[] = "0123456789ABCDEF";
   return {digits[byte >> 4], digits[byte & 0x0F]};

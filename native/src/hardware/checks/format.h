@@ -18,6 +18,10 @@ std::string shortest(double value);
 // Exactly two decimals, correctly rounded, exact halves to even (0.125 -> "0.12").
 std::string two_decimals(double value);
 
+// A quantity as printed before an item name: whole quantities as integers, others in their
+// shortest decimal form, so that half a kilogram never reads as "0".
+std::string quantity_text(double quantity);
+
 // A byte as two upper-case hexadecimal digits ("1B").
 std::string hex_byte(std::uint8_t byte);
 

@@ -1,6 +1,8 @@
 #include "hardware/checks/unicode.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace zorvu {
 namespace {
@@ -38,7 +40,62 @@ std::size_t decode_last(std::string_view text, char32_t& out) {
   return std::string_view::npos;
 }
 
+struct UpperCase {
+  char32_t code_point;
+  char32_t upper[3];
+};
+
+constexpr UpperCase kUpperCase[] = {
+#include "hardware/checks/upper_case_table.inc"
+};
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 }  // namespace
+
+void append_upper_case(std::string& out, std::string_view text) {
+  while (!text.empty()) {
+    const char first = text.front();
+    if (static_cast<unsigned char>(first) < 0x80) {
+      out += (first >= 'a' && first <= 'z') ? static_cast<char>(first - 'a' + 'A') : first;
+      text.remove_prefix(1);
+      continue;
+    }
+    char32_t c = 0;
+    const std::size_t length = decode_first(text, c);
+    if (length == 0) {
+      out += first;
+      text.remove_prefix(1);
+      continue;
+    }
+    const auto* found = std::lower_bound(std::begin(kUpperCase), std::end(kUpperCase), c,
+                                         [](const UpperCase& row, char32_t key) { return row.code_point < key; });
+    if (found != std::end(kUpperCase) && found->code_point == c) {
+      for (const char32_t u : found->upper) {
+        if (u != 0) append_utf8(out, u);
+      }
+    } else {
+      out.append(text.substr(0, length));
+    }
+    text.remove_prefix(length);
+  }
+}
 
 std::string_view trim_white_space(std::string_view text) {
   char32_t c = 0;

@@ -1,0 +1,34 @@
+#include "hardware/checks/item_checks.h"
+
+#include "hardware/checks/field_checks.h"
+#include "hardware/checks/format.h"
+#include "hardware/checks/unicode.h"
+
+namespace zorvu {
+
+inline constexpr std::size_t kItemNameMaxBytes = 120;
+inline constexpr std::size_t kItemTextMaxBytes = 200;
+
+std::string item_label(std::size_t position, std::string_view field) {
+  std::string label = "items[" + decimal(position) + "]";
+  label += field;
+  return label;
+}
+
+Check check_item_name_and_quantity(std::string_view name, double quantity, std::size_t i) {
+  ZORVU_RETURN_IF_FAILED(validate_text_field(item_label(i, ".name"), name, kItemNameMaxBytes));
+  if (trim_white_space(name).empty()) return Err{item_label(i, ".name is empty")};
+  if (Check q = validate_quantity(quantity); !q) return Err{fill("items[{}]: {}", {decimal(i), q.error()})};
+  return pass();
+}
+
+Check check_item_modifier_and_note_texts(const std::vector<std::string>& modifiers,
+                                         const std::optional<std::string>& notes, std::size_t i) {
+  for (std::size_t m = 0; m < modifiers.size(); ++m) {
+    ZORVU_RETURN_IF_FAILED(
+        validate_text_field(item_label(i, ".modifiers[" + decimal(m) + "]"), modifiers[m], kItemTextMaxBytes));
+  }
+  return validate_optional_text_field(item_label(i, ".notes"), notes, kItemTextMaxBytes);
+}
+
+}  // namespace zorvu

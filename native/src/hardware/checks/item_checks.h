@@ -1,0 +1,29 @@
+#pragma once
+// The checks that receipt items and kitchen items share, with labels counted from 0.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hardware/result.h"
+
+// Checks run in a fixed order and the first failure is the answer.
+#define ZORVU_RETURN_IF_FAILED(expr)                            \
+  do {                                                          \
+    if (::zorvu::Check check_ = (expr); !check_) return check_; \
+  } while (false)
+
+namespace zorvu {
+
+// "items[{position}]" followed by field, e.g. ".name".
+std::string item_label(std::size_t position, std::string_view field);
+
+// The name's text check (120 bytes), then that it is not blank, then the quantity.
+Check check_item_name_and_quantity(std::string_view name, double quantity, std::size_t position);
+
+// Each modifier's text check (200 bytes), then the note's when there is one.
+Check check_item_modifier_and_note_texts(const std::vector<std::string>& modifiers,
+                                         const std::optional<std::string>& notes, std::size_t position);
+
+}  // namespace zorvu

@@ -1,0 +1,12 @@
+#pragma once
+// Binds the receipt, cash-drawer and kitchen-ticket bodies to a set of device channels.
+#include "hardware/channels/channels.h"
+#include "hardware/receipt/print_receipt.h"
+#include "main/hardware_bodies.h"
+
+namespace zorvu {
+
+// The channels must outlive the bodies.
+void bind_printing_bodies(HardwareBodies& bodies, const DeviceChannels& channels, ReceiptClock clock);
+
+}  // namespace zorvu
