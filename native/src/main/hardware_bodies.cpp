@@ -3,6 +3,7 @@
 #include "hardware/discovery/listing.h"
 #include "hardware/health/health_check.h"
 #include "hardware/network_scan/scan_subnet.h"
+#include "main/printing_bodies.h"
 
 namespace zorvu {
 namespace {
@@ -52,6 +53,7 @@ const HardwareBodies& program_hardware_bodies() {
     b.list_printers = &list_printers;
     b.list_serial_ports = &list_serial_ports;
     b.discover_network_hardware = &discover_network_hardware;
+    bind_printing_bodies(b, system_channels(), &system_clock_seconds);
     return b;
   }();
   return bodies;
