@@ -6,7 +6,7 @@ import tseslint from 'typescript-eslint';
 const readonly = (names) => Object.fromEntries(names.map((name) => [name, 'readonly']));
 
 export default defineConfig(
-  globalIgnores(['dist/', 'node_modules/']),
+  globalIgnores(['dist/', 'node_modules/', 'e2e/.dist/']),
   js.configs.recommended,
   tseslint.configs.recommended,
   reactHooks.configs.flat.recommended,
@@ -14,7 +14,7 @@ export default defineConfig(
     // End-to-end suites run on Node and hand callbacks to the browser page.
     files: ['e2e/**/*.mjs'],
     languageOptions: {
-      globals: readonly(['process', 'console', 'fetch', 'setTimeout', 'clearTimeout', 'window', 'document', 'localStorage', 'getComputedStyle']),
+      globals: readonly(['process', 'console', 'fetch', 'setTimeout', 'clearTimeout', 'window', 'document', 'localStorage', 'getComputedStyle', 'location', 'Event', 'URL', 'performance']),
     },
   },
 );

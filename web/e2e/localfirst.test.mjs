@@ -1,0 +1,102 @@
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser, until } from './harness.mjs';
+import { buildPage, signIn, startPageServer } from './localfirst/page.mjs';
+
+// Requests the test cuts off on purpose show up as failed loads in the console.
+const CUT_OFF = [/Failed to load resource: net::ERR_(FAILED|INTERNET_DISCONNECTED)/];
+
+describe('writes made offline', () => {
+  let server;
+  let browser;
+  before(async () => {
+    buildPage();
+    server = await startPageServer();
+    browser = await launchBrowser();
+    await signIn(browser.context, server);
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.stop();
+  });
+
+  const open = async () => {
+    const page = await browser.context.newPage();
+    await page.goto(`${server.origin}/`);
+    await page.locator('#state', { hasText: 'ready' }).waitFor();
+    return page;
+  };
+  const queued = (page) => page.evaluate(() => window.localFirstPage.localDb.apiMutations.orderBy('createdAt').toArray());
+
+  it('survive a reload and are replayed once each, in order, when the page comes back online', async () => {
+    let page = await open();
+    await page.evaluate(async () => {
+      const { posApi } = window.localFirstPage;
+      const orders = await posApi.getOrders();
+      if (!orders.ok) throw new Error(orders.error.message);
+    });
+
+    await browser.context.setOffline(true);
+    const local = await page.evaluate(async () => {
+      const { posApi } = window.localFirstPage;
+      const created = await posApi.createOrder({ location_id: 1, type: 'takeaway', items: [{ menu_item_id: 3, name: 'Flat White', quantity: 2, unit_price: 3.9, tax_rate: 0 }] });
+      if (!created.ok) throw new Error(created.error.message);
+      const id = created.data.id;
+      const steps = [
+        await posApi.chargeOrder(id, { payment_method: 'cash', amount_paid: 10 }),
+        await posApi.earnLoyaltyPoints({ customer_id: 1, points: 7, order_id: id }),
+        await posApi.updateTableStatus(3, 'occupied'),
+        await posApi.cashDrop({ branch_id: 1, terminal_id: 1, session_id: 1, employee_id: 201, amount: 40, reason: 'Safe' }),
+      ];
+      const refused = await posApi.verifyPIN(1, 202, '1234');
+      const list = await posApi.getOrders();
+      return { id, number: created.data.number, steps: steps.map((step) => step.ok), refused: refused.ok ? '' : refused.error.message, listed: list.ok ? list.data.orders.map((o) => [o.id, o.status]) : [] };
+    });
+    assert.match(local.number, /^LOCAL-\d{6}$/);
+    assert.deepEqual(local.steps, [true, true, true, true]);
+    assert.equal(local.refused, 'This action needs a connection.');
+    assert.deepEqual(local.listed, [[local.id, 'paid']]);
+    assert.equal((await queued(page)).length, 5);
+    await page.close();
+
+    // A fresh page load with the server out of reach: the queue is still there, and the
+    // start-up pass cannot deliver anything.
+    await browser.context.route(`${server.origin}/pos/**`, (route) => route.abort());
+    await browser.context.setOffline(false);
+    page = await open();
+    await until(async () => (await queued(page)).every((row) => row.status === 'failed'), 'the start-up pass to fail');
+    assert.deepEqual((await queued(page)).map((row) => [row.method, row.url, row.retries]), [
+      ['post', '/pos/orders', 1],
+      ['post', `/pos/orders/${local.id}/payment`, 1],
+      ['post', '/pos/loyalty/earn', 1],
+      ['put', '/pos/tables/3/status', 1],
+      ['post', '/pos/cash/drop', 1],
+    ]);
+    assert.deepEqual((await server.journal()).filter((entry) => entry.method !== 'GET'), []);
+
+    // The connection returns: one pass sends each write once, in order, re-addressed.
+    await browser.context.unroute(`${server.origin}/pos/**`);
+    await browser.context.setOffline(true);
+    await browser.context.setOffline(false);
+    await until(async () => (await queued(page)).length === 0, 'the replay');
+    await page.evaluate(() => { window.dispatchEvent(new Event('online')); });
+    await page.evaluate(() => { window.dispatchEvent(new Event('zorvu-local-first-sync')); });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+
+    const writes = (await server.journal()).filter((entry) => entry.method !== 'GET');
+    const serverId = (await page.evaluate(async () => {
+      const list = await window.localFirstPage.posApi.getOrders();
+      return list.ok ? list.data.orders.map((o) => o.id) : [];
+    }))[0];
+    assert.notEqual(serverId, local.id);
+    assert.deepEqual(writes.map((entry) => [entry.method, entry.path, entry.status]), [
+      ['POST', '/pos/orders', 201],
+      ['POST', `/pos/orders/${serverId}/payment`, 200],
+      ['POST', '/pos/loyalty/earn', 200],
+      ['PUT', '/pos/tables/3/status', 200],
+      ['POST', '/pos/cash/drop', 201],
+    ]);
+    assert.deepEqual(writes[2].body, { customer_id: 1, points: 7, order_id: serverId });
+    assert.deepEqual(browser.problems(CUT_OFF), []);
+  });
+});
