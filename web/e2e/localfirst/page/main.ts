@@ -27,7 +27,8 @@ function timedClient(inner: ResultClient) {
   return { client, timing };
 }
 
-installReplayTriggers(apiClient);
+// The benchmark starts its passes itself, with a timed client.
+if (!new URLSearchParams(location.search).has('manual')) installReplayTriggers(apiClient);
 
 Object.assign(window, { localFirstPage: { posApi, localDb, apiClient, replayMutations, timedClient } });
 document.getElementById('state')!.textContent = 'ready';

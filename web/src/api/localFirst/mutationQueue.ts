@@ -1,6 +1,6 @@
 import { bestEffort } from './bestEffort';
 import { localDb } from './db';
-import { rowId } from './identity';
+import { identityOf, newLocalId, rowId } from './identity';
 import { optimisticAnswer } from './optimistic';
 import { patchCachedLists } from './patchCachedLists';
 import { logRequest } from './requestLog';
@@ -19,19 +19,23 @@ export interface QueuedWrite {
 
 /**
  * Inserts the row with a `createdAt` above every queued row's, so writes made in the same
- * millisecond (a create and its payment) replay in the order they were made.
+ * millisecond (a create and its payment) replay in the order they were made; and answers with a
+ * local id above the last queued one, since two creates sharing a local id would have their later
+ * writes re-addressed to the same server record.
  */
-async function insertInOrder(write: QueuedWrite, optimisticResponse: JsonRecord): Promise<ApiMutation> {
+async function insertInOrder(write: QueuedWrite): Promise<ApiMutation> {
   return localDb.transaction('rw', localDb.apiMutations, async () => {
     const last = await localDb.apiMutations.orderBy('createdAt').last();
     const createdAt = Math.max(Date.now(), (last?.createdAt ?? 0) + 1);
+    const lastLocalId = Number(identityOf(last?.optimisticResponse));
+    const localId = Math.max(newLocalId(createdAt), Number.isSafeInteger(lastLocalId) ? lastLocalId + 1 : 0);
     const row: ApiMutation = {
       id: rowId('api_', createdAt),
       method: write.method,
       url: write.url,
       ...(write.params !== undefined ? { params: write.params } : {}),
       ...(write.requestBody !== undefined ? { requestBody: write.requestBody } : {}),
-      optimisticResponse,
+      optimisticResponse: optimisticAnswer(write.method, write.url, write.requestBody, createdAt, localId),
       status: 'pending',
       retries: 0,
       ...(write.lastError !== undefined ? { lastError: write.lastError } : {}),
@@ -45,8 +49,7 @@ async function insertInOrder(write: QueuedWrite, optimisticResponse: JsonRecord)
 
 /** Queues the write and returns the optimistic answer that stands in for the server's. */
 export async function queueWrite(write: QueuedWrite): Promise<JsonRecord> {
-  const answer = optimisticAnswer(write.method, write.url, write.requestBody);
-  await insertInOrder(write, answer);
+  const answer = (await insertInOrder(write)).optimisticResponse;
   await bestEffort('patching the lists', () => patchCachedLists(write.method, write.url, write.requestBody, answer));
   await bestEffort('the request log', () => logRequest({ ...write, responseBody: answer, status: 'queued' }));
   if (typeof window !== 'undefined') window.dispatchEvent(new CustomEvent(QUEUED_EVENT));

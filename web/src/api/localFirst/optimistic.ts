@@ -74,8 +74,7 @@ export function buildLocalTable(body: unknown, localId: number): JsonRecord {
 }
 
 /** The answer a queued write gives its caller at once. */
-export function optimisticAnswer(method: WriteMethod, url: string, body: unknown, now = Date.now()): JsonRecord {
-  const localId = newLocalId(now);
+export function optimisticAnswer(method: WriteMethod, url: string, body: unknown, now = Date.now(), localId = newLocalId(now)): JsonRecord {
   if (method === 'post' && url === '/pos/orders') return buildLocalOrder(body, localId, now);
   if (method === 'post' && url === '/pos/tables') return buildLocalTable(body, localId);
   return { ...(isRecord(body) ? body : {}), id: localId, offline: true, pendingSync: true };

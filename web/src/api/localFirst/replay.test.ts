@@ -76,6 +76,28 @@ describe('replaying a sale made offline', () => {
     expect(calls.map((call) => (call.body as JsonRecord).amount)).toEqual([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]);
   });
 
+  it('gives creates made in the same millisecond their own local ids, so each payment reaches its own order', async () => {
+    vi.spyOn(Date, 'now').mockReturnValue(1_800_000_000_000);
+    vi.spyOn(Math, 'random').mockReturnValue(0.5);
+    const ids: number[] = [];
+    await queueOffline(async (api) => {
+      for (let i = 0; i < 3; i += 1) {
+        const created = await api.post<JsonRecord>('/pos/orders', { items: [] });
+        if (created.ok) ids.push(created.data.id as number);
+      }
+      for (const id of ids) await api.post(`/pos/orders/${id}/payment`, { payment_method: 'card', amount_paid: 7 });
+    });
+    vi.mocked(Date.now).mockRestore();
+    vi.mocked(Math.random).mockRestore();
+    expect(new Set(ids).size).toBe(3);
+    setOnline(true);
+    const { http, calls } = server();
+    await replayMutations(http);
+    expect(calls.map((call) => call.url)).toEqual([
+      '/pos/orders', '/pos/orders', '/pos/orders', '/pos/orders/901/payment', '/pos/orders/902/payment', '/pos/orders/903/payment',
+    ]);
+  });
+
   it('re-addresses the rows of a table created offline', async () => {
     setOnline(false);
     const offline = localFirstClient(fakeHttp().http);

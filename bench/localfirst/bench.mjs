@@ -1,0 +1,110 @@
+// Figures: replay rows per second and the local overhead per row (the pass's time less the time
+// spent waiting for the server), against sending the same writes straight through the HTTP
+// client; and a cached read of a 1,000-item catalogue against the same read from the server.
+import { launchBrowser } from '../../web/e2e/harness.mjs';
+import { buildPage, signIn, startPageServer } from '../../web/e2e/localfirst/page.mjs';
+
+const CREATES = 500;
+const READS = 50;
+const ITEM = { name: 'Flat White', menu_item_id: 3, quantity: 2, unit_price: 3.9, tax_rate: 0 };
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+};
+const fixed = (value, digits = 2) => value.toFixed(digits);
+
+buildPage();
+const server = await startPageServer();
+const browser = await launchBrowser();
+try {
+  await signIn(browser.context, server);
+  const { page, context } = browser;
+  await page.goto(`${server.origin}/?manual`);
+  await page.locator('#state', { hasText: 'ready' }).waitFor();
+
+  // Queue CREATES orders and a payment for each, offline.
+  await context.setOffline(true);
+  const queued = await page.evaluate(async ({ creates, item }) => {
+    const { posApi } = window.localFirstPage;
+    const ids = [];
+    for (let i = 0; i < creates; i += 1) {
+      const created = await posApi.createOrder({ location_id: 1, type: 'takeaway', items: [item] });
+      ids.push(created.data.id);
+    }
+    for (const id of ids) await posApi.chargeOrder(id, { payment_method: 'card', amount_paid: 100 });
+    return window.localFirstPage.localDb.apiMutations.count();
+  }, { creates: CREATES, item: ITEM });
+  await context.setOffline(false);
+  await server.clearJournal();
+
+  const replay = await page.evaluate(async () => {
+    const { apiClient, replayMutations, timedClient, localDb } = window.localFirstPage;
+    const { client, timing } = timedClient(apiClient);
+    const start = performance.now();
+    await replayMutations(client);
+    return { totalMs: performance.now() - start, serverMs: timing.serverMs, calls: timing.calls, left: await localDb.apiMutations.count() };
+  });
+  const journal = await server.journal();
+  const paidToServerIds = journal.filter((entry) => /^\/pos\/orders\/\d+\/payment$/.test(entry.path) && entry.status === 200).length;
+  if (replay.left !== 0 || replay.calls !== queued || paidToServerIds !== CREATES) {
+    throw new Error(`replay incomplete: ${replay.left} left, ${replay.calls} sent, ${paidToServerIds} payments accepted`);
+  }
+
+  // Peer: the same writes sent straight through the HTTP client, no local layer.
+  await server.control('POST', '/_control/reset', {});
+  const direct = await page.evaluate(async ({ creates, item }) => {
+    const { apiClient } = window.localFirstPage;
+    const start = performance.now();
+    for (let i = 0; i < creates; i += 1) {
+      const created = await apiClient.post('/pos/orders', { location_id: 1, type: 'takeaway', items: [item] });
+      await apiClient.post(`/pos/orders/${created.data.id}/payment`, { payment_method: 'card', amount_paid: 100 });
+    }
+    return performance.now() - start;
+  }, { creates: CREATES, item: ITEM });
+
+  // A 1,000-item catalogue, as the server would send it.
+  const items = Array.from({ length: 1000 }, (_, i) => ({
+    id: i + 1, name: `Item ${i + 1}`, price: 1 + (i % 40) / 4, category: `Category ${i % 12}`, image: `images/menu/${i + 1}.png`,
+    available: true, sku: `SKU-${i + 1}`, stock: 100, description: 'A believable description of this item.', tax_rate: 0.1, barcode: String(5000000000000 + i),
+  }));
+  await server.control('POST', '/_control/faults', { path: '/pos/menu-items', method: 'GET', status: 200, body: { items }, times: READS + 1 });
+  const online = await page.evaluate(async (reads) => {
+    const { posApi } = window.localFirstPage;
+    const times = [];
+    for (let i = 0; i <= reads; i += 1) {
+      const start = performance.now();
+      const result = await posApi.getMenuItems();
+      times.push(performance.now() - start);
+      if (!result.ok || result.data.items.length !== 1000) throw new Error('online read failed');
+    }
+    return times.slice(1);
+  }, READS);
+  await context.setOffline(true);
+  const cached = await page.evaluate(async (reads) => {
+    const { posApi } = window.localFirstPage;
+    const times = [];
+    for (let i = 0; i < reads; i += 1) {
+      const start = performance.now();
+      const result = await posApi.getMenuItems();
+      times.push(performance.now() - start);
+      if (!result.ok || result.data.items.length !== 1000) throw new Error('cached read failed');
+    }
+    return times;
+  }, READS);
+  await context.setOffline(false);
+
+  const rows = queued;
+  const overhead = (replay.totalMs - replay.serverMs) / rows;
+  console.log(`replay: ${rows} queued writes (${CREATES} creates, then a payment on each local id)`);
+  console.log(`  total ${fixed(replay.totalMs, 0)} ms, ${fixed(rows / (replay.totalMs / 1000), 0)} rows/s`);
+  console.log(`  waiting for the server ${fixed(replay.serverMs, 0)} ms; local overhead ${fixed(overhead)} ms per row (target at most 2 ms)`);
+  console.log(`  peer, the same writes sent straight through the HTTP client: ${fixed(direct, 0)} ms; replay/peer ratio ${fixed(replay.totalMs / direct)}`);
+  console.log(`cached read of a 1,000-item catalogue: median ${fixed(median(cached))} ms over ${READS} reads (target at most 10 ms)`);
+  console.log(`  peer, the same read answered by the server: median ${fixed(median(online))} ms; cached/peer ratio ${fixed(median(cached) / median(online))}`);
+  const problems = browser.problems([/Failed to load resource/]);
+  if (problems.length > 0) throw new Error(problems.join('\n'));
+} finally {
+  await browser.close();
+  await server.stop();
+}
