@@ -1,7 +1,8 @@
+import { liveQuery } from 'dexie';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { clearLocalDb, fakeHttp, ok, refused, setOnline, settle, timedOut, unreachable } from '@/test/fakeHttp';
 import { localFirstClient } from './client';
-import { localDb } from './db';
+import { durableDb, localDb } from './db';
 import { QUEUED_EVENT } from './mutationQueue';
 import { REDACTED } from './requestLog';
 import { requestKey } from './requestKey';
@@ -135,7 +136,7 @@ describe('after the server accepted a write', () => {
 
   it('answers with a failed result, not an exception, when the database fails', async () => {
     setOnline(false);
-    vi.spyOn(localDb.apiMutations, 'add').mockRejectedValue(new Error('blocked'));
+    vi.spyOn(durableDb.apiMutations, 'add').mockRejectedValue(new Error('blocked'));
     const result = await localFirstClient(fakeHttp().http).post('/pos/orders', {});
     expect(result).toMatchObject({ ok: false, error: { status: 0, code: 'UNKNOWN', message: 'blocked' } });
   });
@@ -168,5 +169,17 @@ describe('the request log', () => {
     expect(line?.createdAt).toBe(line?.updatedAt);
     expect(line?.id).toMatch(/^req_\d+_[0-9a-z]{6}$/);
     expect(calls[0]?.body).toHaveProperty('at');
+  });
+});
+
+describe('the pending-sync count', () => {
+  it('a live query of the queue sees a write queued through the durable connection', async () => {
+    setOnline(false);
+    const counts: number[] = [];
+    const live = liveQuery(() => localDb.apiMutations.where('status').anyOf('pending', 'syncing', 'failed').count()).subscribe((count) => counts.push(count));
+    await vi.waitFor(() => expect(counts).toContain(0));
+    await localFirstClient(fakeHttp().http).post('/pos/orders', { items: [] });
+    await vi.waitFor(() => expect(counts.at(-1)).toBe(1));
+    live.unsubscribe();
   });
 });

@@ -1,4 +1,4 @@
-import Dexie, { type EntityTable } from 'dexie';
+import Dexie, { type DexieOptions, type EntityTable } from 'dexie';
 import type { ApiMutation, ApiRequestLogEntry, ApiSnapshot } from './types';
 
 export const LOCAL_DB_NAME = 'zorvu-pos';
@@ -8,8 +8,8 @@ export class LocalDatabase extends Dexie {
   apiMutations!: EntityTable<ApiMutation, 'id'>;
   apiRequestLog!: EntityTable<ApiRequestLogEntry, 'id'>;
 
-  constructor(name = LOCAL_DB_NAME) {
-    super(name);
+  constructor(name = LOCAL_DB_NAME, options?: DexieOptions) {
+    super(name, options);
     this.version(2).stores({
       apiSnapshots: 'key, method, url, updatedAt',
       apiMutations: 'id, status, createdAt, url',
@@ -18,5 +18,12 @@ export class LocalDatabase extends Dexie {
   }
 }
 
-/** The page's one local database; opened on first use. */
-export const localDb = new LocalDatabase();
+/**
+ * The page's local database, opened on first use. Its transactions are relaxed: they survive the
+ * page or the browser ending, not a power cut, and cost a fraction of a flushed commit; the replay
+ * bookkeeping, the remembered reads and the log go through it.
+ */
+export const localDb = new LocalDatabase(LOCAL_DB_NAME, { chromeTransactionDurability: 'relaxed' });
+
+/** The same database with flushed commits, for the one write that must outlive a power cut: a queued write. */
+export const durableDb = new LocalDatabase(LOCAL_DB_NAME, { chromeTransactionDurability: 'strict' });

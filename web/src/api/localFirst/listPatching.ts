@@ -1,7 +1,7 @@
 import { localDb } from './db';
 import { identityOf, isSameEntry } from './identity';
-import { isRecord, requestKey } from './requestKey';
-import type { JsonRecord } from './types';
+import { copyParams, isRecord, requestKey } from './requestKey';
+import type { ApiSnapshot, JsonRecord } from './types';
 
 export type ListChange = (list: unknown[]) => unknown[];
 
@@ -57,34 +57,82 @@ function patchBody(body: unknown, members: readonly string[], change: ListChange
   return { ...body, [primary]: change([]) };
 }
 
-/** Applies the change to every remembered read of the root, whatever its query parameters. */
-export async function patchRootLists(root: string, change: ListChange, now = Date.now()): Promise<void> {
-  const members = membersOf(root);
-  await localDb.transaction('rw', localDb.apiSnapshots, async () => {
-    const snapshots = (await localDb.apiSnapshots.where('url').equals(root).toArray()).filter((row) => row.method === 'get');
-    if (snapshots.length === 0) {
-      await localDb.apiSnapshots.put({
-        key: requestKey(root),
-        method: 'get',
-        url: root,
-        responseBody: { [members[0] ?? 'data']: change([]) },
-        updatedAt: now,
-      });
-      return;
-    }
-    await localDb.apiSnapshots.bulkPut(
-      snapshots.map((row) => ({ ...row, responseBody: patchBody(row.responseBody, members, change), updatedAt: now })),
-    );
-  });
+type Step = (view: SnapshotView) => void;
+
+/** The remembered reads of some urls, loaded once, changed in memory, written back together. */
+class SnapshotView {
+  readonly rows = new Map<string, ApiSnapshot>();
+  readonly touched = new Set<string>();
+
+  constructor(readonly now: number) {}
+
+  ofUrl(url: string): ApiSnapshot[] {
+    return [...this.rows.values()].filter((row) => row.url === url && row.method === 'get');
+  }
+
+  put(row: ApiSnapshot): void {
+    this.rows.set(row.key, row);
+    this.touched.add(row.key);
+  }
 }
 
-/** Sets the member on every remembered read of the url whose body is a record. */
-export async function patchSingleReads(url: string, members: JsonRecord, now = Date.now()): Promise<void> {
-  await localDb.transaction('rw', localDb.apiSnapshots, async () => {
-    const rows = await localDb.apiSnapshots.where('url').equals(url).toArray();
-    const patched = rows
-      .filter((row) => row.method === 'get' && isRecord(row.responseBody))
-      .map((row) => ({ ...row, responseBody: { ...(row.responseBody as JsonRecord), ...members }, updatedAt: now }));
-    if (patched.length > 0) await localDb.apiSnapshots.bulkPut(patched);
-  });
+/**
+ * Changes to the remembered reads, applied in the order given when flushed: one transaction
+ * reads the snapshots of every url involved and writes back those that changed. A flush works
+ * on what is stored at that moment, so writes that other calls made meanwhile are kept.
+ */
+export class SnapshotBatch {
+  private readonly urls = new Set<string>();
+  private steps: Step[] = [];
+
+  get size(): number {
+    return this.steps.length;
+  }
+
+  /** Applies the change to every remembered read of the root, whatever its query parameters. */
+  patchRoot(root: string, change: ListChange): void {
+    const members = membersOf(root);
+    this.urls.add(root);
+    this.steps.push((view) => {
+      const rows = view.ofUrl(root);
+      if (rows.length === 0) {
+        view.put({ key: requestKey(root), method: 'get', url: root, responseBody: { [members[0] ?? 'data']: change([]) }, updatedAt: view.now });
+        return;
+      }
+      for (const row of rows) view.put({ ...row, responseBody: patchBody(row.responseBody, members, change), updatedAt: view.now });
+    });
+  }
+
+  /** Sets the members on every remembered read of the url whose body is a record. */
+  patchSingle(url: string, members: JsonRecord): void {
+    this.urls.add(url);
+    this.steps.push((view) => {
+      for (const row of view.ofUrl(url)) {
+        if (isRecord(row.responseBody)) view.put({ ...row, responseBody: { ...row.responseBody, ...members }, updatedAt: view.now });
+      }
+    });
+  }
+
+  /** Remembers the body as the answer to the read of url with these parameters. */
+  write(url: string, params: JsonRecord | undefined, responseBody: unknown): void {
+    const copy = copyParams(params);
+    this.urls.add(url);
+    this.steps.push((view) =>
+      view.put({ key: requestKey(url, copy), method: 'get', url, ...(copy ? { params: copy } : {}), responseBody, updatedAt: view.now }),
+    );
+  }
+
+  async flush(now = Date.now()): Promise<void> {
+    if (this.steps.length === 0) return;
+    const steps = this.steps;
+    const urls = [...this.urls];
+    this.steps = [];
+    this.urls.clear();
+    await localDb.transaction('rw', localDb.apiSnapshots, async () => {
+      const view = new SnapshotView(now);
+      for (const row of await localDb.apiSnapshots.where('url').anyOf(urls).toArray()) view.rows.set(row.key, row);
+      for (const step of steps) step(view);
+      await localDb.apiSnapshots.bulkPut([...view.touched].map((key) => view.rows.get(key) as ApiSnapshot));
+    });
+  }
 }

@@ -1,5 +1,5 @@
 import { bestEffort } from './bestEffort';
-import { localDb } from './db';
+import { durableDb } from './db';
 import { identityOf, newLocalId, rowId } from './identity';
 import { optimisticAnswer } from './optimistic';
 import { patchCachedLists } from './patchCachedLists';
@@ -24,8 +24,8 @@ export interface QueuedWrite {
  * writes re-addressed to the same server record.
  */
 async function insertInOrder(write: QueuedWrite): Promise<ApiMutation> {
-  return localDb.transaction('rw', localDb.apiMutations, async () => {
-    const last = await localDb.apiMutations.orderBy('createdAt').last();
+  return durableDb.transaction('rw', durableDb.apiMutations, async () => {
+    const last = await durableDb.apiMutations.orderBy('createdAt').last();
     const createdAt = Math.max(Date.now(), (last?.createdAt ?? 0) + 1);
     const lastLocalId = Number(identityOf(last?.optimisticResponse));
     const localId = Math.max(newLocalId(createdAt), Number.isSafeInteger(lastLocalId) ? lastLocalId + 1 : 0);
@@ -42,7 +42,7 @@ async function insertInOrder(write: QueuedWrite): Promise<ApiMutation> {
       createdAt,
       updatedAt: createdAt,
     };
-    await localDb.apiMutations.add(row);
+    await durableDb.apiMutations.add(row);
     return row;
   });
 }

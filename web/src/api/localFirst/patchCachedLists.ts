@@ -1,8 +1,7 @@
 import { identityOf, newLocalId } from './identity';
-import { LIST_ROOTS, overlay, patchRootLists, patchSingleReads, remove, upsert } from './listPatching';
+import { LIST_ROOTS, overlay, remove, SnapshotBatch, upsert } from './listPatching';
 import { buildLocalOrder, buildLocalTable, mergeReply } from './optimistic';
 import { isRecord } from './requestKey';
-import { writeSnapshot } from './snapshots';
 import type { JsonRecord, WriteMethod } from './types';
 
 const ORDER_ACTIONS: Record<string, (body: unknown) => string> = {
@@ -45,18 +44,25 @@ export function createdTable(body: unknown, reply: unknown, now = Date.now()): J
  * The first rule that applies is carried out.
  */
 export async function patchCachedLists(method: WriteMethod, url: string, body: unknown, reply: unknown): Promise<void> {
+  const batch = new SnapshotBatch();
+  planListPatch(batch, method, url, body, reply);
+  await batch.flush();
+}
+
+/** Adds the changes of patchCachedLists to a batch, to be written with its other changes. */
+export function planListPatch(batch: SnapshotBatch, method: WriteMethod, url: string, body: unknown, reply: unknown): void {
   const now = Date.now();
 
   if (method === 'post' && url === '/pos/orders') {
     const record = createdOrder(body, reply, now);
-    await patchRootLists('/pos/orders', upsert(record), now);
+    batch.patchRoot('/pos/orders', upsert(record));
     const identity = identityOf(record);
-    if (identity !== undefined) await writeSnapshot(`/pos/orders/${encodeURIComponent(String(identity))}`, undefined, record, now);
+    if (identity !== undefined) batch.write(`/pos/orders/${encodeURIComponent(String(identity))}`, undefined, record);
     return;
   }
 
   if (method === 'post' && url === '/pos/tables') {
-    await patchRootLists('/pos/tables', upsert(createdTable(body, reply, now)), now);
+    batch.patchRoot('/pos/tables', upsert(createdTable(body, reply, now)));
     return;
   }
 
@@ -64,7 +70,7 @@ export async function patchCachedLists(method: WriteMethod, url: string, body: u
   if ((method === 'put' || method === 'patch') && tableStatus) {
     const id = segment(tableStatus[1] as string);
     const status = isRecord(body) ? body.status : undefined;
-    await patchRootLists('/pos/tables', overlay(id, (entry) => ({ status, id: identityOf(entry) ?? id })), now);
+    batch.patchRoot('/pos/tables', overlay(id, (entry) => ({ status, id: identityOf(entry) ?? id })));
     return;
   }
 
@@ -72,10 +78,10 @@ export async function patchCachedLists(method: WriteMethod, url: string, body: u
   if (table) {
     const id = segment(table[1] as string);
     if (method === 'delete') {
-      await patchRootLists('/pos/tables', remove(id), now);
+      batch.patchRoot('/pos/tables', remove(id));
     } else {
       const members = firstRecord(reply, body) ?? {};
-      await patchRootLists('/pos/tables', overlay(id, (entry) => ({ ...members, id: identityOf(entry) ?? id })), now);
+      batch.patchRoot('/pos/tables', overlay(id, (entry) => ({ ...members, id: identityOf(entry) ?? id })));
     }
     return;
   }
@@ -85,15 +91,15 @@ export async function patchCachedLists(method: WriteMethod, url: string, body: u
   if (orderAction && statusWord) {
     const id = segment(orderAction[1] as string);
     const status = statusWord(body);
-    await patchRootLists('/pos/orders', overlay(id, () => ({ status })), now);
-    await patchSingleReads(`/pos/orders/${orderAction[1]}`, { status }, now);
+    batch.patchRoot('/pos/orders', overlay(id, () => ({ status })));
+    batch.patchSingle(`/pos/orders/${orderAction[1]}`, { status });
     return;
   }
 
   const below = LIST_ROOTS.find(({ root }) => url === root || url.startsWith(`${root}/`));
   if (method === 'post' && below) {
     const record = firstRecord(reply, body);
-    if (record) await patchRootLists(below.root, upsert(record), now);
+    if (record) batch.patchRoot(below.root, upsert(record));
     return;
   }
 
@@ -102,10 +108,10 @@ export async function patchCachedLists(method: WriteMethod, url: string, body: u
   if (below && entry) {
     const id = entry[1] as string;
     if (method === 'delete') {
-      await patchRootLists(below.root, remove(id), now);
+      batch.patchRoot(below.root, remove(id));
     } else {
       const members = firstRecord(reply, body);
-      if (members) await patchRootLists(below.root, overlay(id, (row) => ({ ...members, id: identityOf(row) ?? id })), now);
+      if (members) batch.patchRoot(below.root, overlay(id, (row) => ({ ...members, id: identityOf(row) ?? id })));
     }
   }
 }

@@ -159,7 +159,7 @@ describe('failures during a pass', () => {
     setOnline(true);
     const { http, calls } = server();
     const put = vi.spyOn(localDb.apiSnapshots, 'bulkPut').mockRejectedValue(new Error('disk full'));
-    vi.spyOn(localDb.apiRequestLog, 'put').mockRejectedValue(new Error('disk full'));
+    vi.spyOn(localDb.apiRequestLog, 'bulkPut').mockRejectedValue(new Error('disk full'));
     await replayMutations(http);
     put.mockRestore();
     expect(warn).toHaveBeenCalledTimes(2);

@@ -1,18 +1,19 @@
 import { bestEffort } from './bestEffort';
 import { localDb } from './db';
 import { identityOf, sameIdentity } from './identity';
-import { patchRootLists, remove, upsert } from './listPatching';
+import { remove, SnapshotBatch, upsert } from './listPatching';
 import { mergeReply } from './optimistic';
-import { patchCachedLists } from './patchCachedLists';
+import { planListPatch } from './patchCachedLists';
 import { isRecord } from './requestKey';
-import { logRequest } from './requestLog';
+import { LogBatch } from './requestLog';
 import { isOnline } from './rules';
-import { writeSnapshot } from './snapshots';
 import { sendWrite } from './transport';
 import type { ApiMutation, ResultClient } from './types';
 
-let running = false;
+/** Replayed rows whose list changes and log lines are written together. */
+const FLUSH_EVERY = 50;
 
+let running = false;
 
 interface Created {
   root: '/pos/orders' | '/pos/tables';
@@ -29,7 +30,7 @@ function createdRecord(row: ApiMutation, reply: unknown): Created | undefined {
   return { root: row.url, localId, serverId };
 }
 
-/** Points a waiting write at the server's id instead of the local one. */
+/** The write pointed at the server's id instead of the local one, or undefined when it names neither. */
 function readdress(row: ApiMutation, created: Created): ApiMutation | undefined {
   const prefix = `${created.root}/`;
   let url = row.url;
@@ -42,76 +43,102 @@ function readdress(row: ApiMutation, created: Created): ApiMutation | undefined 
     }
   }
   let requestBody = row.requestBody;
-  if (created.root === '/pos/orders' && isRecord(requestBody)) {
-    const body = { ...requestBody };
+  let moved = url !== row.url;
+  const body = row.requestBody;
+  if (created.root === '/pos/orders' && isRecord(body)) {
     for (const name of ['order_id', 'orderId']) {
-      if (name in body && body[name] !== null && String(body[name]) === String(created.localId)) body[name] = created.serverId;
+      const value = body[name];
+      if (value !== undefined && value !== null && String(value) === String(created.localId)) {
+        requestBody = { ...(requestBody as typeof body), [name]: created.serverId };
+        moved = true;
+      }
     }
-    requestBody = body;
   }
-  if (url === row.url && JSON.stringify(requestBody) === JSON.stringify(row.requestBody)) return undefined;
-  return { ...row, url, requestBody, updatedAt: Date.now() };
+  return moved ? { ...row, url, requestBody, updatedAt: Date.now() } : undefined;
 }
 
-/** Removes the accepted row and re-addresses the rows still waiting, in one local transaction. */
-async function settleAccepted(row: ApiMutation, created: Created | undefined): Promise<void> {
-  await localDb.transaction('rw', localDb.apiMutations, async () => {
-    await localDb.apiMutations.delete(row.id);
-    if (!created) return;
-    const waiting = await localDb.apiMutations.toArray();
-    const moved = waiting.map((other) => readdress(other, created)).filter((other) => other !== undefined);
-    if (moved.length > 0) await localDb.apiMutations.bulkPut(moved);
-  });
-}
-
-/** Replaces the optimistic answer in the remembered lists by the server's. */
-async function reconcileLists(row: ApiMutation, reply: unknown, created: Created | undefined): Promise<void> {
+/** The remembered lists after a replayed write: a create swaps its optimistic entry for the server's. */
+function planReconcile(batch: SnapshotBatch, row: ApiMutation, reply: unknown, created: Created | undefined): void {
   if (!created) {
-    await patchCachedLists(row.method, row.url, row.requestBody, reply);
+    planListPatch(batch, row.method, row.url, row.requestBody, reply);
     return;
   }
   const merged = mergeReply(row.optimisticResponse, reply, false);
-  const change = (list: unknown[]) => upsert(merged)(remove(created.localId)(list));
-  await patchRootLists(created.root, change);
-  if (created.root === '/pos/orders') {
-    await writeSnapshot(`/pos/orders/${encodeURIComponent(String(created.serverId))}`, undefined, merged);
-  }
+  batch.patchRoot(created.root, (list) => upsert(merged)(remove(created.localId)(list)));
+  if (created.root === '/pos/orders') batch.write(`/pos/orders/${encodeURIComponent(String(created.serverId))}`, undefined, merged);
 }
 
 /** Sends the queued writes one after another, oldest first. */
 export async function replayMutations(http: ResultClient): Promise<void> {
   if (running || !isOnline()) return;
   running = true;
+  const lists = new SnapshotBatch();
+  const log = new LogBatch();
+  const flush = async () => {
+    await bestEffort('reconciling the lists', () => lists.flush());
+    await bestEffort('the request log', () => log.flush());
+  };
   try {
-    const due = await localDb.apiMutations.orderBy('createdAt').filter((row) => row.status === 'pending' || row.status === 'failed').primaryKeys();
-    for (const id of due) {
-      // Read again: an earlier create of this pass may have re-addressed the row.
-      const stored = await localDb.apiMutations.get(id);
-      if (!stored) continue;
-      const row: ApiMutation = { ...stored, status: 'syncing', retries: stored.retries + 1, updatedAt: Date.now() };
-      await localDb.apiMutations.put(row);
+    // Fixed for the pass; the pass itself is the only writer of these rows while it runs.
+    const due = await localDb.apiMutations.orderBy('createdAt').filter((row) => row.status === 'pending' || row.status === 'failed').toArray();
+    const lastDue = due.length > 0 ? (due[due.length - 1] as ApiMutation).createdAt : 0;
 
+    // The row about to be sent is marked "syncing" first; after each answer, that mark for the
+    // next row shares the transaction that settles the last one.
+    const attempt = (row: ApiMutation): ApiMutation => ({ ...row, status: 'syncing', retries: row.retries + 1, updatedAt: Date.now() });
+    let current = due[0] ? attempt(due[0]) : undefined;
+    if (current) await localDb.apiMutations.put(current);
+
+    for (let index = 0; current; index += 1) {
+      const row: ApiMutation = current;
       const params = row.params ? { params: row.params } : undefined;
       const result = await sendWrite(http, row.method, row.url, row.method === 'delete' ? undefined : row.requestBody, params);
       const line = { method: row.method, url: row.url, params: row.params, requestBody: row.requestBody };
+      const stop = !result.ok && (result.error.code === 'UNAUTHORIZED' || result.error.code === 'FORBIDDEN');
+      const created = result.ok ? createdRecord(row, result.data) : undefined;
+
+      // Accepted: the row goes and the writes waiting on its local id move to the server's id, in
+      // one local transaction. If it fails the row stays "syncing", which no pass sends again.
+      await localDb.transaction('rw', localDb.apiMutations, async () => {
+        const writes: ApiMutation[] = [];
+        if (result.ok) {
+          await localDb.apiMutations.delete(row.id);
+        } else {
+          writes.push({ ...row, status: 'failed', lastError: result.error.message, updatedAt: Date.now() });
+        }
+        if (created) {
+          for (let ahead = index + 1; ahead < due.length; ahead += 1) {
+            const moved = readdress(due[ahead] as ApiMutation, created);
+            if (moved) {
+              due[ahead] = moved;
+              writes.push(moved);
+            }
+          }
+          // Writes queued since the pass began wait for the next pass; they move too.
+          for (const later of await localDb.apiMutations.where('createdAt').above(lastDue).toArray()) {
+            const moved = readdress(later, created);
+            if (moved) writes.push(moved);
+          }
+        }
+        const next = due[index + 1];
+        current = !stop && next ? attempt(next) : undefined;
+        if (current) writes.push(current);
+        if (writes.length > 0) await localDb.apiMutations.bulkPut(writes);
+      });
 
       if (result.ok) {
-        const created = createdRecord(row, result.data);
-        // Accepted: if this local step fails the row stays "syncing", which no pass sends again.
-        await settleAccepted(row, created);
-        await bestEffort('reconciling the lists', () => reconcileLists(row, result.data, created));
-        await bestEffort('the request log', () => logRequest({ ...line, responseBody: result.data, status: 'ok' }));
-        continue;
+        planReconcile(lists, row, result.data, created);
+        log.add({ ...line, responseBody: result.data, status: 'ok' });
+      } else {
+        log.add({ ...line, status: 'failed', error: result.error.message });
       }
-
-      await localDb.apiMutations.put({ ...row, status: 'failed', lastError: result.error.message, updatedAt: Date.now() });
-      await bestEffort('the request log', () => logRequest({ ...line, status: 'failed', error: result.error.message }));
-      if (result.error.code === 'UNAUTHORIZED' || result.error.code === 'FORBIDDEN') break;
+      if (lists.size >= FLUSH_EVERY) await flush();
     }
   } catch (error) {
     // The local database failed; the rows keep their state for a later pass.
     console.warn('local-first: replay pass stopped', error);
   } finally {
+    await flush();
     running = false;
   }
 }

@@ -1,7 +1,7 @@
 import { localDb } from './db';
 import { rowId } from './identity';
-import { isRecord, jsonCopy } from './requestKey';
-import type { JsonRecord, Method, RequestOutcome } from './types';
+import { isRecord } from './requestKey';
+import type { ApiRequestLogEntry, JsonRecord, Method, RequestOutcome } from './types';
 
 export const REDACTED = '[redacted]';
 
@@ -12,12 +12,20 @@ export function isSecretName(name: string): boolean {
   return SECRET_NAME.test(name) || ['pin', 'password', 'token'].includes(name.toLowerCase());
 }
 
-/** A copy with every secret member, at any depth, replaced; the log is kept for ever. */
+/**
+ * A JSON copy with every secret member, at any depth, replaced: the log is kept for ever.
+ * Undefined members disappear and dates become ISO texts, as in a JSON copy.
+ */
 export function redact(value: unknown): unknown {
-  if (Array.isArray(value)) return value.map(redact);
+  if (Array.isArray(value)) return value.map((element) => (element === undefined ? null : redact(element)));
+  if (value instanceof Date) return value.toISOString();
   if (!isRecord(value)) return value;
   const copy: JsonRecord = {};
-  for (const [name, member] of Object.entries(value)) copy[name] = isSecretName(name) ? REDACTED : redact(member);
+  for (const name of Object.keys(value)) {
+    const member = value[name];
+    if (member === undefined || typeof member === 'function') continue;
+    copy[name] = isSecretName(name) ? REDACTED : redact(member);
+  }
   return copy;
 }
 
@@ -31,9 +39,8 @@ export interface LogLine {
   error?: string;
 }
 
-export async function logRequest(line: LogLine): Promise<void> {
-  const now = Date.now();
-  const entry = {
+function logEntry(line: LogLine, now = Date.now()): ApiRequestLogEntry {
+  return {
     id: rowId('req_', now),
     method: line.method,
     url: line.url,
@@ -41,9 +48,27 @@ export async function logRequest(line: LogLine): Promise<void> {
     createdAt: now,
     updatedAt: now,
     ...(line.params !== undefined ? { params: redact(line.params) as JsonRecord } : {}),
-    ...(line.requestBody !== undefined ? { requestBody: redact(jsonCopy(line.requestBody)) } : {}),
-    ...(line.responseBody !== undefined ? { responseBody: redact(jsonCopy(line.responseBody)) } : {}),
+    ...(line.requestBody !== undefined ? { requestBody: redact(line.requestBody) } : {}),
+    ...(line.responseBody !== undefined ? { responseBody: redact(line.responseBody) } : {}),
     ...(line.error !== undefined ? { error: line.error } : {}),
   };
-  await localDb.apiRequestLog.put(entry);
+}
+
+export async function logRequest(line: LogLine): Promise<void> {
+  await localDb.apiRequestLog.put(logEntry(line));
+}
+
+/** Log lines written together, for a replay pass. */
+export class LogBatch {
+  private entries: ApiRequestLogEntry[] = [];
+
+  add(line: LogLine): void {
+    this.entries.push(logEntry(line));
+  }
+
+  async flush(): Promise<void> {
+    const entries = this.entries;
+    this.entries = [];
+    if (entries.length > 0) await localDb.apiRequestLog.bulkPut(entries);
+  }
 }
