@@ -87,12 +87,15 @@ describe('operator sign-in and sessions', () => {
     await seedStores(browser.context, TERMINAL);
     await page.goto(`${backoffice.origin}/`);
     await page.getByRole('button', { name: 'Sam Rivera, cashier' }).click();
-    // Chromium sends a request again once when its connection is cut, so cut a few.
-    await backoffice.fault({ path: '/pos/users/verify-pin', drop: true, times: 4 });
+    // The network fails under the request (a cut connection is sent again by Chromium itself).
+    await page.route('**/pos/users/verify-pin', (route) => route.abort('internetdisconnected'));
     for (const digit of '1234') await page.keyboard.press(digit);
     await page.getByText('Unable to reach the server. Check your connection and try again.').waitFor();
     assert.equal(await page.getByText('Incorrect PIN').count(), 0);
-    assert.deepEqual(browser.problems([/ERR_EMPTY_RESPONSE|Failed to load resource/]), []);
+    await page.unroute('**/pos/users/verify-pin');
+    for (const digit of '1234') await page.keyboard.press(digit);
+    await heartbeatSeen(backoffice);
+    assert.deepEqual(browser.problems([/ERR_INTERNET_DISCONNECTED|Failed to load resource/]), []);
   });
 
   it('signs the operator out after a minute without input', async () => {
