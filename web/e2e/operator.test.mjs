@@ -5,8 +5,8 @@ import { launchBrowser, signInDirectly, startBackoffice, until } from './harness
 /** Persisted stores as the terminal writes them: JSON {state, version} under the store's name. */
 function seedStores(context, stores) {
   return context.addInitScript((entries) => {
-    if (sessionStorage.getItem('e2e-seeded')) return;
-    sessionStorage.setItem('e2e-seeded', '1');
+    if (window.sessionStorage.getItem('e2e-seeded')) return;
+    window.sessionStorage.setItem('e2e-seeded', '1');
     for (const [name, value] of Object.entries(entries)) localStorage.setItem(name, value);
   }, Object.fromEntries(Object.entries(stores).map(([name, { state, version = 0 }]) => [name, JSON.stringify({ state, version })])));
 }
