@@ -22,7 +22,6 @@ class ByteBuffer {
   }
   void repeat(char c, std::size_t count) { data_.append(count, c); }
   void byte(char c) { data_ += c; }
-  std::string& raw() { return data_; }
 
   std::span<const std::uint8_t> view() const {
     return {reinterpret_cast<const std::uint8_t*>(data_.data()), data_.size()};

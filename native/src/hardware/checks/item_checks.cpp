@@ -5,9 +5,12 @@
 #include "hardware/checks/unicode.h"
 
 namespace zorvu {
+namespace {
 
-inline constexpr std::size_t kItemNameMaxBytes = 120;
-inline constexpr std::size_t kItemTextMaxBytes = 200;
+constexpr std::size_t kItemNameMaxBytes = 120;
+constexpr std::size_t kItemTextMaxBytes = 200;
+
+}  // namespace
 
 std::string item_label(std::size_t position, std::string_view field) {
   std::string label = "items[" + decimal(position) + "]";
