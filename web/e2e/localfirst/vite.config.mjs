@@ -14,6 +14,5 @@ export default defineConfig({
     emptyOutDir: true,
     modulePreload: { polyfill: false },
     assetsInlineLimit: 0,
-    minify: process.env.LOCALFIRST_PAGE_MINIFY !== '0',
   },
 });

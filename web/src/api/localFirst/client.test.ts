@@ -4,7 +4,7 @@ import { clearLocalDb, fakeHttp, ok, refused, setOnline, settle, timedOut, unrea
 import { localFirstClient } from './client';
 import { durableDb, localDb } from './db';
 import { QUEUED_EVENT } from './mutationQueue';
-import { REDACTED } from './requestLog';
+import { REDACTED, redact } from './requestLog';
 import { requestKey } from './requestKey';
 import type { ApiResult } from './types';
 
@@ -181,5 +181,25 @@ describe('the pending-sync count', () => {
     await localFirstClient(fakeHttp().http).post('/pos/orders', { items: [] });
     await vi.waitFor(() => expect(counts.at(-1)).toBe(1));
     live.unsubscribe();
+  });
+});
+
+describe('redact', () => {
+  it.each([
+    [{ a: 1, b: [1, { c: 'x' }] }, { a: 1, b: [1, { c: 'x' }] }],
+    [{ a: 1, pin: '1', b: [{ password: 'p', keep: 2 }] }, { a: 1, pin: REDACTED, b: [{ password: REDACTED, keep: 2 }] }],
+    [{ a: undefined, b: 2, at: new Date(0) }, { b: 2, at: '1970-01-01T00:00:00.000Z' }],
+    [[undefined, 1], [null, 1]],
+  ])('%j', (input, expected) => {
+    expect(redact(input)).toEqual(expected);
+  });
+
+  it('shares clean parts and never changes its input', () => {
+    const clean = { items: [{ id: 1, name: 'Tea' }] };
+    expect(redact(clean)).toBe(clean);
+    const mixed = { items: clean.items, user: { pin: '1234' } };
+    const result = redact(mixed) as typeof mixed;
+    expect(result.items).toBe(clean.items);
+    expect(mixed.user.pin).toBe('1234');
   });
 });

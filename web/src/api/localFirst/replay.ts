@@ -10,8 +10,9 @@ import { isOnline } from './rules';
 import { sendWrite } from './transport';
 import type { ApiMutation, ResultClient } from './types';
 
-/** Replayed rows whose list changes and log lines are written together. */
-const FLUSH_EVERY = 50;
+/** The remembered lists and the log are written after this many changes, or this long after the last write. */
+const FLUSH_EVERY = 200;
+const FLUSH_AFTER_MS = 2000;
 
 let running = false;
 
@@ -74,7 +75,9 @@ export async function replayMutations(http: ResultClient): Promise<void> {
   running = true;
   const lists = new SnapshotBatch();
   const log = new LogBatch();
+  let flushedAt = Date.now();
   const flush = async () => {
+    flushedAt = Date.now();
     await bestEffort('reconciling the lists', () => lists.flush());
     await bestEffort('the request log', () => log.flush());
   };
@@ -101,11 +104,7 @@ export async function replayMutations(http: ResultClient): Promise<void> {
       // one local transaction. If it fails the row stays "syncing", which no pass sends again.
       await localDb.transaction('rw', localDb.apiMutations, async () => {
         const writes: ApiMutation[] = [];
-        if (result.ok) {
-          await localDb.apiMutations.delete(row.id);
-        } else {
-          writes.push({ ...row, status: 'failed', lastError: result.error.message, updatedAt: Date.now() });
-        }
+        if (!result.ok) writes.push({ ...row, status: 'failed', lastError: result.error.message, updatedAt: Date.now() });
         if (created) {
           for (let ahead = index + 1; ahead < due.length; ahead += 1) {
             const moved = readdress(due[ahead] as ApiMutation, created);
@@ -114,16 +113,19 @@ export async function replayMutations(http: ResultClient): Promise<void> {
               writes.push(moved);
             }
           }
-          // Writes queued since the pass began wait for the next pass; they move too.
-          for (const later of await localDb.apiMutations.where('createdAt').above(lastDue).toArray()) {
-            const moved = readdress(later, created);
-            if (moved) writes.push(moved);
-          }
         }
         const next = due[index + 1];
         current = !stop && next ? attempt(next) : undefined;
         if (current) writes.push(current);
-        if (writes.length > 0) await localDb.apiMutations.bulkPut(writes);
+        // Issued together: the database runs them in order without a round trip each.
+        const [, , later] = await Promise.all([
+          result.ok ? localDb.apiMutations.delete(row.id) : undefined,
+          writes.length > 0 ? localDb.apiMutations.bulkPut(writes) : undefined,
+          // Writes queued since the pass began wait for the next pass; they move too.
+          created ? localDb.apiMutations.where('createdAt').above(lastDue).toArray() : [],
+        ]);
+        const movedLater = created ? later.map((other) => readdress(other, created)).filter((other) => other !== undefined) : [];
+        if (movedLater.length > 0) await localDb.apiMutations.bulkPut(movedLater);
       });
 
       if (result.ok) {
@@ -132,7 +134,7 @@ export async function replayMutations(http: ResultClient): Promise<void> {
       } else {
         log.add({ ...line, status: 'failed', error: result.error.message });
       }
-      if (lists.size >= FLUSH_EVERY) await flush();
+      if (lists.size >= FLUSH_EVERY || Date.now() - flushedAt >= FLUSH_AFTER_MS) await flush();
     }
   } catch (error) {
     // The local database failed; the rows keep their state for a later pass.

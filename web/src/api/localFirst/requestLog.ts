@@ -13,20 +13,35 @@ export function isSecretName(name: string): boolean {
 }
 
 /**
- * A JSON copy with every secret member, at any depth, replaced: the log is kept for ever.
- * Undefined members disappear and dates become ISO texts, as in a JSON copy.
+ * The value as a JSON copy would give it, with every secret member, at any depth, replaced: the
+ * log is kept for ever. Undefined members disappear and dates become ISO texts. Parts that need
+ * no change are shared with the input rather than copied; the database copies them on writing.
  */
 export function redact(value: unknown): unknown {
-  if (Array.isArray(value)) return value.map((element) => (element === undefined ? null : redact(element)));
   if (value instanceof Date) return value.toISOString();
-  if (!isRecord(value)) return value;
-  const copy: JsonRecord = {};
-  for (const name of Object.keys(value)) {
-    const member = value[name];
-    if (member === undefined || typeof member === 'function') continue;
-    copy[name] = isSecretName(name) ? REDACTED : redact(member);
+  if (Array.isArray(value)) {
+    let copy: unknown[] | undefined;
+    value.forEach((element, index) => {
+      const clean = element === undefined ? null : redact(element);
+      if (clean !== element && !copy) copy = value.slice(0, index);
+      if (copy) copy.push(clean);
+    });
+    return copy ?? value;
   }
-  return copy;
+  if (!isRecord(value)) return value;
+  let copy: JsonRecord | undefined;
+  const names = Object.keys(value);
+  names.forEach((name, index) => {
+    const member = value[name];
+    const drop = member === undefined || typeof member === 'function';
+    const clean = drop ? undefined : isSecretName(name) ? REDACTED : redact(member);
+    if ((drop || clean !== member) && !copy) {
+      copy = {};
+      for (const earlier of names.slice(0, index)) copy[earlier] = value[earlier];
+    }
+    if (copy && !drop) copy[name] = clean;
+  });
+  return copy ?? value;
 }
 
 export interface LogLine {
