@@ -25,6 +25,14 @@ describe('reads', () => {
     expect((await log()).map((line) => line.status)).toEqual(['ok', 'cached']);
   });
 
+  it('still answers from the copy when the log cannot be written', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    await localDb.apiSnapshots.put({ key: requestKey('/pos/tables'), method: 'get', url: '/pos/tables', responseBody: { tables: [] }, updatedAt: 1 });
+    vi.spyOn(localDb.apiRequestLog, 'put').mockRejectedValue(new Error('QuotaExceededError'));
+    setOnline(false);
+    expect(await localFirstClient(fakeHttp().http).get('/pos/tables')).toEqual(ok({ tables: [] }));
+  });
+
   it('fails offline without a copy and logs nothing', async () => {
     setOnline(false);
     const { http, calls } = fakeHttp();

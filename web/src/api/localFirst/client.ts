@@ -5,7 +5,7 @@ import { replayMutations } from './replay';
 import { copyParams, jsonCopy, requestKey } from './requestKey';
 import { logRequest } from './requestLog';
 import { isNetworkLike, isOnline, isQueueable, NEEDS_CONNECTION, networkError, OFFLINE_NO_COPY } from './rules';
-import { findSnapshot, writeSnapshot } from './snapshots';
+import { answerFromSnapshot, writeSnapshot } from './snapshots';
 import { fail, send, sendWrite } from './transport';
 import type { ApiResult, RequestConfig, ResultClient, WriteMethod } from './types';
 
@@ -15,10 +15,8 @@ export function localFirstClient(http: ResultClient): ResultClient {
     const params = copyParams(config?.params);
     const key = requestKey(url, params);
     const answerFromCopy = async (): Promise<ApiResult<T> | undefined> => {
-      const snapshot = await findSnapshot(key);
-      if (!snapshot) return undefined;
-      await bestEffort('the request log', () => logRequest({ method: 'get', url, params, responseBody: snapshot.responseBody, status: 'cached' }));
-      return { ok: true, data: snapshot.responseBody as T };
+      const snapshot = await answerFromSnapshot(key, { method: 'get', url, params });
+      return snapshot ? { ok: true, data: snapshot.responseBody as T } : undefined;
     };
 
     if (!isOnline()) return (await answerFromCopy()) ?? fail(networkError(OFFLINE_NO_COPY));

@@ -54,7 +54,7 @@ export interface LogLine {
   error?: string;
 }
 
-function logEntry(line: LogLine, now = Date.now()): ApiRequestLogEntry {
+export function logEntry(line: LogLine, now = Date.now()): ApiRequestLogEntry {
   return {
     id: rowId('req_', now),
     method: line.method,

@@ -1,4 +1,5 @@
 import { localDb } from './db';
+import { logEntry, type LogLine } from './requestLog';
 import { copyParams, requestKey } from './requestKey';
 import type { ApiSnapshot, JsonRecord } from './types';
 
@@ -17,4 +18,21 @@ export async function writeSnapshot(url: string, params: JsonRecord | undefined,
     responseBody,
     updatedAt: now,
   });
+}
+
+/**
+ * The remembered answer with its "cached" log line written in the same transaction: one commit
+ * instead of two on the path of every offline read. Should the log fail, the answer still comes.
+ */
+export async function answerFromSnapshot(key: string, line: Omit<LogLine, 'status' | 'responseBody'>): Promise<ApiSnapshot | undefined> {
+  try {
+    return await localDb.transaction('rw', localDb.apiSnapshots, localDb.apiRequestLog, async () => {
+      const snapshot = await localDb.apiSnapshots.get(key);
+      if (snapshot) await localDb.apiRequestLog.put(logEntry({ ...line, responseBody: snapshot.responseBody, status: 'cached' }));
+      return snapshot;
+    });
+  } catch (error) {
+    console.warn('local-first: the request log failed', error);
+    return findSnapshot(key);
+  }
 }
