@@ -1,0 +1,12 @@
+#pragma once
+// The system random generator (getrandom here, ProcessPrng on Windows).
+#include <cstddef>
+#include <cstdint>
+
+namespace zorvu::platform {
+
+// Fills `out` with `size` bytes from the system generator; throws std::system_error when the
+// generator fails, which at start-up is fatal.
+void system_random(std::uint8_t* out, std::size_t size);
+
+}  // namespace zorvu::platform

@@ -1,0 +1,438 @@
+#include "shell/gtk/gtk_shell.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "main/base64.h"
+#include "platform/random.h"
+#include "shell/origin.h"
+#include "shell/page/page_scripts.h"
+
+namespace zorvu::shell::gtk {
+namespace {
+
+#ifdef ZORVU_AUTOMATION
+constexpr bool kAutomation = true;
+#else
+constexpr bool kAutomation = false;
+#endif
+
+std::uint64_t random_nonce() {
+  std::uint64_t value = 0;
+  platform::system_random(reinterpret_cast<std::uint8_t*>(&value), sizeof value);
+  return value;
+}
+
+std::string app_address(const std::string& page) {
+  // The embedded index page is the origin's root, so client-side routes start at "/".
+  if (page.empty() || page == "index.html") return std::string(kAppOrigin) + "/";
+  return std::string(kAppOrigin) + "/" + page;
+}
+
+void add_page_script(WebKitUserContentManager* content, const std::string& source) {
+  // Only top-level pages of the app's own origin get the shell's scripts.
+  static const char* const kAllow[] = {"zorvu://pos/*", nullptr};
+  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kAllow, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+}
+
+void fail_request(WebKitURISchemeRequest* request, const char* what) {
+  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, what);
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
+Size scaled(int width, int height, int scale) { return {width * scale, height * scale}; }
+
+}  // namespace
+
+GtkShell::GtkShell(ShellParts parts) : parts_(std::move(parts)) {}
+
+void GtkShell::run() {
+  if (!gtk_init_check(nullptr, nullptr)) fatal("running the application failed: cannot open the display");
+  try {
+    build();
+  } catch (const std::exception& error) {
+    fatal(std::string("running the application failed: ") + error.what());
+  }
+  // The windows are created once the loop is running, at its first idle.
+  g_idle_add(
+      [](gpointer self) -> gboolean {
+        static_cast<GtkShell*>(self)->create_windows();
+        return G_SOURCE_REMOVE;
+      },
+      this);
+  gtk_main();
+
+  // Closing the views and the context lets the web processes write the page's storage out.
+  while (!windows_.empty()) gtk_widget_destroy(windows_.back()->window);
+  g_object_unref(context_);
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+  std::fflush(nullptr);
+  if (restarting_) {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+      const std::string path = program.string();
+      char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
+      execv(path.c_str(), argv);
+    }
+    std::perror("zorvu-pos: restarting failed");
+    std::_Exit(101);
+  }
+  std::_Exit(exit_code_);
+}
+
+void GtkShell::build() {
+  const AppConfig& config = parts_.config;
+  if (!config.assets) throw std::runtime_error("no embedded assets");
+
+  // The shell's command sets in their registration order, then the plug-ins in theirs.
+  builtins_.push_back(make_unprovided_set("path"));
+  builtins_.push_back(make_event_set(*this));
+  builtins_.push_back(make_window_set(*this));
+  builtins_.push_back(make_unprovided_set("webview"));
+  builtins_.push_back(make_app_set(config));
+  builtins_.push_back(make_resources_set());
+  builtins_.push_back(make_unprovided_set("image"));
+  builtins_.push_back(make_unprovided_set("menu"));
+  builtins_.push_back(make_unprovided_set("tray"));
+  router_ = std::make_unique<CommandRouter>(parts_.key, std::string(kAppOrigin), Acl(config.grants), parts_.handler,
+                                            std::cerr);
+  for (auto& set : builtins_) router_->add_set(*set);
+  for (auto& plugin : parts_.plugins) {
+    plugin->initialize(config, *this);
+    router_->add_set(*plugin);
+  }
+  assets_ = std::make_unique<AssetProtocol>(*config.assets, config.content_security_policy, random_nonce);
+
+  // The page's storage (local storage, IndexedDB) lives in the web view's own folders.
+  const std::string data = std::string(g_get_user_data_dir()) + "/" + config.identifier;
+  const std::string cache = std::string(g_get_user_cache_dir()) + "/" + config.identifier;
+  WebKitWebsiteDataManager* manager =
+      webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+  context_ = webkit_web_context_new_with_website_data_manager(manager);
+  g_object_unref(manager);
+  webkit_web_context_register_uri_scheme(context_, "zorvu", on_scheme_request, this, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
+  webkit_security_manager_register_uri_scheme_as_secure(security, "zorvu");
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "zorvu");
+
+  if constexpr (kAutomation) {
+    webkit_web_context_set_automation_allowed(context_, TRUE);
+    g_signal_connect(context_, "automation-started",
+                     G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+                       WebKitApplicationInfo* info = webkit_application_info_new();
+                       webkit_application_info_set_name(info, "Zorvu POS");
+                       webkit_automation_session_set_application_info(session, info);
+                       webkit_application_info_unref(info);
+                       g_signal_connect(session, "create-web-view",
+                                        G_CALLBACK(+[](WebKitAutomationSession*, gpointer shell) -> WebKitWebView* {
+                                          auto* s = static_cast<GtkShell*>(shell);
+                                          if (s->windows_.empty()) s->create_windows();
+                                          return s->windows_.empty() ? nullptr : s->windows_.front()->view;
+                                        }),
+                                        self);
+                     }),
+                     this);
+  }
+}
+
+void GtkShell::create_windows() {
+  if (!windows_.empty()) return;
+  for (const WindowConfig& config : parts_.config.windows) {
+    if (config.create) create_window(config);
+  }
+}
+
+ShellWindow& GtkShell::create_window(const WindowConfig& config) {
+  auto owned = std::make_unique<ShellWindow>();
+  ShellWindow& window = *owned;
+  window.shell = this;
+  window.label = config.label;
+  window.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* gtk_window = GTK_WINDOW(window.window);
+  gtk_window_set_title(gtk_window, config.title.c_str());
+  gtk_window_set_default_size(gtk_window, config.width, config.height);
+  if (config.min_width > 0 || config.min_height > 0) {
+    GdkGeometry hints{};
+    hints.min_width = config.min_width;
+    hints.min_height = config.min_height;
+    gtk_window_set_geometry_hints(gtk_window, nullptr, &hints, GDK_HINT_MIN_SIZE);
+  }
+  gtk_window_set_decorated(gtk_window, config.decorations);
+  gtk_window_set_resizable(gtk_window, config.resizable);
+  gtk_window_set_deletable(gtk_window, config.closable);
+  gtk_window_set_keep_above(gtk_window, config.always_on_top);
+  const Icon& icon = parts_.config.default_icon;
+  if (!icon.rgba.empty()) {
+    GBytes* pixels = g_bytes_new(icon.rgba.data(), icon.rgba.size());
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4);
+    gtk_window_set_icon(gtk_window, pixbuf);
+    g_object_unref(pixbuf);
+    g_bytes_unref(pixels);
+  }
+  if (config.fullscreen) gtk_window_fullscreen(gtk_window);
+
+  window.view = create_web_view(window);
+  gtk_container_add(GTK_CONTAINER(window.window), GTK_WIDGET(window.view));
+  g_signal_connect(window.window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer w) {
+                     auto* shell_window = static_cast<ShellWindow*>(w);
+                     shell_window->shell->on_window_destroyed(shell_window);
+                   }),
+                   &window);
+  g_signal_connect(window.window, "window-state-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* event, gpointer w) -> gboolean {
+                     static_cast<ShellWindow*>(w)->state = event->new_window_state;
+                     return FALSE;
+                   }),
+                   &window);
+  webkit_web_view_load_uri(window.view, app_address(config.page).c_str());
+  if (config.visible) {
+    gtk_widget_show_all(window.window);
+    if (config.focused) gtk_window_present(gtk_window);
+  }
+  windows_.push_back(std::move(owned));
+  return window;
+}
+
+WebKitWebView* GtkShell::create_web_view(ShellWindow& window) {
+  window.content = webkit_user_content_manager_new();
+  add_page_script(window.content, page::ipc_script(parts_.key));
+  add_page_script(window.content, std::string(page::cookie_jar_js));
+  for (std::string_view script : parts_.config.page_scripts) add_page_script(window.content, std::string(script));
+  g_signal_connect(window.content, "script-message-with-reply-received::zorvu", G_CALLBACK(on_script_message), &window);
+  webkit_user_content_manager_register_script_message_handler_with_reply(window.content, "zorvu", nullptr);
+  GObject* view = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
+                                        window.content, "is-controlled-by-automation", kAutomation, nullptr));
+  g_object_unref(window.content);
+  return WEBKIT_WEB_VIEW(view);
+}
+
+gboolean GtkShell::on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                     gpointer w) {
+  auto* window = static_cast<ShellWindow*>(w);
+  window->shell->on_page_message(*window, message, reply);
+  return TRUE;
+}
+
+void GtkShell::on_page_message(ShellWindow& window, JSCValue* message, WebKitScriptMessageReply* reply) {
+  PageCall call;
+  const char* uri = webkit_web_view_get_uri(window.view);
+  call.origin = origin_of(uri ? uri : "");
+  call.window = window.label;
+
+  char* text = jsc_value_is_object(message) ? jsc_value_to_json(message, 0) : nullptr;
+  Json body = text ? Json::parse(text, nullptr, false) : Json();
+  g_free(text);
+  if (!body.is_object()) {
+    std::cerr << "zorvu-pos: dropped a page message that is not a command call\n";
+    return;
+  }
+  const auto field = [&](const char* name) {
+    const auto found = body.find(name);
+    return found != body.end() && found->is_string() ? found->get<std::string>() : std::string();
+  };
+  call.key = field("key");
+  call.name = field("cmd");
+  if (const auto raw = body.find("raw"); raw != body.end()) {
+    auto bytes = raw->is_string() ? decode_base64(raw->get<std::string>()) : std::nullopt;
+    call.payload = bytes ? RawBody(std::move(*bytes)) : RawBody{};
+  } else {
+    const auto args = body.find("args");
+    call.payload = args != body.end() ? *args : Json::object();
+  }
+
+  // One answer at most, to the page that asked.
+  auto held = std::shared_ptr<WebKitScriptMessageReply>(webkit_script_message_reply_ref(reply),
+                                                        webkit_script_message_reply_unref);
+  auto context = std::shared_ptr<JSCContext>(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), g_object_unref);
+  auto answered = std::make_shared<bool>(false);
+  call.answer = [held, context, answered](Reply answer) {
+    if (*answered) return;
+    *answered = true;
+    if (answer.ok) {
+      JSCValue* value = jsc_value_new_string_from_bytes(context.get(), g_bytes_new(answer.body.data(), answer.body.size()));
+      webkit_script_message_reply_return_value(held.get(), value);
+      g_object_unref(value);
+    } else {
+      webkit_script_message_reply_return_error_message(held.get(), answer.body.c_str());
+    }
+  };
+  router_->dispatch(std::move(call));
+}
+
+void GtkShell::on_scheme_request(WebKitURISchemeRequest* request, gpointer self) {
+  auto* shell = static_cast<GtkShell*>(self);
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  if (origin_of(uri ? uri : "") != kAppOrigin) return fail_request(request, "unknown origin");
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  std::optional<AssetResponse> response;
+  try {
+    response = shell->assets_->answer(path ? path : "");
+  } catch (const std::exception& error) {
+    return fail_request(request, error.what());
+  }
+  if (!response) return fail_request(request, "not found");
+
+  auto* body = new std::string(std::move(response->body));
+  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(), [](gpointer b) { delete static_cast<std::string*>(b); }, body);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* answer = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  webkit_uri_scheme_response_set_status(answer, 200, "OK");
+  webkit_uri_scheme_response_set_content_type(answer, response->content_type.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", response->content_type.c_str());
+  if (response->policy) soup_message_headers_append(headers, "Content-Security-Policy", response->policy->c_str());
+  webkit_uri_scheme_response_set_http_headers(answer, headers);
+  webkit_uri_scheme_request_finish_with_response(request, answer);
+  g_object_unref(answer);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+void GtkShell::page_callback(std::uint64_t id, std::string json) {
+  const std::string script = "window.__ZORVU_IPC__ && window.__ZORVU_IPC__.runCallback(" + std::to_string(id) + ", " +
+                             json + ");";
+  for (const auto& window : windows_) {
+    const char* uri = webkit_web_view_get_uri(window->view);
+    // Events never reach a page of another origin.
+    if (origin_of(uri ? uri : "") != kAppOrigin) continue;
+    webkit_web_view_evaluate_javascript(window->view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                        nullptr, nullptr, nullptr, nullptr);
+  }
+}
+
+void GtkShell::exit_process(int code) {
+  exit_code_ = code;
+  gtk_main_quit();
+}
+
+void GtkShell::restart_process() {
+  restarting_ = true;
+  // After the answer has gone out to the page.
+  g_idle_add([](gpointer) -> gboolean {
+    gtk_main_quit();
+    return G_SOURCE_REMOVE;
+  },
+             nullptr);
+}
+
+void GtkShell::on_window_destroyed(ShellWindow* window) {
+  std::erase_if(windows_, [&](const auto& owned) { return owned.get() == window; });
+  if (windows_.empty()) gtk_main_quit();
+}
+
+const ShellWindow* GtkShell::find(std::string_view label) const {
+  for (const auto& window : windows_) {
+    if (window->label == label) return window.get();
+  }
+  return nullptr;
+}
+
+std::vector<std::string> GtkShell::window_labels() const {
+  std::vector<std::string> labels;
+  for (const auto& window : windows_) labels.push_back(window->label);
+  return labels;
+}
+
+std::optional<WindowFacts> GtkShell::facts(std::string_view label) const {
+  const ShellWindow* window = find(label);
+  if (!window) return std::nullopt;
+  GtkWindow* gtk_window = GTK_WINDOW(window->window);
+  const int scale = gtk_widget_get_scale_factor(window->window);
+  WindowFacts facts;
+  facts.label = window->label;
+  facts.title = gtk_window_get_title(gtk_window) ? gtk_window_get_title(gtk_window) : "";
+  int width = 0, height = 0, x = 0, y = 0;
+  gtk_window_get_size(gtk_window, &width, &height);
+  gtk_window_get_position(gtk_window, &x, &y);
+  facts.inner_size = scaled(width, height, scale);
+  facts.inner_position = {x * scale, y * scale};
+  facts.outer_size = facts.inner_size;
+  facts.outer_position = facts.inner_position;
+  if (GdkWindow* gdk_window = gtk_widget_get_window(window->window)) {
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(gdk_window, &frame);
+    facts.outer_size = scaled(frame.width, frame.height, scale);
+    facts.outer_position = {frame.x * scale, frame.y * scale};
+  }
+  facts.fullscreen = window->state & GDK_WINDOW_STATE_FULLSCREEN;
+  facts.minimized = window->state & GDK_WINDOW_STATE_ICONIFIED;
+  facts.maximized = window->state & GDK_WINDOW_STATE_MAXIMIZED;
+  facts.focused = gtk_window_is_active(gtk_window);
+  facts.decorated = gtk_window_get_decorated(gtk_window);
+  facts.resizable = gtk_window_get_resizable(gtk_window);
+  facts.closable = gtk_window_get_deletable(gtk_window);
+  facts.visible = gtk_widget_get_visible(window->window);
+  facts.enabled = gtk_widget_get_sensitive(window->window);
+  facts.always_on_top = window->state & GDK_WINDOW_STATE_ABOVE;
+  facts.scale_factor = scale;
+  gboolean dark = FALSE;
+  g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, nullptr);
+  facts.theme = dark ? "dark" : "light";
+  return facts;
+}
+
+namespace {
+MonitorFacts monitor_facts(GdkMonitor* monitor) {
+  GdkRectangle area{};
+  gdk_monitor_get_geometry(monitor, &area);
+  const int scale = gdk_monitor_get_scale_factor(monitor);
+  const char* model = gdk_monitor_get_model(monitor);
+  return {model ? model : "", scaled(area.width, area.height, scale), {area.x * scale, area.y * scale},
+          static_cast<double>(scale)};
+}
+}  // namespace
+
+std::vector<MonitorFacts> GtkShell::monitors() const {
+  std::vector<MonitorFacts> list;
+  GdkDisplay* display = gdk_display_get_default();
+  if (GdkMonitor* primary = gdk_display_get_primary_monitor(display)) list.push_back(monitor_facts(primary));
+  for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+    GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+    if (monitor != gdk_display_get_primary_monitor(display)) list.push_back(monitor_facts(monitor));
+  }
+  return list;
+}
+
+std::optional<MonitorFacts> GtkShell::current_monitor(std::string_view label) const {
+  const ShellWindow* window = find(label);
+  GdkWindow* gdk_window = window ? gtk_widget_get_window(window->window) : nullptr;
+  if (!gdk_window) return std::nullopt;
+  GdkMonitor* monitor = gdk_display_get_monitor_at_window(gdk_display_get_default(), gdk_window);
+  if (!monitor) return std::nullopt;
+  return monitor_facts(monitor);
+}
+
+Position GtkShell::cursor_position() const {
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  int x = 0, y = 0;
+  if (pointer) gdk_device_get_position(pointer, nullptr, &x, &y);
+  return {x, y};
+}
+
+void GtkShell::toggle_maximize(std::string_view label) {
+  const ShellWindow* window = find(label);
+  if (!window) return;
+  if (window->state & GDK_WINDOW_STATE_MAXIMIZED) gtk_window_unmaximize(GTK_WINDOW(window->window));
+  else gtk_window_maximize(GTK_WINDOW(window->window));
+}
+
+}  // namespace zorvu::shell::gtk
+
+namespace zorvu::shell {
+
+void run_backend(ShellParts parts) {
+  static gtk::GtkShell* shell = nullptr;
+  shell = new gtk::GtkShell(std::move(parts));
+  shell->run();
+}
+
+}  // namespace zorvu::shell

@@ -1,0 +1,70 @@
+#pragma once
+// The WebKitGTK backend of the shell: one GTK window per configured window, each with a web
+// view on the app's origin.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/asset_protocol.h"
+#include "shell/builder.h"
+#include "shell/builtins/builtin_sets.h"
+#include "shell/router.h"
+
+namespace zorvu::shell::gtk {
+
+class GtkShell;
+
+struct ShellWindow {
+  GtkShell* shell = nullptr;
+  std::string label;
+  WebKitUserContentManager* content = nullptr;
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+  GdkWindowState state = GdkWindowState(0);
+};
+
+class GtkShell final : public ShellHost, public WindowBackend {
+ public:
+  explicit GtkShell(ShellParts parts);
+  [[noreturn]] void run();
+
+  // ShellHost
+  void page_callback(std::uint64_t id, std::string json) override;
+  void exit_process(int code) override;
+  void restart_process() override;
+
+  // WindowBackend
+  std::vector<std::string> window_labels() const override;
+  std::optional<WindowFacts> facts(std::string_view label) const override;
+  std::vector<MonitorFacts> monitors() const override;
+  std::optional<MonitorFacts> current_monitor(std::string_view label) const override;
+  Position cursor_position() const override;
+  void toggle_maximize(std::string_view label) override;
+
+ private:
+  void build();
+  void create_windows();
+  ShellWindow& create_window(const WindowConfig& config);
+  WebKitWebView* create_web_view(ShellWindow& window);
+  void on_page_message(ShellWindow& window, JSCValue* message, WebKitScriptMessageReply* reply);
+  void on_window_destroyed(ShellWindow* window);
+  const ShellWindow* find(std::string_view label) const;
+
+  static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self);
+  static gboolean on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                    gpointer self);
+
+  ShellParts parts_;
+  std::vector<std::unique_ptr<Plugin>> builtins_;
+  std::unique_ptr<CommandRouter> router_;
+  std::unique_ptr<AssetProtocol> assets_;
+  WebKitWebContext* context_ = nullptr;
+  std::vector<std::unique_ptr<ShellWindow>> windows_;
+  bool restarting_ = false;
+  int exit_code_ = 0;
+};
+
+}  // namespace zorvu::shell::gtk

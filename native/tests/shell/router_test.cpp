@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "config/app_context.h"
+#include "shell/builtins/builtin_sets.h"
+#include "shell/plugins/plugins.h"
+#include "shell/router.h"
+
+namespace zorvu::shell {
+namespace {
+
+constexpr const char* kKey = "Q8#kz^2V!mN0aB7?cD1e";
+
+struct FakeHost final : ShellHost {
+  std::vector<std::pair<std::uint64_t, std::string>> callbacks;
+  int exits = 0, restarts = 0;
+  void page_callback(std::uint64_t id, std::string json) override { callbacks.emplace_back(id, std::move(json)); }
+  void exit_process(int) override { ++exits; }
+  void restart_process() override { ++restarts; }
+};
+
+struct Answers {
+  std::vector<Reply> replies;
+  std::function<void(Reply)> sink() {
+    return [this](Reply reply) { replies.push_back(std::move(reply)); };
+  }
+};
+
+class RouterTest : public ::testing::Test {
+ protected:
+  RouterTest()
+      : config(build_app_context(empty_assets())),
+        router(kKey, "zorvu://pos", Acl(window_grants()), [this](CommandCall call) { return handle(std::move(call)); },
+               diagnostics) {
+    sets.push_back(make_event_set(host));
+    sets.push_back(make_app_set(config));
+    sets.push_back(make_unprovided_set("menu"));
+    sets.push_back(make_process_plugin());
+    sets.push_back(make_updater_plugin());
+    for (auto& set : sets) {
+      set->initialize(config, host);
+      router.add_set(*set);
+    }
+  }
+
+  static const EmbeddedAssets& empty_assets() {
+    static const EmbeddedAsset none[] = {{"", ""}};
+    static const EmbeddedAssets assets{[](std::string_view) -> const EmbeddedAsset* { return nullptr; },
+                                       std::span<const EmbeddedAsset>(none, 0), {}, {}};
+    return assets;
+  }
+
+  bool handle(CommandCall call) {
+    handled.push_back(call.name);
+    if (call.name != "print_receipt") return false;
+    call.answer(Reply::success_json("\"Receipt sent\""));
+    return true;
+  }
+
+  Answers call(const std::string& name, Json args = Json::object(), const std::string& key = kKey,
+               const std::string& origin = "zorvu://pos") {
+    Answers answers;
+    router.dispatch(PageCall{origin, "main", key, name, std::move(args), answers.sink()});
+    return answers;
+  }
+
+  FakeHost host;
+  std::ostringstream diagnostics;
+  AppConfig config;
+  CommandRouter router;
+  std::vector<std::unique_ptr<Plugin>> sets;
+  std::vector<std::string> handled;
+};
+
+void expect_reply(const Answers& answers, bool ok, const std::string& body) {
+  ASSERT_EQ(answers.replies.size(), 1u);
+  EXPECT_EQ(answers.replies[0].ok, ok);
+  EXPECT_EQ(answers.replies[0].body, body);
+}
+
+}  // namespace
+
+TEST_F(RouterTest, AnswersTheAppSetFromTheConfiguration) {
+  expect_reply(call("plugin:app|version"), true, "\"0.1.0\"");
+  expect_reply(call("plugin:app|name"), true, "\"Zorvu POS\"");
+  expect_reply(call("plugin:app|identifier"), true, "\"com.zorvu.pos\"");
+}
+
+TEST_F(RouterTest, RefusesCommandsOutsideTheGrants) {
+  expect_reply(call("plugin:process|exit", {{"code", 3}}), false, "Command plugin:process|exit not allowed by ACL");
+  expect_reply(call("plugin:shell|open"), false, "Command plugin:shell|open not allowed by ACL");
+  EXPECT_EQ(host.exits, 0);
+}
+
+TEST_F(RouterTest, CarriesOutRestart) {
+  expect_reply(call("plugin:process|restart"), true, "null");
+  EXPECT_EQ(host.restarts, 1);
+}
+
+TEST_F(RouterTest, HandsOtherNamesToTheCommandHandler) {
+  expect_reply(call("print_receipt"), true, "\"Receipt sent\"");
+  expect_reply(call("reboot_terminal"), false, "Command reboot_terminal not found");
+  EXPECT_EQ(handled, (std::vector<std::string>{"print_receipt", "reboot_terminal"}));
+}
+
+TEST_F(RouterTest, SaysSoForGrantedCommandsThisShellDoesNotProvide) {
+  expect_reply(call("plugin:menu|new"), false, "Command plugin:menu|new is not available in this shell");
+  expect_reply(call("plugin:updater|check"), false, "The updater is not available in this build");
+}
+
+TEST_F(RouterTest, DropsACallWithAWrongKeyWithoutAnswerOrKeyInTheLine) {
+  for (const std::string& key : {std::string("wrong"), std::string(), std::string(kKey).substr(0, 19) + "X"}) {
+    const Answers answers = call("print_receipt", Json::object(), key);
+    EXPECT_TRUE(answers.replies.empty()) << key;
+  }
+  EXPECT_TRUE(handled.empty());
+  const std::string lines = diagnostics.str();
+  EXPECT_NE(lines.find("`print_receipt`"), std::string::npos);
+  EXPECT_EQ(lines.find(kKey), std::string::npos);
+  EXPECT_EQ(lines.find(std::string(kKey).substr(0, 8)), std::string::npos);
+}
+
+TEST_F(RouterTest, DropsACallFromAnotherOriginEvenWithTheRightKey) {
+  for (const char* origin : {"https://signin.zorvu.app", "http://127.0.0.1:8080", "zorvu://evil", ""}) {
+    EXPECT_TRUE(call("plugin:app|version", Json::object(), kKey, origin).replies.empty()) << origin;
+    EXPECT_TRUE(call("print_receipt", Json::object(), kKey, origin).replies.empty()) << origin;
+  }
+  EXPECT_TRUE(handled.empty());
+  EXPECT_EQ(diagnostics.str().find(kKey), std::string::npos);
+}
+
+TEST_F(RouterTest, DeliversEmittedEventsToListenersUntilUnlisten) {
+  const Answers listened = call("plugin:event|listen", {{"event", "sync"}, {"handler", 9}});
+  ASSERT_EQ(listened.replies.size(), 1u);
+  const std::string event_id = listened.replies[0].body;
+  expect_reply(call("plugin:event|emit", {{"event", "sync"}, {"payload", {{"n", 1}}}}), true, "null");
+  call("plugin:event|emit", {{"event", "other"}});
+  ASSERT_EQ(host.callbacks.size(), 1u);
+  EXPECT_EQ(host.callbacks[0].first, 9u);
+  EXPECT_EQ(Json::parse(host.callbacks[0].second),
+            Json::parse(R"({"event":"sync","id":)" + event_id + R"(,"payload":{"n":1}})"));
+  call("plugin:event|unlisten", {{"event", "sync"}, {"eventId", std::stoull(event_id)}});
+  call("plugin:event|emit", {{"event", "sync"}});
+  EXPECT_EQ(host.callbacks.size(), 1u);
+  expect_reply(call("plugin:event|listen", {{"event", ""}, {"handler", 1}}), false,
+               "invalid args `event` for command: expected a non-empty event name");
+}
+
+TEST(ChannelArgument, ReadsTheChannelForm) {
+  EXPECT_EQ(channel_id(Json("__ZORVU_CHANNEL__:12")), 12u);
+  for (const Json& bad : {Json("__ZORVU_CHANNEL__:"), Json("__ZORVU_CHANNEL__:1x"), Json(12), Json("12")}) {
+    EXPECT_FALSE(channel_id(bad)) << bad.dump();
+  }
+}
+
+}  // namespace zorvu::shell
