@@ -1,0 +1,274 @@
+#!/usr/bin/env python3
+"""The desktop program as a user and as its page see it: the window under Xvfb + openbox, and
+the page-to-native bridge from the real page, driven by WebKitWebDriver.
+
+    window_test.py <zorvu-pos> <zorvu-pos-automation> <ipc.js> <out-folder>
+"""
+import contextlib
+import functools
+import http.server
+import os
+import re
+import subprocess
+import sys
+import threading
+import time
+import traceback
+
+from harness import SCREEN, Display, WebDriver, wait_for
+
+PROGRAM, AUTOMATION, IPC_SCRIPT, OUT = sys.argv[1:5]
+os.makedirs(OUT, exist_ok=True)
+TESTS = []
+
+
+def test(fn):
+    TESTS.append(fn)
+    return fn
+
+
+def program_process(display):
+    return subprocess.Popen([PROGRAM], env=display.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+
+def expect(actual, expected, what=""):
+    if actual != expected:
+        raise AssertionError(f"{what}: expected {expected!r}, got {actual!r}")
+
+
+# --- the window ---------------------------------------------------------------------------
+
+
+@test
+def without_a_display_it_ends_with_101():
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    done = subprocess.run([PROGRAM], env=env, capture_output=True, text=True, timeout=30)
+    expect(done.returncode, 101, "exit code")
+    expect(done.stderr.startswith("zorvu-pos: "), True, f"stderr line {done.stderr!r}")
+
+
+@test
+def opens_one_full_screen_borderless_window_that_closes_with_0(display):
+    process = program_process(display)
+    try:
+        window = wait_for(lambda: display.windows(), what="the window")[0]
+        time.sleep(1.5)  # let the page paint before the screenshot
+        expect(len(display.windows()), 1, "windows titled Zorvu POS")
+        expect("_NET_WM_STATE_FULLSCREEN" in display.prop(window, "_NET_WM_STATE"), True, "full-screen state")
+        # Motif hints: flags 0x2 (decorations given), decorations 0.
+        expect(display.prop(window, "_MOTIF_WM_HINTS").split("=")[1].split(",")[:3], [" 0x2", " 0x0", " 0x0"],
+               "decorations")
+        wait_for(lambda: display.geometry(window) == SCREEN, what="the window to cover the screen")
+        display.screenshot(os.path.join(OUT, "window.png"))
+
+        display.run(["wmctrl", "-i", "-r", str(window), "-b", "remove,fullscreen"])
+        wait_for(lambda: display.geometry(window) == (1600, 1000), what="1600 x 1000 out of full-screen")
+        display.run(["xdotool", "windowsize", str(window), "300", "200"])
+        wait_for(lambda: display.geometry(window) == (800, 600), what="the minimum size")
+        display.screenshot(os.path.join(OUT, "window-windowed.png"))
+
+        display.run(["wmctrl", "-i", "-c", str(window)])
+        expect(process.wait(timeout=20), 0, "exit code after closing")
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+
+
+# --- the bridge, from the real page -------------------------------------------------------
+
+INVOKE = """
+window.__ZORVU__.invoke(arguments[0], arguments[1]).then(
+  (value) => done({ok: value}),
+  (error) => done({error: error, type: typeof error}));
+"""
+
+
+def invoke(driver, name, args=None):
+    return driver.async_script(INVOKE, name, args if args is not None else {})
+
+
+class Bridge:
+    """One WebDriver session on the automation build of the program."""
+
+    def __init__(self, display, name):
+        self.log_path = os.path.join(OUT, f"{name}.log")
+        self.driver = WebDriver(display, AUTOMATION, self.log_path)
+        wait_for(lambda: self.driver.script("return document.readyState") == "complete", what="the page")
+
+    def log(self):
+        with open(self.log_path) as log:
+            return log.read()
+
+    def close(self):
+        self.driver.quit()
+
+
+@contextlib.contextmanager
+def bridge(display, name):
+    session = Bridge(display, name)
+    try:
+        yield session
+    finally:
+        session.close()
+
+
+@test
+def the_page_reaches_the_shell(display):
+    with bridge(display, "bridge") as b:
+        d = b.driver
+        expect(d.url(), "zorvu://pos/", "page address")
+        expect(d.script("return typeof window.__ZORVU__.invoke"), "function", "bridge object")
+        expect(invoke(d, "plugin:app|version"), {"ok": "0.1.0"}, "app version")
+        expect(invoke(d, "plugin:app|name"), {"ok": "Zorvu POS"}, "app name")
+        expect(invoke(d, "plugin:window|is_fullscreen"), {"ok": True}, "full-screen query")
+        expect(invoke(d, "plugin:window|inner_size"), {"ok": {"width": SCREEN[0], "height": SCREEN[1]}}, "size")
+
+        # Error answers are plain strings.
+        expect(invoke(d, "reboot_terminal"), {"error": "Command reboot_terminal not found", "type": "string"},
+               "unknown command")
+        answer = invoke(d, "open_cash_drawer", {})
+        expect(answer["type"], "string", "hardware error type")
+        expect(answer["error"].startswith("invalid args `printerName` for command `open_cash_drawer`"), True,
+               f"hardware error {answer!r}")
+        expect(invoke(d, "plugin:process|exit", {"code": 0}),
+               {"error": "Command plugin:process|exit not allowed by ACL", "type": "string"}, "process exit")
+        expect(invoke(d, "plugin:menu|new"),
+               {"error": "Command plugin:menu|new is not available in this shell", "type": "string"}, "menu")
+        expect(d.script("return document.title") is not None, True, "still running after exit was refused")
+
+        # Events run the page's listeners.
+        expect(d.async_script("""
+          window.__ZORVU__.event.listen('probe', (e) => done(e.payload)).then(
+            () => window.__ZORVU__.event.emit('probe', {n: 7}));"""), {"n": 7}, "event round trip")
+
+
+@test
+def a_call_with_a_wrong_key_never_settles(display):
+    with open(IPC_SCRIPT) as source:
+        transport = source.read()
+    # The page's own transport, loaded a second time under another name with a wrong key.
+    transport = transport.replace("@@ZORVU_COMMAND_KEY@@", "wrongwrongwrongwrong").replace(
+        "__ZORVU_IPC__", "__WRONG_KEY_IPC__")
+    with bridge(display, "wrong-key") as b:
+        b.driver.script(transport)
+        outcome = b.driver.async_script("""
+          window.__WRONG_KEY_IPC__.post('plugin:app|version', {}).then(
+            (v) => done('resolved ' + v), (e) => done('rejected ' + e));
+          setTimeout(() => done('pending'), 2000);""")
+        expect(outcome, "pending", "wrong-key call")
+        lines = [line for line in b.log().splitlines() if line.startswith("zorvu-pos: dropped")]
+        expect(lines, ["zorvu-pos: dropped the call of `plugin:app|version`: its command key does not match"],
+               "the drop line")
+        # The right key still works afterwards.
+        expect(invoke(b.driver, "plugin:app|version"), {"ok": "0.1.0"}, "right key")
+
+
+@test
+def the_policy_blocks_an_inline_script(display):
+    with bridge(display, "policy") as b:
+        outcome = b.driver.async_script("""
+          let violated = null;
+          document.addEventListener('securitypolicyviolation', (e) => { violated = e.violatedDirective; });
+          const s = document.createElement('script');
+          s.textContent = 'window.__inlineRan = true;';
+          document.head.appendChild(s);
+          setTimeout(() => done({ran: window.__inlineRan === true, violated}), 500);""")
+        expect(outcome["ran"], False, "inline script ran")
+        expect(str(outcome["violated"]).startswith("script-src"), True, f"violation {outcome!r}")
+
+
+class _Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+@contextlib.contextmanager
+def other_origin_server(folder):
+    with open(os.path.join(folder, "index.html"), "w") as page:
+        page.write("<!doctype html><title>Sign in</title><p>elsewhere</p>")
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(_Quiet, directory=folder))
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        yield f"http://127.0.0.1:{server.server_address[1]}/"
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+@test
+def a_page_of_another_origin_gets_no_bridge(display):
+    folder = os.path.join(display.root, "elsewhere")
+    os.makedirs(folder)
+    with other_origin_server(folder) as address, bridge(display, "other-origin") as b:
+        d = b.driver
+        d.navigate(address)
+        wait_for(lambda: d.script("return document.title") == "Sign in", what="the other page")
+        expect(d.script("return [typeof window.__ZORVU__, typeof window.__ZORVU_IPC__]"), ["undefined", "undefined"],
+               "bridge on another origin")
+        # Even a direct message is dropped: it comes from the wrong origin.
+        outcome = d.async_script("""
+          window.webkit.messageHandlers.zorvu.postMessage({key: 'x', cmd: 'plugin:app|version', args: {}}).then(
+            (v) => done(v === undefined ? 'no answer' : 'answered ' + v), (e) => done('rejected ' + e));
+          setTimeout(() => done('pending'), 2000);""")
+        expect(outcome in ("no answer", "pending"), True, f"direct message from another origin: {outcome}")
+        origin = address.rstrip("/")
+        expect(f"zorvu-pos: dropped the call of `plugin:app|version` from another origin ({origin})" in b.log(), True,
+               "the drop line")
+        d.navigate("zorvu://pos/settings")
+        expect(invoke(d, "plugin:app|version"), {"ok": "0.1.0"}, "back on the app's origin")
+
+
+@test
+def cookies_take_the_sign_in_token_and_survive_a_restart(display):
+    with bridge(display, "cookies") as b:
+        d = b.driver
+        d.navigate("zorvu://pos/terminal?x=1#token=abc.DEF-123&tab=2")
+        expect(d.script("return [location.pathname + location.search + location.hash, document.cookie]"),
+               ["/terminal?x=1#tab=2", "token=abc.DEF-123"], "token taken from the address")
+        d.script("document.cookie = 'language=fr; path=/; max-age=3600';"
+                 "document.cookie = 'gone=1; max-age=3600'; document.cookie = 'gone=; max-age=0';"
+                 "localStorage.setItem('restart-probe', 'kept');")
+        expect(d.script("return document.cookie"), "token=abc.DEF-123; language=fr", "cookie jar")
+
+        window = display.windows()[0]
+        pid = int(display.prop(window, "_NET_WM_PID").split("=")[1])
+        # restart answers, then the program starts again in the same process.
+        with contextlib.suppress(AssertionError):  # the page may go before the driver hears back
+            d.script("window.__ZORVU__.process.restart(); return null;")
+        wait_for(lambda: window not in display.windows(), what="the old window to close")
+        new_window = wait_for(lambda: display.windows(), what="the restarted window")[0]
+        expect(int(display.prop(new_window, "_NET_WM_PID").split("=")[1]), pid, "restarted process id")
+        expect(open(f"/proc/{pid}/cmdline", "rb").read().split(b"\0")[0].decode().endswith("zorvu-pos-automation"),
+               True, "the restarted program")
+        display.run(["wmctrl", "-i", "-c", str(new_window)])
+        wait_for(lambda: not os.path.exists(f"/proc/{pid}") or open(f"/proc/{pid}/stat").read().split()[2] == "Z",
+                 what="the restarted program to end")
+
+    with bridge(display, "cookies-after") as b:
+        expect(b.driver.script("return [document.cookie, localStorage.getItem('restart-probe')]"),
+               ["token=abc.DEF-123; language=fr", "kept"], "storage after the restart")
+
+
+def main():
+    passed = failed = 0
+    display = Display()
+    try:
+        for fn in TESTS:
+            started = time.monotonic()
+            try:
+                fn(display) if fn.__code__.co_argcount else fn()
+                passed += 1
+                print(f"ok   {fn.__name__} ({time.monotonic() - started:.1f} s)", flush=True)
+            except Exception:
+                failed += 1
+                print(f"FAIL {fn.__name__}\n{traceback.format_exc()}", flush=True)
+    finally:
+        display.close()
+    print(f"window: {passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
