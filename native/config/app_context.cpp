@@ -4,17 +4,12 @@
 #include <stdexcept>
 
 #include "shell/page/page_scripts.h"
+#include "shell/updater/updater.h"
 
 namespace zorvu {
 namespace {
 
 // Build settings, set by CMake.
-#ifndef ZORVU_UPDATER_ENDPOINT
-#error "ZORVU_UPDATER_ENDPOINT must be set by the build"
-#endif
-#ifndef ZORVU_UPDATER_PUBKEY
-#error "ZORVU_UPDATER_PUBKEY must be set by the build"
-#endif
 #ifndef ZORVU_IMAGE_HOSTS
 #error "ZORVU_IMAGE_HOSTS must be set by the build"
 #endif
@@ -116,9 +111,8 @@ shell::AppConfig build_app_context(const shell::EmbeddedAssets& assets) {
   config.bundle_icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
                          "icons/icon.ico"};
   config.plugins = nlohmann::json::object();
-  config.plugins["updater"] = {{"endpoints", nlohmann::json::array({ZORVU_UPDATER_ENDPOINT})},
-                               {"pubkey", ZORVU_UPDATER_PUBKEY},
-                               {"windows", {{"installMode", "passive"}}}};
+  // The updater's endpoint and public key are build settings of the updater itself.
+  config.plugins["updater"] = nlohmann::json::parse(updater::settings_json(updater::compiled_settings()));
   config.package = {"zorvu-pos", "Halvex", "Zorvu POS Terminal"};
   config.semantic_version = parse_semantic_version(config.version);
   const auto grants = window_grants();

@@ -1,7 +1,10 @@
 #pragma once
 // A command set the shell routes "plugin:<name>|<command>" calls to: a built-in set or a plug-in.
+#include <any>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,10 +14,37 @@
 
 namespace zorvu::shell {
 
-// What the shell lends its command sets: pushing to the page and ending the process.
+// Objects the page holds by id (an update found by the updater, say), on the main thread only.
+class ResourceTable {
+ public:
+  template <class T>
+  std::uint64_t add(std::shared_ptr<T> resource) {
+    const std::uint64_t id = next_++;
+    resources_[id] = std::move(resource);
+    return id;
+  }
+  template <class T>
+  std::shared_ptr<T> get(std::uint64_t id) const {
+    const auto found = resources_.find(id);
+    if (found == resources_.end()) return nullptr;
+    const auto* held = std::any_cast<std::shared_ptr<T>>(&found->second);
+    return held ? *held : nullptr;
+  }
+  void close(std::uint64_t id) { resources_.erase(id); }
+
+ private:
+  std::map<std::uint64_t, std::any> resources_;
+  std::uint64_t next_ = 1;
+};
+
+// What the shell lends its command sets: pushing to the page, the main thread, the resource
+// table and ending the process.
 class ShellHost {
  public:
   virtual ~ShellHost() = default;
+  // Runs `task` on the main thread, where page answers and page callbacks must happen.
+  virtual void run_on_main(std::function<void()> task) = 0;
+  virtual ResourceTable& resources() = 0;
   // Runs the page's registered callback `id` with a JSON value (events, channel messages).
   virtual void page_callback(std::uint64_t id, std::string json) = 0;
   virtual void exit_process(int code) = 0;

@@ -13,6 +13,9 @@ namespace {
 constexpr const char* kKey = "Q8#kz^2V!mN0aB7?cD1e";
 
 struct FakeHost final : ShellHost {
+  ResourceTable table;
+  void run_on_main(std::function<void()> task) override { task(); }
+  ResourceTable& resources() override { return table; }
   std::vector<std::pair<std::uint64_t, std::string>> callbacks;
   int exits = 0, restarts = 0;
   void page_callback(std::uint64_t id, std::string json) override { callbacks.emplace_back(id, std::move(json)); }
@@ -104,9 +107,11 @@ TEST_F(RouterTest, HandsOtherNamesToTheCommandHandler) {
   EXPECT_EQ(handled, (std::vector<std::string>{"print_receipt", "reboot_terminal"}));
 }
 
-TEST_F(RouterTest, SaysSoForGrantedCommandsThisShellDoesNotProvide) {
+TEST_F(RouterTest, SaysSoForGrantedCommandsThisShellDoesNotProvideAndForBadArguments) {
   expect_reply(call("plugin:menu|new"), false, "Command plugin:menu|new is not available in this shell");
-  expect_reply(call("plugin:updater|check"), false, "The updater is not available in this build");
+  expect_reply(call("plugin:updater|install", {{"rid", 5}}), false, "the update is no longer available");
+  expect_reply(call("plugin:updater|download"), false,
+               "invalid args `rid` for command `download`: expected a resource id");
 }
 
 TEST_F(RouterTest, DropsACallWithAWrongKeyWithoutAnswerOrKeyInTheLine) {

@@ -49,7 +49,7 @@ class WindowBackend {
 std::unique_ptr<Plugin> make_app_set(const AppConfig& config);
 std::unique_ptr<Plugin> make_event_set(ShellHost& host);
 std::unique_ptr<Plugin> make_window_set(WindowBackend& backend);
-std::unique_ptr<Plugin> make_resources_set();
+std::unique_ptr<Plugin> make_resources_set(ShellHost& host);
 // A set whose commands this shell does not provide: each answers with an error saying so.
 std::unique_ptr<Plugin> make_unprovided_set(std::string name);
 

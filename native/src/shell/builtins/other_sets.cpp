@@ -3,16 +3,24 @@
 namespace zorvu::shell {
 namespace {
 
-// Resources the page holds by id. Nothing in this shell hands out a resource yet, so closing
-// any id is a no-op that succeeds.
+// Releases a resource the page holds by id; an id that is already gone is no error.
 class ResourcesSet final : public Plugin {
  public:
+  explicit ResourcesSet(ShellHost& host) : host_(host) {}
   std::string_view name() const override { return "resources"; }
   bool handle(PluginCall& call) override {
     if (call.command != "close") return false;
+    const auto rid = call.args.find("rid");
+    if (rid == call.args.end() || !rid->is_number_integer() || rid->get<std::int64_t>() < 0) {
+      throw std::runtime_error("invalid args `rid` for command `close`: expected a resource id");
+    }
+    host_.resources().close(rid->get<std::uint64_t>());
     call.answer(ok_json(nullptr));
     return true;
   }
+
+ private:
+  ShellHost& host_;
 };
 
 class UnprovidedSet final : public Plugin {
@@ -30,7 +38,7 @@ class UnprovidedSet final : public Plugin {
 
 }  // namespace
 
-std::unique_ptr<Plugin> make_resources_set() { return std::make_unique<ResourcesSet>(); }
+std::unique_ptr<Plugin> make_resources_set(ShellHost& host) { return std::make_unique<ResourcesSet>(host); }
 std::unique_ptr<Plugin> make_unprovided_set(std::string name) { return std::make_unique<UnprovidedSet>(std::move(name)); }
 
 }  // namespace zorvu::shell

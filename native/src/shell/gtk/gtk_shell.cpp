@@ -67,12 +67,16 @@ void GtkShell::run() {
         return G_SOURCE_REMOVE;
       },
       this);
+  loop_running_ = true;
   gtk_main();
+  loop_running_ = false;
 
   // Closing the views and the context lets the web processes write the page's storage out.
   while (!windows_.empty()) gtk_widget_destroy(windows_.back()->window);
   g_object_unref(context_);
-  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+  // Bounded: a busy page's processes may keep events coming after the window has gone.
+  const gint64 drain_until = g_get_monotonic_time() + 500 * 1000;
+  while (gtk_events_pending() && g_get_monotonic_time() < drain_until) gtk_main_iteration_do(FALSE);
   std::fflush(nullptr);
   if (restarting_) {
     std::error_code error;
@@ -98,7 +102,7 @@ void GtkShell::build() {
   builtins_.push_back(make_window_set(*this));
   builtins_.push_back(make_unprovided_set("webview"));
   builtins_.push_back(make_app_set(config));
-  builtins_.push_back(make_resources_set());
+  builtins_.push_back(make_resources_set(*this));
   builtins_.push_back(make_unprovided_set("image"));
   builtins_.push_back(make_unprovided_set("menu"));
   builtins_.push_back(make_unprovided_set("tray"));
@@ -257,7 +261,9 @@ void GtkShell::on_page_message(ShellWindow& window, JSCValue* message, WebKitScr
     if (*answered) return;
     *answered = true;
     if (answer.ok) {
-      JSCValue* value = jsc_value_new_string_from_bytes(context.get(), g_bytes_new(answer.body.data(), answer.body.size()));
+      GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
+      JSCValue* value = jsc_value_new_string_from_bytes(context.get(), bytes);
+      g_bytes_unref(bytes);
       webkit_script_message_reply_return_value(held.get(), value);
       g_object_unref(value);
     } else {
@@ -308,6 +314,19 @@ void GtkShell::page_callback(std::uint64_t id, std::string json) {
   }
 }
 
+void GtkShell::run_on_main(std::function<void()> task) {
+  // Safe from any thread; the task runs on the loop's (main) thread, at default priority so
+  // that a page that keeps drawing does not starve it as it would an idle source.
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        std::unique_ptr<std::function<void()>> owned(static_cast<std::function<void()>*>(data));
+        (*owned)();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(task)), nullptr);
+}
+
 void GtkShell::exit_process(int code) {
   exit_code_ = code;
   gtk_main_quit();
@@ -315,17 +334,14 @@ void GtkShell::exit_process(int code) {
 
 void GtkShell::restart_process() {
   restarting_ = true;
-  // After the answer has gone out to the page.
-  g_idle_add([](gpointer) -> gboolean {
-    gtk_main_quit();
-    return G_SOURCE_REMOVE;
-  },
-             nullptr);
+  // After the answer has gone out to the page; at default priority, so a busy page's drawing
+  // cannot hold it back.
+  run_on_main([] { gtk_main_quit(); });
 }
 
 void GtkShell::on_window_destroyed(ShellWindow* window) {
   std::erase_if(windows_, [&](const auto& owned) { return owned.get() == window; });
-  if (windows_.empty()) gtk_main_quit();
+  if (windows_.empty() && loop_running_) gtk_main_quit();
 }
 
 const ShellWindow* GtkShell::find(std::string_view label) const {

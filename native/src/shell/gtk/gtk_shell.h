@@ -32,6 +32,8 @@ class GtkShell final : public ShellHost, public WindowBackend {
   [[noreturn]] void run();
 
   // ShellHost
+  void run_on_main(std::function<void()> task) override;
+  ResourceTable& resources() override { return resources_; }
   void page_callback(std::uint64_t id, std::string json) override;
   void exit_process(int code) override;
   void restart_process() override;
@@ -63,7 +65,9 @@ class GtkShell final : public ShellHost, public WindowBackend {
   std::unique_ptr<AssetProtocol> assets_;
   WebKitWebContext* context_ = nullptr;
   std::vector<std::unique_ptr<ShellWindow>> windows_;
+  ResourceTable resources_;
   bool restarting_ = false;
+  bool loop_running_ = false;
   int exit_code_ = 0;
 };
 

@@ -52,7 +52,7 @@ def opens_one_full_screen_borderless_window_that_closes_with_0(display):
     process = program_process(display)
     try:
         window = wait_for(lambda: display.windows(), what="the window")[0]
-        time.sleep(1.5)  # let the page paint before the screenshot
+        time.sleep(3)  # let the page paint before the screenshot
         expect(len(display.windows()), 1, "windows titled Zorvu POS")
         expect("_NET_WM_STATE_FULLSCREEN" in display.prop(window, "_NET_WM_STATE"), True, "full-screen state")
         # Motif hints: flags 0x2 (decorations given), decorations 0.
