@@ -196,6 +196,13 @@ ShellWindow& GtkShell::create_window(const WindowConfig& config) {
                      return FALSE;
                    }),
                    &window);
+  if constexpr (kAutomation) {
+    // The driver ends its session by closing the web view: the window goes with it.
+    g_signal_connect(window.view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer w) {
+                       gtk_widget_destroy(static_cast<ShellWindow*>(w)->window);
+                     }),
+                     &window);
+  }
   webkit_web_view_load_uri(window.view, app_address(config.page).c_str());
   if (config.visible) {
     gtk_widget_show_all(window.window);

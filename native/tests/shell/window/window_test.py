@@ -100,8 +100,9 @@ class Bridge:
         with open(self.log_path) as log:
             return log.read()
 
-    def close(self):
+    def close(self, display):
         self.driver.quit()
+        wait_for(lambda: not display.windows(), what="the program to end with its session")
 
 
 @contextlib.contextmanager
@@ -110,7 +111,7 @@ def bridge(display, name):
     try:
         yield session
     finally:
-        session.close()
+        session.close(display)
 
 
 @test
