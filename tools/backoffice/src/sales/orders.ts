@@ -57,8 +57,9 @@ export function price(order: Order): void {
 }
 
 /** Rates come as fractions (0.1) or percentages (10). */
+// Tax rates are percentages (8 means 8 %), as the terminal's catalogue reads them.
 function rateOf(rate: number): number {
-  return rate > 1 ? rate / 100 : rate;
+  return rate / 100;
 }
 
 export function createOrder(app: AppContext, body: Record<string, unknown>): Order {

@@ -99,7 +99,7 @@ function catalogue(): { categories: Category[]; menuItems: MenuItem[] } {
         stock,
         low_stock_threshold: 10,
         description,
-        tax_rate: category === 'Drinks' ? 0.2 : 0.1,
+        tax_rate: category === 'Drinks' ? 20 : 10,
         barcode: `50000000${String(id).padStart(5, '0')}`,
         modifier_group_ids: GROUPS_BY_CATEGORY[category] ?? [],
       });
