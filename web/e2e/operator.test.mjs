@@ -122,7 +122,7 @@ describe('operator sign-in and sessions', () => {
     const { page } = browser;
     const order = {
       location_id: 1, type: 'takeaway', payment_method: 'cash', notes: '',
-      items: [{ menu_item_id: 1, name: 'Espresso', quantity: 2, unit_price: 2.8, discount_pct: 0, tax_rate: 0.1, notes: '' }],
+      items: [{ menu_item_id: 1, name: 'Espresso', quantity: 2, unit_price: 2.8, discount_pct: 0, tax_rate: 10, notes: '' }],
     };
     const entry = {
       id: 'oq_e2e00001', queuedAt: new Date().toISOString(), retries: 0, status: 'pending', order,

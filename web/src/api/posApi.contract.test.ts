@@ -28,7 +28,7 @@ beforeAll(async () => {
   httpClient.defaults.adapter = 'http';
   await clearLocalDb();
   for (let i = 0; i < 3; i += 1) {
-    await unwrapResult(posApi.createOrder({ location_id: 1, type: 'takeaway', items: [{ menu_item_id: 3, name: 'Flat White', quantity: 2, unit_price: 3.9, tax_rate: 0.1 }] }));
+    await unwrapResult(posApi.createOrder({ location_id: 1, type: 'takeaway', items: [{ menu_item_id: 3, name: 'Flat White', quantity: 2, unit_price: 3.9, tax_rate: 10 }] }));
   }
   await server.control('/_control/journal', { method: 'DELETE' });
 }, 30_000);
