@@ -1,11 +1,16 @@
 import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vitest/config';
+import { releaseFiles } from './build/releaseFiles';
+
+// Libraries every page load needs, kept in one long-cached vendor chunk beside the core
+// bundle. The telemetry SDKs stay out: they load only when their key is set.
+const VENDOR = /\/node_modules\/(react|react-dom|scheduler|react-router|@tanstack|zustand|i18next|react-i18next|sonner|axios|dexie|dexie-react-hooks|zod)\//;
 
 export default defineConfig({
   // Served at the origin root: zorvu://pos/ in the program, a loopback HTTP server in tests.
   base: '/',
-  plugins: [react()],
+  plugins: [react(), releaseFiles('0.1.0')],
   resolve: {
     alias: { '@': fileURLToPath(new URL('./src', import.meta.url)) },
   },
@@ -18,6 +23,11 @@ export default defineConfig({
     // would need their own policy exceptions.
     modulePreload: { polyfill: false },
     assetsInlineLimit: 0,
+    rollupOptions: {
+      output: {
+        manualChunks: (id) => (VENDOR.test(id) ? 'vendor' : undefined),
+      },
+    },
   },
   test: {
     environment: 'jsdom',
