@@ -14,7 +14,7 @@ export default defineConfig(
     // End-to-end suites run on Node and hand callbacks to the browser page.
     files: ['e2e/**/*.mjs'],
     languageOptions: {
-      globals: readonly(['process', 'console', 'fetch', 'setTimeout', 'clearTimeout', 'window', 'document', 'localStorage', 'getComputedStyle', 'location', 'Event', 'URL', 'performance']),
+      globals: readonly(['process', 'console', 'fetch', 'setTimeout', 'clearTimeout', 'window', 'document', 'localStorage', 'sessionStorage', 'indexedDB', 'MutationObserver', 'getComputedStyle', 'location', 'Event', 'URL', 'performance']),
     },
   },
 );

@@ -1,0 +1,250 @@
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { launchBrowser, OWNER, signInDirectly, signInOperatorDirectly, startBackoffice, until } from './harness.mjs';
+
+// The seeded manager of the stand-in and her PIN.
+const MANAGER = { name: 'Maya Okafor', pin: '4321' };
+
+/** A browser and a stand-in for each group, closed after it. */
+function fixture() {
+  const env = {};
+  before(async () => {
+    env.backoffice = await startBackoffice();
+    env.browser = await launchBrowser();
+  });
+  after(async () => {
+    await env.browser?.close();
+    await env.backoffice?.stop();
+  });
+  return env;
+}
+
+describe('boot from empty storage', () => {
+  const env = fixture();
+
+  it('passes the server choice, the sign-in page, the setup wizard and the PIN to the terminal frame', async () => {
+    const { backoffice, browser } = env;
+    const { page } = browser;
+    await page.goto(`${backoffice.origin}/`);
+    assert.equal(await page.evaluate(() => localStorage.length), 0);
+
+    await page.getByRole('button', { name: /Self-hosted server/ }).click();
+    await page.getByLabel('Server address').fill(backoffice.origin);
+    await page.getByRole('button', { name: 'Continue' }).click();
+
+    await page.waitForURL(`${backoffice.origin}/signin?redirect=pos`);
+    await page.getByLabel('Email').fill(OWNER.email);
+    await page.getByLabel('Password').fill(OWNER.password);
+    await page.getByRole('button', { name: 'Sign in' }).click();
+
+    // The one seeded location is taken at once; its one terminal is offered.
+    await page.waitForURL(`${backoffice.origin}/`);
+    await page.getByRole('button', { name: /Register 1/ }).click();
+    const context = JSON.parse(await page.evaluate(() => localStorage.getItem('pos-terminal-context')));
+    assert.deepEqual(context.state, { locationId: 1, terminalId: 1 });
+
+    await page.getByRole('button', { name: new RegExp(`^${MANAGER.name}, Manager`) }).click();
+    for (const digit of MANAGER.pin) await page.getByRole('button', { name: digit, exact: true }).click();
+
+    await page.locator('.pos-business', { hasText: 'Harbour Lane Café' }).waitFor();
+    await page.getByRole('button', { name: 'End session' }).waitFor();
+    const session = JSON.parse(await page.evaluate(() => localStorage.getItem('employee-session')));
+    assert.equal(session.state.isActive, true);
+    assert.equal(session.state.employee.name, MANAGER.name);
+
+    // Ending the session returns to the PIN view, not further back.
+    await page.getByRole('button', { name: 'End session' }).click();
+    await page.getByText('Tap your name to sign in').waitFor();
+    assert.deepEqual(browser.problems(), []);
+  });
+});
+
+describe('the routed app', () => {
+  const env = fixture();
+  before(async () => {
+    await signInDirectly(env.browser, env.backoffice);
+    await signInOperatorDirectly(env.browser);
+  });
+
+  it('sends a route of a switched-off feature to "/" without leaving it in the history', async () => {
+    const { backoffice, browser } = env;
+    const { page } = browser;
+    await backoffice.fault({ path: '/pos/settings', status: 200, body: { settings: { businessProfile: 'retail', features: { kitchenDisplay: false } } } });
+    await page.goto(`${backoffice.origin}/orders`);
+    await page.getByRole('heading', { name: 'Orders' }).first().waitFor();
+    await page.goto(`${backoffice.origin}/kds`);
+    await page.waitForURL(`${backoffice.origin}/`);
+    await page.goBack();
+    await page.waitForURL(`${backoffice.origin}/orders`);
+    assert.deepEqual(browser.problems(), []);
+  });
+
+  it('reloads once after a failed screen chunk and shows the fallback on the second failure', async () => {
+    const { backoffice, browser } = env;
+    const { page } = browser;
+    const url = `${backoffice.origin}/orders?x=1`;
+    await page.route(/\/assets\/ScreenPlaceholder-[^/]+\.js$/, (route) => route.abort('failed'));
+    const loads = [];
+    const onRequest = (request) => request.isNavigationRequest() && loads.push(request.url());
+    page.on('request', onRequest);
+    await page.goto(url);
+    await page.getByRole('heading', { name: 'Something went wrong' }).waitFor();
+    await page.getByText(/Failed to fetch dynamically imported module/).waitFor();
+    // Long enough for a second reload to have started, were there one.
+    await page.waitForTimeout(1000);
+    page.off('request', onRequest);
+    assert.deepEqual(loads, [url, url]);
+    assert.equal(await page.evaluate(() => sessionStorage.getItem('zorvu:dynamic-import-reload')), url);
+
+    // A failed module stays failed in this document; with the chunk back, "Reload" draws the screen.
+    await page.unroute(/\/assets\/ScreenPlaceholder-[^/]+\.js$/);
+    await page.getByRole('button', { name: 'Reload' }).click();
+    await page.getByRole('heading', { name: 'Orders' }).first().waitFor();
+    assert.deepEqual(browser.problems([/ERR_FAILED/, /Failed to fetch dynamically imported module/, /The above error occurred/]), []);
+  });
+});
+
+describe('the pending-sync badge', () => {
+  const env = fixture();
+  before(async () => {
+    await signInDirectly(env.browser, env.backoffice);
+    await signInOperatorDirectly(env.browser);
+  });
+
+  it('counts the queue entries and the queued writes, and reads "Offline" while offline', async () => {
+    const { backoffice, browser } = env;
+    const { page, context } = browser;
+    // The server refuses the queued orders, so they stay in the queue while online.
+    await backoffice.fault({ path: '/pos/orders', status: 503, body: { message: 'maintenance' } });
+    const order = (id, status) => ({
+      id, queuedAt: new Date().toISOString(), retries: status === 'failed' ? 3 : 0, status,
+      order: { branch_id: 1, terminal_id: 1, items: [{ product_id: 26, quantity: 1, unit_price: 3.5 }] },
+      payment: { payment_method: 'cash', amount_paid: 3.5 },
+    });
+    await context.addInitScript((stored) => {
+      if (!localStorage.getItem('pos-offline-queue')) localStorage.setItem('pos-offline-queue', stored);
+    }, JSON.stringify({ state: { queue: [order('oq_1', 'pending'), order('oq_2', 'failed')] }, version: 0 }));
+
+    await page.goto(`${backoffice.origin}/orders`);
+    const badge = page.locator('.sync-pill');
+    await until(async () => (await badge.textContent().catch(() => '')) === '2 pending sync', 'the badge to read 2');
+
+    await context.setOffline(true);
+    await until(async () => (await badge.textContent()) === 'Offline', 'the offline badge');
+    // A write made while offline is queued in the local database; the live count includes it.
+    await page.evaluate(async () => {
+      const db = await new Promise((done, fail) => {
+        const open = indexedDB.open('zorvu-pos');
+        open.onsuccess = () => done(open.result);
+        open.onerror = () => fail(open.error);
+      });
+      await new Promise((done, fail) => {
+        const write = db.transaction('apiMutations', 'readwrite');
+        write.objectStore('apiMutations').put({
+          id: 'mut_1', method: 'post', url: '/pos/orders', requestBody: { branch_id: 1 }, optimisticResponse: { id: 'local_1' },
+          status: 'pending', retries: 0, createdAt: Date.now(), updatedAt: Date.now(),
+        });
+        write.oncomplete = done;
+        write.onerror = () => fail(write.error);
+      });
+      db.close();
+    });
+    // Back online, the replay sends it, the server refuses it, and it stays counted as failed.
+    await context.setOffline(false);
+    await until(async () => (await badge.textContent()) === '3 pending sync', 'the badge to read 3', 15_000);
+    assert.deepEqual(browser.problems([/status of 503/, /WebSocket connection .*ERR_INTERNET_DISCONNECTED/]), []);
+  });
+});
+
+/** Stands in for the shell's page-side object: records each command and answers the updater's. */
+function fakeShell({ appearAfterMs = 0 } = {}) {
+  const define = () => {
+    class Channel {
+      constructor(onmessage) {
+        this.onmessage = onmessage;
+      }
+    }
+    const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+    window.__ZORVU__ = {
+      Channel,
+      async invoke(command, args = {}) {
+        window.__e2eShellCall(command, Object.fromEntries(Object.entries(args).filter(([, v]) => !(v instanceof Channel))));
+        if (command === 'plugin:updater|check') {
+          return { rid: 7, currentVersion: '0.1.0', version: '0.2.0', date: '2026-12-01T00:00:00Z', body: 'Fixes', rawJson: {} };
+        }
+        if (command === 'plugin:updater|download_and_install') {
+          await pause(400);
+          args.onEvent.onmessage({ event: 'Started', data: { contentLength: 1000 } });
+          for (const chunkLength of [400, 595, 5]) {
+            await pause(400);
+            args.onEvent.onmessage({ event: 'Progress', data: { chunkLength } });
+          }
+          await pause(400);
+          return null;
+        }
+        return null;
+      },
+    };
+  };
+  // Every text a toast shows, in order, however briefly.
+  const recordToasts = () => {
+    window.__e2eToasts = [];
+    new MutationObserver(() => {
+      for (const toast of document.querySelectorAll('[data-sonner-toast]')) {
+        const text = toast.textContent.trim();
+        if (text && window.__e2eToasts.at(-1) !== text) window.__e2eToasts.push(text);
+      }
+    }).observe(document, { subtree: true, childList: true, characterData: true });
+  };
+  const defineShell = appearAfterMs > 0 ? `setTimeout(${define}, ${appearAfterMs});` : `(${define})();`;
+  return `(${recordToasts})();\n${defineShell}`;
+}
+
+describe('inside the desktop shell', () => {
+  const env = fixture();
+
+  it('installs an available update behind its progress toast and restarts', async () => {
+    const { backoffice, browser } = env;
+    const { page, context } = browser;
+    const calls = [];
+    await context.exposeBinding('__e2eShellCall', (_source, command, args) => calls.push({ command, args }));
+    await context.addInitScript({ content: fakeShell() });
+    await page.goto(`${backoffice.origin}/`);
+    await page.getByRole('heading', { name: 'Connect this terminal' }).waitFor();
+    await until(() => calls.some((c) => c.command === 'plugin:process|restart'), 'the restart', 15_000);
+    assert.deepEqual(calls, [
+      { command: 'plugin:updater|check', args: { timeout: 10000 } },
+      { command: 'plugin:updater|download_and_install', args: { rid: 7 } },
+      { command: 'plugin:process|restart', args: {} },
+    ]);
+    await page.getByText('Update installed. Restarting POS...').waitFor();
+    assert.deepEqual(await page.evaluate(() => window.__e2eToasts), [
+      'Installing Zorvu POS 0.2.0...',
+      'Installing Zorvu POS 0.2.0... 40%',
+      'Installing Zorvu POS 0.2.0... 99%',
+      'Update installed. Restarting POS...',
+    ]);
+    assert.deepEqual(browser.problems(), []);
+  });
+});
+
+describe('in a plain browser', () => {
+  const env = fixture();
+
+  it('makes no update check, even when a shell object turns up after start', async () => {
+    const { backoffice, browser } = env;
+    const { page, context } = browser;
+    const calls = [];
+    await context.exposeBinding('__e2eShellCall', (_source, command) => calls.push(command));
+    await context.addInitScript({ content: fakeShell({ appearAfterMs: 1000 }) });
+    await page.goto(`${backoffice.origin}/`);
+    await page.getByRole('heading', { name: 'Connect this terminal' }).waitFor();
+    assert.equal(await page.evaluate(() => '__ZORVU__' in window), false);
+    // Past the check's 2.5 s delay, with the shell object present by then.
+    await page.waitForTimeout(3500);
+    assert.equal(await page.evaluate(() => '__ZORVU__' in window), true);
+    assert.deepEqual(calls, []);
+    assert.deepEqual(await page.evaluate(() => window.__e2eToasts), []);
+    assert.deepEqual(browser.problems(), []);
+  });
+});
