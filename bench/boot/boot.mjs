@@ -1,7 +1,7 @@
 // Prints the boot figures of the web half and their ratios against the budgets:
 //   core bundle (the entry script, its preloads and the core style sheet) <= 250 KB brotli;
 //   navigation to the interactive PIN screen <= 1.5 x a static page of the same origin.
-// Both pages are loaded with the HTTP cache off, from the stand-in back office on loopback.
+// Both pages come from the stand-in back office on loopback, with the HTTP cache off and on.
 import { spawn } from 'node:child_process';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -73,7 +73,7 @@ const WATCH = () => {
 
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
-async function timings() {
+async function timings(cacheDisabled) {
   const dist = distWithStaticPage();
   const server = await startOn(dist);
   const browser = await launchBrowser();
@@ -86,7 +86,7 @@ async function timings() {
     });
     await browser.context.addInitScript(WATCH);
     const session = await browser.context.newCDPSession(browser.page);
-    await session.send('Network.setCacheDisabled', { cacheDisabled: true });
+    await session.send('Network.setCacheDisabled', { cacheDisabled });
     const load = async (path) => {
       await browser.page.goto(`${server.origin}${path}`);
       return browser.page.evaluate(() => window.__ready);
@@ -116,8 +116,11 @@ console.log(`  total ${kb(size.coreTotal)}  budget ${kb(CORE_BUDGET)}  ratio ${(
 console.log(`everything built: ${size.allCount} files, ${kb(size.allBytes)} brotli`);
 console.log(`telemetry SDKs in the core bundle: ${size.eager.length ? size.eager.join(', ') : 'none'}`);
 
-const time = await timings();
-console.log(`time to show (median of ${RUNS}, HTTP cache off, loopback):`);
-console.log(`  static page of the same origin  ${time.floor.toFixed(1)} ms`);
-console.log(`  interactive PIN screen          ${time.pin.toFixed(1)} ms`);
-console.log(`  ratio ${(time.pin / time.floor).toFixed(2)}  budget ${TIME_BUDGET.toFixed(2)}`);
+// Cold: every file fetched and compiled again; warm: the HTTP cache and its compiled code kept.
+for (const [label, cacheDisabled] of [['HTTP cache off', true], ['HTTP cache on', false]]) {
+  const time = await timings(cacheDisabled);
+  console.log(`time to show (median of ${RUNS}, ${label}, loopback):`);
+  console.log(`  static page of the same origin  ${time.floor.toFixed(1)} ms`);
+  console.log(`  interactive PIN screen          ${time.pin.toFixed(1)} ms`);
+  console.log(`  ratio ${(time.pin / time.floor).toFixed(2)}  budget ${TIME_BUDGET.toFixed(2)}`);
+}

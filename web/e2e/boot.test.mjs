@@ -128,6 +128,12 @@ describe('the pending-sync badge', () => {
     await page.goto(`${backoffice.origin}/orders`);
     const badge = page.locator('.sync-pill');
     await until(async () => (await badge.textContent().catch(() => '')) === '2 pending sync', 'the badge to read 2');
+    // The pending one is sent and refused before the connection drops: a send cut off by the
+    // drop would be answered by the local-first layer and queued a second time.
+    await until(async () => {
+      const { state } = JSON.parse(await page.evaluate(() => localStorage.getItem('pos-offline-queue')));
+      return state.queue.some((e) => e.id === 'oq_1' && e.status === 'pending' && e.retries === 1);
+    }, 'the queued order to be refused');
 
     await context.setOffline(true);
     await until(async () => (await badge.textContent()) === 'Offline', 'the offline badge');
