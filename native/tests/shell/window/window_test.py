@@ -144,6 +144,44 @@ def the_page_reaches_the_shell(display):
             () => window.__ZORVU__.event.emit('probe', {n: 7}));"""), {"n": 7}, "event round trip")
 
 
+RECEIPT = {
+    "business_name": "Harbour Lane Café", "order_number": "A-42", "items": [
+        {"name": "Flat White", "quantity": 2, "unit_price": 3.9, "total": 7.8, "modifiers": ["Oat milk"], "notes": None}],
+    "subtotal": 7.8, "tax_amount": 0.78, "discount_amount": 0, "tip_amount": 0, "total": 8.58,
+    "payment_method": "cash", "amount_paid": 10, "change_due": 1.42, "open_drawer": True, "drawer_pin": 2,
+}
+
+
+@contextlib.contextmanager
+def virtual_printer(folder):
+    """The loopback virtual printer of tools/devices, recording each connection into folder."""
+    script = os.path.join(os.path.dirname(__file__), "../../../../tools/devices/virtual-printer.mjs")
+    printer = subprocess.Popen(["node", script, "--port", "0", "--record", folder, "--quiet"],
+                               stdout=subprocess.PIPE, text=True)
+    try:
+        port = int(re.search(r"127\.0\.0\.1:(\d+)", printer.stdout.readline()).group(1))
+        yield port
+    finally:
+        printer.terminate()
+        printer.wait(timeout=10)
+
+
+@test
+def a_receipt_from_the_page_reaches_the_virtual_printer(display):
+    folder = os.path.join(OUT, "prints")
+    with virtual_printer(folder) as port, bridge(display, "receipt") as b:
+        config = {"transport": "network", "target": "127.0.0.1", "port": port}
+        expect(invoke(b.driver, "print_receipt", {"config": config, "receipt": RECEIPT}),
+               {"ok": f"Receipt sent to network 127.0.0.1:{port}"}, "print_receipt")
+        path = os.path.join(folder, "0001-printer.bin")
+        wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, what="the recorded receipt")
+        with open(path, "rb") as recorded:
+            data = recorded.read()
+        expect(data.startswith(b"\x1b@"), True, "starts by resetting the printer")
+        expect("Harbour Lane Café".encode() in data and b"Flat White" in data, True, "receipt text")
+        expect(b"\x1bp\x00" in data and b"\x1dV" in data, True, "drawer kick on pin 2 and the cut")
+
+
 @test
 def a_call_with_a_wrong_key_never_settles(display):
     with open(IPC_SCRIPT) as source:
