@@ -1,8 +1,13 @@
 #pragma once
 // The two plug-ins the program registers: "process" and "updater".
+#include <functional>
 #include <memory>
 
 #include "shell/plugin.h"
+
+namespace zorvu::updater {
+struct Settings;
+}
 
 namespace zorvu::shell {
 
@@ -11,6 +16,9 @@ std::unique_ptr<Plugin> make_process_plugin();
 
 // `check`, `download`, `install`, `download_and_install`; reads the "updater" section of the
 // configuration's plug-in settings when initialised.
-std::unique_ptr<Plugin> make_updater_plugin();
+// `adjust` lets a test point the settings' test-only members (its certificate authority, its
+// stand-in program file) at its own fixtures.
+using UpdaterAdjust = std::function<void(updater::Settings&)>;
+std::unique_ptr<Plugin> make_updater_plugin(UpdaterAdjust adjust = {});
 
 }  // namespace zorvu::shell

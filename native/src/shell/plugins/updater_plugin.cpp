@@ -33,6 +33,7 @@ std::optional<std::chrono::milliseconds> timeout_of(const Json& args) {
 // messages go back through the main thread.
 class UpdaterPlugin final : public Plugin {
  public:
+  explicit UpdaterPlugin(UpdaterAdjust adjust) : adjust_(std::move(adjust)) {}
   std::string_view name() const override { return "updater"; }
 
   void initialize(const AppConfig& config, ShellHost& host) override {
@@ -42,6 +43,7 @@ class UpdaterPlugin final : public Plugin {
     if (section == config.plugins.end()) throw std::runtime_error("the updater plug-in has no settings");
     auto settings = updater::read_settings(section->dump());
     if (!settings) throw std::runtime_error("the updater's settings: " + settings.error());
+    if (adjust_) adjust_(settings.value());
     settings_ = std::make_shared<const updater::Settings>(std::move(settings).value());
   }
 
@@ -128,6 +130,7 @@ class UpdaterPlugin final : public Plugin {
                   });
   }
 
+  UpdaterAdjust adjust_;
   ShellHost* host_ = nullptr;
   std::string version_;
   std::shared_ptr<const updater::Settings> settings_;
@@ -135,6 +138,8 @@ class UpdaterPlugin final : public Plugin {
 
 }  // namespace
 
-std::unique_ptr<Plugin> make_updater_plugin() { return std::make_unique<UpdaterPlugin>(); }
+std::unique_ptr<Plugin> make_updater_plugin(UpdaterAdjust adjust) {
+  return std::make_unique<UpdaterPlugin>(std::move(adjust));
+}
 
 }  // namespace zorvu::shell
