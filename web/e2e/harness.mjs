@@ -16,8 +16,8 @@ const BACKOFFICE = join(root, 'tools/backoffice/bin/backoffice');
 export const OWNER = { email: 'owner@harbourlane.test', password: 'harbour-lane', userId: '100' };
 
 /** Starts the stand-in on a free loopback port; resolves with its origin and a stop action. */
-export async function startBackoffice() {
-  const child = spawn(BACKOFFICE, ['--port', '0', '--web-dist', WEB_DIST], { stdio: ['ignore', 'pipe', 'inherit'] });
+export async function startBackoffice(webDist = WEB_DIST) {
+  const child = spawn(BACKOFFICE, ['--port', '0', '--web-dist', webDist], { stdio: ['ignore', 'pipe', 'inherit'] });
   const lines = createInterface({ input: child.stdout });
   const origin = await new Promise((done, fail) => {
     const timer = setTimeout(() => fail(new Error('backoffice did not start')), 15_000);
@@ -41,6 +41,7 @@ export async function startBackoffice() {
     origin,
     control,
     journal: () => control('GET', '/_control/journal'),
+    clearJournal: () => control('DELETE', '/_control/journal'),
     fault: (spec) => control('POST', '/_control/faults', spec),
     push: (topic, event) => control('POST', '/_control/push', { topic, event }),
     sockets: () => control('GET', '/_control/sockets'),
