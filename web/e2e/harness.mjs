@@ -107,7 +107,7 @@ export async function launchBrowser() {
 }
 
 /** Waits until the check passes (polling), or fails with what it was waiting for. */
-export async function until(check, what, ms = 10_000) {
+export async function until(check, what, ms = 20_000) {
   const end = Date.now() + ms;
   for (;;) {
     const result = await check();

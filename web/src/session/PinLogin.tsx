@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { toast } from 'sonner';
 import { AppLogo } from '@/components/AppLogo';
 import { useEmployeeSessionStore } from '@/stores/employeeSession';
@@ -143,26 +143,31 @@ export function PinLogin() {
     if (step === 'setup') reveal();
     submit(nextPin, nextConfirm);
   };
-  const pressRef = useRef(press);
-  useEffect(() => {
-    pressRef.current = press;
+  // Updated during commit, so a key pressed right after a render never meets a stale closure.
+  const back = () => {
+    if (!busy) toRoster();
+  };
+  const keysRef = useRef({ press, back });
+  useLayoutEffect(() => {
+    keysRef.current = { press, back };
   });
 
-  // Keyboard input on the PIN steps.
+  // Keyboard input on the PIN steps; stays attached while busy (press ignores it then), so no
+  // digit typed right after a refusal is lost while listeners are swapped.
   useEffect(() => {
-    if (step === 'roster' || busy) return undefined;
+    if (step === 'roster') return undefined;
     const onKey = (event: KeyboardEvent) => {
       if (/^[0-9]$/.test(event.key) || event.key === 'Backspace') {
         event.preventDefault();
-        pressRef.current(event.key);
+        keysRef.current.press(event.key);
       } else if (event.key === 'Escape') {
         event.preventDefault();
-        toRoster();
+        keysRef.current.back();
       }
     };
     window.addEventListener('keydown', onKey);
     return () => window.removeEventListener('keydown', onKey);
-  }, [step, busy, toRoster]);
+  }, [step]);
 
   if (step === 'roster' || !entry) {
     return (
