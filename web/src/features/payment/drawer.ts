@@ -1,0 +1,149 @@
+import {
+  callHardware,
+  DEFAULT_BAUD_RATE,
+  DEFAULT_DRAWER_PIN,
+  DEFAULT_NETWORK_PORT,
+  printerTargetFromSettings,
+  printReceipt,
+  type HardwareCallResult,
+  type PrinterTarget,
+  type ReceiptInput,
+} from '@/hardware/receiptPrinter';
+import { hasNativeShell } from '@/hardware/shell';
+import type { CartLine } from '@/stores/cart/cartStore';
+import type { PrinterSettings } from '@/stores/settings';
+
+/** How checkout's print and drawer steps ended; the failures carry the bridge's sentence. */
+export type PrintOutcome = { kind: 'ok' } | { kind: 'print_failed'; error: string } | { kind: 'drawer_failed'; error: string };
+
+/** What checkout hands over to print the receipt of a finished sale. */
+export interface SaleReceipt {
+  printer: PrinterSettings;
+  lines: CartLine[];
+  subtotal: number;
+  taxAmount: number;
+  discountAmount: number;
+  tipAmount: number;
+  total: number;
+  paymentMethod: string;
+  amountPaid: number;
+  changeDue: number;
+  orderNumber: string;
+  businessName: string;
+  footerMessage?: string;
+  kickDrawer: boolean;
+  orderType?: string;
+  cashierName?: string;
+  tableNumber?: string;
+}
+
+/** Sends one drawer command unless the shell is absent or the device name is blank. */
+async function drawerCall(
+  name: string,
+  command: string,
+  args: (trimmed: string) => Record<string, unknown>,
+  withVia: boolean,
+): Promise<HardwareCallResult> {
+  const trimmed = (name ?? '').trim();
+  if (trimmed === '' || !hasNativeShell()) return { status: 'skipped' };
+  const answer = await callHardware(command, args(trimmed));
+  if (!answer.ok) return { status: 'failed', error: answer.error };
+  return withVia ? { status: 'opened', via: answer.value } : { status: 'opened' };
+}
+
+/** Opens the drawer hanging on a spooler printer; the spooler command always kicks pin 2. */
+export function openCashDrawerByPrinter(enabled: boolean, printerName: string): Promise<HardwareCallResult> {
+  if (!enabled) return Promise.resolve({ status: 'skipped' });
+  return drawerCall(printerName, 'open_cash_drawer', (trimmed) => ({ printerName: trimmed }), false);
+}
+
+export function openCashDrawerSerial(
+  portName: string,
+  baudRate: number = DEFAULT_BAUD_RATE,
+  pin: number = DEFAULT_DRAWER_PIN,
+): Promise<HardwareCallResult> {
+  return drawerCall(portName, 'open_cash_drawer_serial', (trimmed) => ({ portName: trimmed, baudRate, pin }), true);
+}
+
+export function openCashDrawerNetwork(
+  host: string,
+  port: number = DEFAULT_NETWORK_PORT,
+  pin: number = DEFAULT_DRAWER_PIN,
+): Promise<HardwareCallResult> {
+  return drawerCall(host, 'open_cash_drawer_network', (trimmed) => ({ host: trimmed, port, pin }), true);
+}
+
+/**
+ * The printed unit price of a cart line: its catalogue price plus the price of its modifiers, so
+ * that the item lines of the receipt add up to what the customer was charged.
+ */
+function printedUnitPrice(line: CartLine): number {
+  const modifiers = line.modifiers.reduce((sum, modifier) => sum + (Number(modifier.priceDelta) || 0), 0);
+  return Math.max(0, line.unitPrice + modifiers);
+}
+
+export function buildSaleReceiptInput(sale: SaleReceipt, target: PrinterTarget): ReceiptInput {
+  return {
+    businessName: sale.businessName,
+    orderNumber: sale.orderNumber,
+    orderType: sale.orderType,
+    cashierName: sale.cashierName,
+    tableNumber: sale.tableNumber,
+    items: sale.lines.map((line) => {
+      const unitPrice = printedUnitPrice(line);
+      return {
+        name: line.name,
+        quantity: line.quantity,
+        unitPrice,
+        total: unitPrice * line.quantity,
+        modifiers: line.modifiers.map((modifier) => modifier.name),
+        notes: line.notes,
+      };
+    }),
+    subtotal: sale.subtotal,
+    taxAmount: sale.taxAmount,
+    discountAmount: sale.discountAmount,
+    tipAmount: sale.tipAmount,
+    total: sale.total,
+    paymentMethod: sale.paymentMethod,
+    amountPaid: sale.amountPaid,
+    changeDue: sale.changeDue,
+    footerMessage: sale.footerMessage,
+    // Serial and network printers kick the drawer with the bytes at the end of the receipt; a
+    // spooler printer gets a second command after the print.
+    openDrawer: sale.kickDrawer && target.type !== 'windows',
+    drawerPin: sale.printer.drawerPin,
+  };
+}
+
+/** Checkout's print-then-drawer sequence. A skipped call counts as success. */
+export async function printSaleReceipt(sale: SaleReceipt): Promise<PrintOutcome> {
+  const target = printerTargetFromSettings(sale.printer);
+  const printed = await printReceipt(target, buildSaleReceiptInput(sale, target));
+  if (printed.status === 'failed') return { kind: 'print_failed', error: printed.error ?? '' };
+  if (target.type === 'windows' && sale.kickDrawer) {
+    const opened = await openCashDrawerByPrinter(true, target.printerName);
+    if (opened.status === 'failed') return { kind: 'drawer_failed', error: opened.error ?? '' };
+  }
+  return { kind: 'ok' };
+}
+
+/** Opens the drawer by the printer's own transport; checkout calls it after a failed print of a cash sale. */
+export async function openDrawerFromSettings(printer: PrinterSettings): Promise<PrintOutcome> {
+  if (!printer.cashDrawerKick) return { kind: 'ok' };
+  let opened: HardwareCallResult;
+  switch (printer.transport) {
+    case 'serial':
+      opened = await openCashDrawerSerial(printer.serialPort, printer.serialBaudRate, printer.drawerPin);
+      break;
+    case 'network':
+      opened = await openCashDrawerNetwork(printer.networkHost, printer.networkPort, printer.drawerPin);
+      break;
+    default:
+      // Any other word prints through the spooler (printerTargetFromSettings), so its drawer opens there too.
+      opened = await openCashDrawerByPrinter(true, printer.name);
+  }
+  return opened.status === 'failed' ? { kind: 'drawer_failed', error: opened.error ?? '' } : { kind: 'ok' };
+}
+
+export { printerTargetFromSettings };

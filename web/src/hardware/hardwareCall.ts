@@ -1,0 +1,43 @@
+import { nativeShell } from './shell';
+
+/** The outcome of one hardware command as the web side reports it; returned, never thrown. */
+export type HardwareStatus = 'printed' | 'opened' | 'sent' | 'failed' | 'skipped';
+
+/**
+ * The outcome of one hardware command as the web side reports it; returned, never thrown.
+ * `message` comes with `printed`, `via` with `sent` and with `opened` by the serial or network
+ * drawer, `error` with `failed`.
+ */
+export interface HardwareCallResult {
+  status: HardwareStatus;
+  message?: string;
+  via?: string;
+  error?: string;
+}
+
+/** The bridge answers a failure with its sentence as a plain string; anything else thrown is turned into text. */
+export function hardwareErrorText(failure: unknown): string {
+  if (typeof failure === 'string') return failure;
+  if (failure instanceof Error) return failure.message;
+  if (typeof failure === 'object' && failure !== null && typeof (failure as { message?: unknown }).message === 'string') {
+    return (failure as { message: string }).message;
+  }
+  return String(failure);
+}
+
+export type HardwareAnswer = { ok: true; value: string } | { ok: false; error: string };
+
+/**
+ * Calls one hardware command through the shell and settles with its answer: the bridge's success
+ * sentence, or the error text. Callers check for the shell first; without one this answers a failure.
+ */
+export async function callHardware(command: string, args: Record<string, unknown>): Promise<HardwareAnswer> {
+  const shell = nativeShell();
+  if (!shell) return { ok: false, error: 'The desktop shell is not available' };
+  try {
+    const value = await shell.invoke<unknown>(command, args);
+    return { ok: true, value: typeof value === 'string' ? value : String(value ?? '') };
+  } catch (failure) {
+    return { ok: false, error: hardwareErrorText(failure) };
+  }
+}
