@@ -36,7 +36,7 @@ export const ROUTES: readonly RouteEntry[] = [
   { path: '/orders', screen: placeholder('Orders') },
   { path: '/tables', screen: placeholder('Tables'), feature: 'tables' },
   { path: '/close-session', screen: placeholder('Close session') },
-  { path: '/settings', screen: placeholder('Settings') },
+  { path: '/settings', screen: lazy(() => import('@/features/settings')) },
   { path: '/held-orders', screen: placeholder('Held orders') },
   { path: '/cash-drop', screen: placeholder('Cash drop'), feature: 'cashDrawer' },
   { path: '/inventory', screen: placeholder('Inventory'), feature: 'inventory' },

@@ -1,0 +1,42 @@
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { toast } from 'sonner';
+import { listPrinters, listSerialPorts, type PrinterEntry, type SerialPortOption } from './hardware';
+
+export interface HardwareDetection {
+  printers: PrinterEntry[];
+  serialPorts: SerialPortOption[];
+  scanning: boolean;
+  detect: () => void;
+}
+
+/** The machine's printers and serial ports, detected at mount and on request (inside the shell only). */
+export function useHardwareDetection(inShell: boolean): HardwareDetection {
+  const [printers, setPrinters] = useState<PrinterEntry[]>([]);
+  const [serialPorts, setSerialPorts] = useState<SerialPortOption[]>([]);
+  const [scanning, setScanning] = useState(false);
+  const running = useRef(false);
+
+  const detect = useCallback(() => {
+    if (!inShell || running.current) return;
+    running.current = true;
+    setScanning(true);
+    void Promise.allSettled([listPrinters(), listSerialPorts()]).then(([foundPrinters, foundPorts]) => {
+      if (foundPrinters.status === 'fulfilled' && foundPorts.status === 'fulfilled') {
+        setPrinters(foundPrinters.value);
+        setSerialPorts(foundPorts.value);
+        const n = foundPrinters.value.length;
+        const m = foundPorts.value.length;
+        if (n === 0 && m === 0) toast.info('No hardware detected');
+        else toast.success(`Found ${n} printer(s), ${m} serial port(s)`);
+      } else {
+        toast.error('Hardware discovery failed');
+      }
+      running.current = false;
+      setScanning(false);
+    });
+  }, [inShell]);
+
+  useEffect(() => detect(), [detect]);
+
+  return { printers, serialPorts, scanning, detect };
+}
