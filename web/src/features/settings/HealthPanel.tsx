@@ -1,8 +1,9 @@
 import { Activity } from 'lucide-react';
 import { useState } from 'react';
+import { hardwareErrorText } from '@/hardware/hardwareCall';
 import { useSettingsStore } from '@/stores/settings';
 import { Section } from './controls';
-import { failureText, runHardwareCheck, type DeviceHealth, type HardwareReport } from './hardware';
+import { runHardwareCheck, type DeviceHealth, type HardwareReport } from './hardware';
 
 type Phase = 'idle' | 'checking' | 'done' | 'error';
 
@@ -42,7 +43,7 @@ export function HealthPanel() {
       setReport(await runHardwareCheck(printer, kdsHardware));
       setPhase('done');
     } catch (failure) {
-      setError(failureText(failure));
+      setError(hardwareErrorText(failure));
       setPhase('error');
     }
   };

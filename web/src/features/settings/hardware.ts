@@ -84,12 +84,3 @@ export async function runHardwareCheck(printer: PrinterSettings, kds: KdsHardwar
   const report = await invoke<HardwareReport>('check_hardware', { config: buildHealthCheckConfig(printer, kds) });
   return { printer: report.printer, drawer: report.drawer, kds: report.kds };
 }
-
-/** The text of a failed command: an error object's message, else the rejected value itself. */
-export function failureText(failure: unknown): string {
-  if (failure instanceof Error) return failure.message;
-  if (failure !== null && typeof failure === 'object' && typeof (failure as { message?: unknown }).message === 'string') {
-    return (failure as { message: string }).message;
-  }
-  return String(failure);
-}

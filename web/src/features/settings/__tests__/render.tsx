@@ -1,11 +1,10 @@
 import { act, render, screen, within } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
-import { vi } from 'vitest';
-import { SHELL_GLOBAL } from '@/hardware/shell';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useSettingsStore } from '@/stores/settings';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { useThemeStore } from '@/stores/theme';
+import { installFakeShell, removeFakeShell } from '@/test/fakeShell';
 import SettingsScreen from '../index';
 
 export async function renderSettings() {
@@ -23,19 +22,17 @@ export const section = (title: string) => within(screen.getByRole('region', { na
 
 export type Answer = (args: Record<string, unknown>) => unknown;
 
-/** A stand-in for the shell's page-side object: each command answers through its handler. */
+/** The shell's page-side object, each command answering through its handler; an unknown one is refused. */
 export function fakeShell(handlers: Record<string, Answer>) {
-  const invoke = vi.fn(async (command: string, args: Record<string, unknown> = {}) => {
+  return installFakeShell(({ command, args }) => {
     const handler = handlers[command];
     if (!handler) throw `Command ${command} not found`;
     return handler(args);
-  });
-  (window as unknown as Record<string, unknown>)[SHELL_GLOBAL] = { invoke, Channel: class {} };
-  return invoke;
+  }).invoke;
 }
 
 export function resetStores() {
-  delete (window as unknown as Record<string, unknown>)[SHELL_GLOBAL];
+  removeFakeShell();
   act(() => {
     useSettingsStore.getState().reset();
     useThemeStore.getState().setTheme('dark');
