@@ -63,6 +63,20 @@ describe('orders', () => {
     assert.deepEqual([refund.body.status, refund.body.refunded_amount], ['refunded', 2]);
   });
 
+  it('reopens a paid order, takes a flat discount and still refuses to reopen a refunded one', async () => {
+    await send('POST', '/pos/orders', { items: [flatWhite] });
+    await send('POST', '/pos/orders/1/payment', { payment_method: 'cash', amount_paid: 10 });
+    assert.equal((await send('PUT', '/pos/orders/1/status', { status: 'preparing' })).status, 409);
+    const reopened = await send('PUT', '/pos/orders/1/status', { status: 'pending' });
+    assert.deepEqual([reopened.status, reopened.body.status], [200, 'pending']);
+    const flat = await send('POST', '/pos/orders/1/discount', { discount_type: 'flat', discount_value: 1.8 });
+    assert.deepEqual([flat.status, flat.body.discount, flat.body.total], [200, 1.8, 6]);
+    assert.equal((await send('POST', '/pos/orders/1/discount', { discount_type: 'bogus', discount_value: 1 })).status, 422);
+    await send('POST', '/pos/orders/1/payment', { payment_method: 'card', amount_paid: 6 });
+    await send('POST', '/pos/orders/1/refund', { amount: 6, reason: 'Other' });
+    assert.equal((await send('PUT', '/pos/orders/1/status', { status: 'pending' })).status, 409);
+  });
+
   for (const [what, method, path, body, status] of [
     ['no items', 'POST', '/pos/orders', { items: [] }, 422],
     ['a bad quantity', 'POST', '/pos/orders', { items: [{ name: 'x', quantity: 0, unit_price: 1 }] }, 422],
@@ -143,6 +157,11 @@ describe('staff and manager approval', () => {
     const id = created.body.user_id;
     assert.equal((await send('PATCH', '/pos/users/update', { id, pin: '12' })).status, 422);
     assert.equal((await send('PATCH', '/pos/users/update', { id, role: 'manager', max_discount_pct: 50 })).body.user.is_manager, true);
+    for (const role of ['server', 'bartender', 'kitchen']) {
+      const changed = (await send('PATCH', '/pos/users/update', { id, role })).body.user;
+      assert.deepEqual([changed.role, changed.is_manager], [role, false]);
+    }
+    assert.equal((await send('PATCH', '/pos/users/update', { id, role: 'owner' })).status, 422);
     assert.equal((await send('PATCH', '/pos/users/deactivate', { id })).body.user.is_active, false);
     const member = { authorization: `Bearer ${(await get(`/_control/token?email=${encodeURIComponent(SEED_MEMBER.email)}`, {})).body.token}` };
     assert.equal((await send('POST', '/pos/users', { name: 'X' }, member)).status, 403);

@@ -54,7 +54,8 @@ export const register: RegisterRoutes = (router, app) => {
     const target = order(pathId(ctx));
     const status = text(bodyRecord(ctx).status) as OrderStatus;
     if (!ORDER_STATUSES.includes(status)) throw new HttpError(422, `status must be one of ${ORDER_STATUSES.join(', ')}`);
-    if (target.status === 'refunded' || (target.status === 'paid' && status !== 'served' && status !== 'ready')) {
+    // A paid order may be marked served or ready, or reopened (put back to pending) by a manager.
+    if (target.status === 'refunded' || (target.status === 'paid' && status !== 'served' && status !== 'ready' && status !== 'pending')) {
       throw new HttpError(409, `Order ${target.order_number} is ${target.status}`);
     }
     target.status = status;
@@ -115,8 +116,10 @@ export const register: RegisterRoutes = (router, app) => {
     requireAccount(ctx);
     const target = open(order(pathId(ctx)));
     const body = bodyRecord(ctx);
-    const type = text(body.discount_type);
-    if (type !== 'percent' && type !== 'fixed') throw new HttpError(422, 'discount_type must be percent or fixed');
+    // The terminal calls an amount off "flat"; older clients said "fixed".
+    const given = text(body.discount_type);
+    const type = given === 'flat' ? 'fixed' : given;
+    if (type !== 'percent' && type !== 'fixed') throw new HttpError(422, 'discount_type must be percent or flat');
     const value = number(body, 'discount_value', { min: 0 });
     if (type === 'percent' && value > 100) throw new HttpError(422, 'A percentage discount is at most 100');
     target.discount_type = type;

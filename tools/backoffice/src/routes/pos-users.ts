@@ -1,7 +1,7 @@
 import { bodyRecord, positiveInt, requireAccount } from '../http/context.ts';
 import { HttpError, json } from '../http/reply.ts';
 import { audit, found, number, requiredId, requiredText, text } from '../sales/fields.ts';
-import type { Account, PosUser } from '../store/types.ts';
+import { POS_ROLES, type Account, type PosRole, type PosUser } from '../store/types.ts';
 import type { RegisterRoutes } from './index.ts';
 
 const PIN = /^[0-9]{4}$/;
@@ -24,10 +24,10 @@ export const register: RegisterRoutes = (router, app) => {
     if (body[name] !== undefined && typeof body[name] !== 'boolean') throw new HttpError(422, `${name} must be true or false`);
     return body[name] as boolean | undefined;
   };
-  const role = (value: unknown) => {
+  const role = (value: unknown): PosRole => {
     const word = text(value) || 'cashier';
-    if (word !== 'manager' && word !== 'cashier') throw new HttpError(422, 'role must be manager or cashier');
-    return word;
+    if (!POS_ROLES.includes(word as PosRole)) throw new HttpError(422, `role must be one of ${POS_ROLES.join(', ')}`);
+    return word as PosRole;
   };
 
   router.get('/pos/users', (ctx) => {

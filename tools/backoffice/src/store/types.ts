@@ -39,6 +39,9 @@ export interface Terminal {
   last_heartbeat_at: string | null;
 }
 
+export const POS_ROLES = ['manager', 'cashier', 'server', 'bartender', 'kitchen'] as const;
+export type PosRole = (typeof POS_ROLES)[number];
+
 /** An employee who signs in at a terminal with a PIN. */
 export interface PosUser {
   user_id: number;
@@ -46,7 +49,7 @@ export interface PosUser {
   location_ids: number[];
   name: string;
   email: string;
-  pos_role: 'manager' | 'cashier';
+  pos_role: PosRole;
   is_manager: boolean;
   pin: string | null;
   is_active: boolean;

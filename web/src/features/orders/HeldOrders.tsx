@@ -1,0 +1,134 @@
+import { useQuery } from '@tanstack/react-query';
+import { useNavigate } from 'react-router';
+import { toast } from 'sonner';
+import { posApi } from '@/api/posApi';
+import { unwrapResult } from '@/api/result';
+import { EmptyState } from '@/components/EmptyState';
+import { formatDateTime, formatMoney } from '@/components/format';
+import { ScreenLayout } from '@/components/frame/ScreenLayout';
+import { useCartStore } from '@/stores/cart/cartStore';
+import type { CartProduct } from '@/stores/cart/cartProduct';
+import { useHeldOrdersStore, type HeldOrder } from '@/stores/heldOrders';
+import { useSettingsStore } from '@/stores/settings';
+import { failureText } from '@/features/override/routeOrder';
+import { heldOrderProducts, normalizeHeldOrders, serverHeldProducts, type ServerHeldOrder } from './heldOrdersWorkflow';
+import './orders.css';
+
+export const HELD_ORDERS_KEY = ['pos', 'held-orders'] as const;
+export const HELD_REFETCH_MS = 15_000;
+export const CART_BUSY = 'Finish or clear the current order before bringing back another.';
+
+/**
+ * A cart that continues a server order is charged as that order, so nothing else may join it;
+ * a server order resumed into a cart with lines would be charged with them too.
+ */
+function checkCartFor(kind: 'local' | 'server', serverOrderId: number | null, lines: number) {
+  if (serverOrderId !== null || (kind === 'server' && lines > 0)) throw new Error(CART_BUSY);
+}
+
+function addAll(products: CartProduct[]) {
+  const { addItem } = useCartStore.getState();
+  for (const product of products) addItem(product);
+}
+
+export default function HeldOrders() {
+  const currency = useSettingsStore((s) => s.currency);
+  const local = useHeldOrdersStore((s) => s.orders);
+  const navigate = useNavigate();
+  const { data } = useQuery({
+    queryKey: HELD_ORDERS_KEY,
+    queryFn: () => unwrapResult(posApi.getHeldOrders()),
+    refetchInterval: HELD_REFETCH_MS,
+  });
+  const server = normalizeHeldOrders(data);
+
+  const release = (order: HeldOrder) => {
+    let products: CartProduct[];
+    try {
+      const cart = useCartStore.getState();
+      checkCartFor('local', cart.serverOrderId, cart.items.length);
+      products = heldOrderProducts(order);
+    } catch (failure) {
+      toast.error(failureText(failure, 'Failed to release held order'));
+      return;
+    }
+    useHeldOrdersStore.getState().release(order.id);
+    addAll(products);
+    useCartStore.getState().setTableNumber(order.tableNumber ?? null);
+    toast.success(`Released ${order.label}`);
+    void navigate('/');
+  };
+
+  const resume = (order: ServerHeldOrder) => {
+    let resumed: ReturnType<typeof serverHeldProducts>;
+    try {
+      const cart = useCartStore.getState();
+      checkCartFor('server', cart.serverOrderId, cart.items.length);
+      resumed = serverHeldProducts(order);
+    } catch (failure) {
+      toast.error(failureText(failure, 'Failed to resume held order'));
+      return;
+    }
+    useCartStore.getState().setServerOrderId(resumed.orderId);
+    addAll(resumed.products);
+    toast.success(`Resumed order #${order.orderNumber}`);
+    void navigate('/');
+  };
+
+  return (
+    <ScreenLayout title="Held Orders">
+      <div className="orders-page">
+        {server.length === 0 && local.length === 0 ? <EmptyState title="No held orders" /> : null}
+        {server.length > 0 ? (
+          <section className="held-section" aria-label="Server">
+            <h2>Server</h2>
+            <ul className="held-list">
+              {server.map((order) => (
+                <li key={order.id} className="held-row">
+                  <div className="held-row-top">
+                    <div>
+                      <div className="held-row-title">#{order.orderNumber}</div>
+                      <div className="held-row-meta">
+                        {[order.customerName ?? 'Guest', formatMoney(order.total, currency), formatDateTime(order.createdAt)].join(' · ')}
+                      </div>
+                    </div>
+                    <div className="held-buttons">
+                      <button type="button" className="held-button primary" onClick={() => resume(order)}>Resume</button>
+                    </div>
+                  </div>
+                </li>
+              ))}
+            </ul>
+          </section>
+        ) : null}
+        {local.length > 0 ? (
+          <section className="held-section" aria-label="Local">
+            <h2>Local</h2>
+            <ul className="held-list">
+              {local.map((order) => (
+                <li key={order.id} className="held-row">
+                  <div className="held-row-top">
+                    <div>
+                      <div className="held-row-title">{order.label}</div>
+                      <div className="held-row-meta">
+                        {`${order.items.length} items · ${formatDateTime(order.createdAt)}`}
+                        {order.tableNumber ? ` · Table ${order.tableNumber}` : ''}
+                      </div>
+                      {order.note ? <div className="held-note">{order.note}</div> : null}
+                    </div>
+                    <div className="held-buttons">
+                      <button type="button" className="held-button primary" onClick={() => release(order)}>Release</button>
+                      <button type="button" className="held-button danger" onClick={() => useHeldOrdersStore.getState().remove(order.id)}>
+                        Discard
+                      </button>
+                    </div>
+                  </div>
+                </li>
+              ))}
+            </ul>
+          </section>
+        ) : null}
+      </div>
+    </ScreenLayout>
+  );
+}

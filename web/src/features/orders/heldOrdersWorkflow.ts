@@ -1,0 +1,95 @@
+// Held orders: the server's parked orders as the held-orders screen reads them, and the
+// conversions that bring a held order back into the active cart as cart products.
+import type { CartProduct } from '@/stores/cart/cartProduct';
+import type { HeldOrder } from '@/stores/heldOrders';
+import { idText, isRecord, listAt, positiveInteger, textOf, type Reply } from './readers';
+
+export interface HeldLine {
+  id?: string;
+  itemId?: string;
+  menuItemId?: string;
+  productId?: string;
+  name: string;
+  quantity?: number;
+  qty?: number;
+  unitPrice?: number;
+  price?: number;
+}
+
+export interface ServerHeldOrder {
+  id: string;
+  orderNumber: string;
+  customerName?: string;
+  total: number;
+  createdAt: string;
+  items?: HeldLine[];
+}
+
+export const RELEASE_ITEM_ERROR = 'This held order contains an item that cannot be restored.';
+export const RESUME_ERROR = 'This server held order needs synced menu item data before it can be resumed.';
+
+const positiveCount = (value: unknown) => (typeof value === 'number' && Number.isInteger(value) && value > 0 ? value : 1);
+const price = (value: unknown) => (typeof value === 'number' && Number.isFinite(value) && value >= 0 ? value : 0);
+
+function readHeldLine(entry: Reply): HeldLine {
+  const line: HeldLine = { name: typeof entry.name === 'string' ? entry.name : 'Item' };
+  for (const key of ['id', 'itemId', 'menuItemId', 'productId'] as const) {
+    const id = idText(entry[key]);
+    if (id !== undefined) line[key] = id;
+  }
+  for (const key of ['quantity', 'qty'] as const) if (entry[key] !== undefined) line[key] = positiveCount(entry[key]);
+  for (const key of ['unitPrice', 'price'] as const) if (entry[key] !== undefined) line[key] = price(entry[key]);
+  return line;
+}
+
+function readServerHeld(entry: unknown): ServerHeldOrder | null {
+  if (!isRecord(entry)) return null;
+  const id = idText(entry.id);
+  const total = entry.total;
+  const createdAt = textOf(entry, 'createdAt');
+  if (id === undefined || createdAt === undefined || typeof total !== 'number' || !Number.isFinite(total) || total < 0) return null;
+  const order: ServerHeldOrder = { id, orderNumber: textOf(entry, 'orderNumber') ?? id, total, createdAt };
+  const customerName = textOf(entry, 'customerName');
+  if (customerName !== undefined) order.customerName = customerName;
+  if (Array.isArray(entry.items)) order.items = entry.items.filter(isRecord).map(readHeldLine);
+  return order;
+}
+
+// Unlike the order list, a bare `data` list is not read here.
+const HELD_PATHS = [['orders'], ['data', 'orders'], ['data', 'data']] as const;
+
+export function normalizeHeldOrders(reply: unknown): ServerHeldOrder[] {
+  return listAt(reply, HELD_PATHS).map(readServerHeld).filter((order): order is ServerHeldOrder => order !== null);
+}
+
+function repeat(product: CartProduct, times: number): CartProduct[] {
+  return Array.from({ length: times }, () => product);
+}
+
+/**
+ * A local held order's items as cart products, one per unit. The terminal stores cart line ids
+ * ("12:variant:modifiers"), so the product id is the id itself or its part before the first colon.
+ */
+export function heldOrderProducts(order: HeldOrder): CartProduct[] {
+  return order.items.flatMap((item) => {
+    const id = String(item.id ?? '');
+    const productId = positiveInteger(id) ?? positiveInteger(id.split(':')[0]);
+    if (productId === null) throw new Error(RELEASE_ITEM_ERROR);
+    const amount = price(item.price);
+    return repeat({ id, productId, name: item.name, unitPrice: amount, price: amount }, positiveCount(item.quantity));
+  });
+}
+
+/** The server order id and one cart product per unit of a server held order. */
+export function serverHeldProducts(order: ServerHeldOrder): { orderId: number; products: CartProduct[] } {
+  const orderId = positiveInteger(order.id);
+  if (orderId === null) throw new Error(RESUME_ERROR);
+  const products = (order.items ?? []).flatMap((line) => {
+    const productId = positiveInteger(line.menuItemId) ?? positiveInteger(line.productId) ?? positiveInteger(line.itemId);
+    if (productId === null) throw new Error(RESUME_ERROR);
+    const amount = line.unitPrice ?? line.price ?? 0;
+    const name = line.name.trim() || 'Item';
+    return repeat({ id: String(productId), productId, name, unitPrice: amount, price: amount }, line.quantity ?? line.qty ?? 1);
+  });
+  return { orderId, products };
+}

@@ -1,0 +1,118 @@
+import { useState } from 'react';
+import { useNavigate, useSearchParams } from 'react-router';
+import { toast } from 'sonner';
+import { posApi } from '@/api/posApi';
+import { unwrapResult } from '@/api/result';
+import { EmptyState } from '@/components/EmptyState';
+import { ScreenLayout } from '@/components/frame/ScreenLayout';
+import { SearchBar } from '@/components/SearchBar';
+import { Skeleton } from '@/components/Skeleton';
+import { ManagerRequired } from '@/features/override/ManagerRequired';
+import { useCapabilities } from '@/features/override/useCapabilities';
+import { useSettingsStore } from '@/stores/settings';
+import { OrderRow, type RowAction } from './OrderRow';
+import { isOpenStatus, orderLabel, statusLabels, type OrderRecord } from './ordersWorkflow';
+import { PAGE_SIZE, useOrderList, type StatusFilter } from './useOrderList';
+import './orders.css';
+
+const FILTERS: readonly StatusFilter[] = ['all', 'pending', 'preparing', 'ready', 'paid', 'voided', 'refunded'];
+
+/** "Page 3 · 51-57 of 57", or "Page 1" when nothing is counted. */
+export function footerText(page: number, rows: number, totalCount: number): string {
+  if (totalCount <= 0) return `Page ${page}`;
+  const first = (page - 1) * PAGE_SIZE + 1;
+  return `Page ${page} · ${first}-${first + rows - 1} of ${totalCount}`;
+}
+
+function OrderList({ reopenMode }: { reopenMode: boolean }) {
+  const list = useOrderList();
+  const { canVoid } = useCapabilities();
+  const currency = useSettingsStore((s) => s.currency);
+  const navigate = useNavigate();
+  const [voiding, setVoiding] = useState<string | null>(null);
+  const [reopening, setReopening] = useState<string | null>(null);
+
+  const voidOrder = async (order: OrderRecord) => {
+    const label = orderLabel(order);
+    if (!window.confirm(`Void order #${label}? This cannot be undone.`)) return;
+    setVoiding(order.id);
+    try {
+      await unwrapResult(posApi.voidOrder(order.id, { reason: 'Manager void' }));
+      list.setOrderStatus(order.id, 'voided');
+      toast.success(`Order #${label} voided`);
+    } catch {
+      toast.error('Failed to void order');
+    } finally {
+      setVoiding(null);
+    }
+  };
+
+  const reopenOrder = async (order: OrderRecord) => {
+    setReopening(order.id);
+    try {
+      await unwrapResult(posApi.reopenOrder(order.id));
+      list.setOrderStatus(order.id, 'pending');
+      toast.success(`Order #${orderLabel(order)} reopened`);
+    } catch {
+      toast.error('Failed to reopen order');
+    } finally {
+      setReopening(null);
+    }
+  };
+
+  const actionFor = (order: OrderRecord): RowAction | undefined => {
+    if (reopenMode) {
+      return order.status === 'paid' ? { label: 'Reopen', busy: reopening === order.id, run: () => void reopenOrder(order) } : undefined;
+    }
+    return canVoid && isOpenStatus(order.status) ? { label: 'Void', busy: voiding === order.id, run: () => void voidOrder(order) } : undefined;
+  };
+
+  let body;
+  if (list.loading) body = <Skeleton rows={8} style={{ padding: '0.5rem 0' }} />;
+  else if (list.error) body = <EmptyState title="Failed to load" message={list.error} />;
+  else if (list.orders.length === 0) body = <EmptyState title="No orders" />;
+  else {
+    body = (
+      <ul className="order-list">
+        {list.orders.map((order) => (
+          <OrderRow key={order.id} order={order} currency={currency} action={actionFor(order)}
+            onOpen={reopenMode ? undefined : () => void navigate(`/payment/${encodeURIComponent(order.id)}`)} />
+        ))}
+      </ul>
+    );
+  }
+
+  return (
+    <div className="orders-page">
+      {reopenMode ? <p className="orders-notice" role="status">Manager override approved - select a paid order below to reopen it.</p> : null}
+      <SearchBar value={list.search} onChange={list.setSearch} placeholder="Search orders..." />
+      <div className="order-filters" role="group" aria-label="Status">
+        {FILTERS.map((filter) => (
+          <button key={filter} type="button" aria-pressed={list.status === filter} onClick={() => list.setStatus(filter)}>
+            {filter === 'all' ? 'All' : statusLabels[filter]}
+          </button>
+        ))}
+      </div>
+      <div className="order-list-body">{body}</div>
+      <div className="order-footer">
+        <span>{footerText(list.page, list.orders.length, list.totalCount)}</span>
+        <div className="order-pager">
+          <button type="button" disabled={list.page <= 1} onClick={() => list.setPage(list.page - 1)}>Prev</button>
+          <button type="button" disabled={!list.hasMore} onClick={() => list.setPage(list.page + 1)}>Next</button>
+        </div>
+      </div>
+    </div>
+  );
+}
+
+export default function OrdersScreen() {
+  const [params] = useSearchParams();
+  const reopenMode = params.get('reopen') === '1';
+  const { canVoid } = useCapabilities();
+  return (
+    <ScreenLayout title="Orders">
+      {/* Putting a paid order back is a manager's action, as voiding is. */}
+      {reopenMode && !canVoid ? <ManagerRequired action="reopen paid orders" /> : <OrderList reopenMode={reopenMode} />}
+    </ScreenLayout>
+  );
+}
