@@ -83,7 +83,7 @@ describe('the routed app', () => {
     const { backoffice, browser } = env;
     const { page } = browser;
     const url = `${backoffice.origin}/orders?x=1`;
-    await page.route(/\/assets\/ScreenPlaceholder-[^/]+\.js$/, (route) => route.abort('failed'));
+    await page.route(/\/assets\/orders-[^/]+\.js$/, (route) => route.abort('failed'));
     const loads = [];
     const onRequest = (request) => request.isNavigationRequest() && loads.push(request.url());
     page.on('request', onRequest);
@@ -97,7 +97,7 @@ describe('the routed app', () => {
     assert.equal(await page.evaluate(() => sessionStorage.getItem('zorvu:dynamic-import-reload')), url);
 
     // A failed module stays failed in this document; with the chunk back, "Reload" draws the screen.
-    await page.unroute(/\/assets\/ScreenPlaceholder-[^/]+\.js$/);
+    await page.unroute(/\/assets\/orders-[^/]+\.js$/);
     await page.getByRole('button', { name: 'Reload' }).click();
     await page.getByRole('heading', { name: 'Orders' }).first().waitFor();
     assert.deepEqual(browser.problems([/ERR_FAILED/, /Failed to fetch dynamically imported module/, /The above error occurred/]), []);
