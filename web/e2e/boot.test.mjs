@@ -1,6 +1,14 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { launchBrowser, OWNER, signInDirectly, signInOperatorDirectly, startBackoffice, until } from './harness.mjs';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { launchBrowser, OWNER, signInDirectly, signInOperatorDirectly, startBackoffice, until, WEB_DIST } from './harness.mjs';
+
+// The scripts index.html loads; any other script is a lazily loaded screen chunk or one it imports.
+const ENTRY_SCRIPTS = new Set(
+  [...readFileSync(join(WEB_DIST, 'index.html'), 'utf8').matchAll(/(?:src|href)="(\/assets\/[^"]+\.js)"/g)].map((m) => m[1]),
+);
+const lazyChunk = (url) => url.pathname.startsWith('/assets/') && url.pathname.endsWith('.js') && !ENTRY_SCRIPTS.has(url.pathname);
 
 // The seeded manager of the stand-in and her PIN.
 const MANAGER = { name: 'Maya Okafor', pin: '4321' };
@@ -83,7 +91,7 @@ describe('the routed app', () => {
     const { backoffice, browser } = env;
     const { page } = browser;
     const url = `${backoffice.origin}/orders?x=1`;
-    await page.route(/\/assets\/orders-[^/]+\.js$/, (route) => route.abort('failed'));
+    await page.route(lazyChunk, (route) => route.abort('failed'));
     const loads = [];
     const onRequest = (request) => request.isNavigationRequest() && loads.push(request.url());
     page.on('request', onRequest);
@@ -97,7 +105,7 @@ describe('the routed app', () => {
     assert.equal(await page.evaluate(() => sessionStorage.getItem('zorvu:dynamic-import-reload')), url);
 
     // A failed module stays failed in this document; with the chunk back, "Reload" draws the screen.
-    await page.unroute(/\/assets\/orders-[^/]+\.js$/);
+    await page.unroute(lazyChunk);
     await page.getByRole('button', { name: 'Reload' }).click();
     await page.getByRole('heading', { name: 'Orders' }).first().waitFor();
     assert.deepEqual(browser.problems([/ERR_FAILED/, /Failed to fetch dynamically imported module/, /The above error occurred/]), []);
@@ -163,7 +171,7 @@ describe('the pending-sync badge', () => {
 });
 
 /** Stands in for the shell's page-side object: records each command and answers the updater's. */
-function fakeShell({ appearAfterMs = 0 } = {}) {
+function fakeShell({ appearLater = false } = {}) {
   const define = () => {
     class Channel {
       constructor(onmessage) {
@@ -202,7 +210,8 @@ function fakeShell({ appearAfterMs = 0 } = {}) {
       }
     }).observe(document, { subtree: true, childList: true, characterData: true });
   };
-  const defineShell = appearAfterMs > 0 ? `setTimeout(${define}, ${appearAfterMs});` : `(${define})();`;
+  // A shell that turns up later appears when the test calls window.__e2eShowShell().
+  const defineShell = appearLater ? `window.__e2eShowShell = ${define};` : `(${define})();`;
   return `(${recordToasts})();\n${defineShell}`;
 }
 
@@ -242,13 +251,13 @@ describe('in a plain browser', () => {
     const { page, context } = browser;
     const calls = [];
     await context.exposeBinding('__e2eShellCall', (_source, command) => calls.push(command));
-    await context.addInitScript({ content: fakeShell({ appearAfterMs: 1000 }) });
+    await context.addInitScript({ content: fakeShell({ appearLater: true }) });
     await page.goto(`${backoffice.origin}/`);
     await page.getByRole('heading', { name: 'Connect this terminal' }).waitFor();
-    assert.equal(await page.evaluate(() => '__ZORVU__' in window), false);
-    // Past the check's 2.5 s delay, with the shell object present by then.
-    await page.waitForTimeout(3500);
-    assert.equal(await page.evaluate(() => '__ZORVU__' in window), true);
+    await page.evaluate(() => window.__e2eShowShell());
+    // Past the check's 2.5 s delay (in page time), with the shell object present by then.
+    await until(() => page.evaluate(() => performance.now() > 4000), 'the update check delay to pass');
+    await page.waitForTimeout(500);
     assert.deepEqual(calls, []);
     assert.deepEqual(await page.evaluate(() => window.__e2eToasts), []);
     assert.deepEqual(browser.problems(), []);
