@@ -1,0 +1,40 @@
+// Renders one screen at a route, with a query cache of its own and a probe showing where the
+// router went.
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import { render } from '@testing-library/react';
+import type { ReactElement } from 'react';
+import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
+import { useEmployeeSessionStore, type Capabilities } from '@/stores/employeeSession';
+
+function Where() {
+  const location = useLocation();
+  return <output data-testid="where">{location.pathname + location.search}</output>;
+}
+
+export function renderAt(path: string, pattern: string, screen: ReactElement, history: string[] = []) {
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false, networkMode: 'always' } } });
+  return render(
+    <QueryClientProvider client={client}>
+      <MemoryRouter initialEntries={[...history, path]} initialIndex={history.length}>
+        <Routes>
+          <Route path={pattern} element={screen} />
+          <Route path="*" element={null} />
+        </Routes>
+        <Where />
+      </MemoryRouter>
+    </QueryClientProvider>,
+  );
+}
+
+export const ALL_RIGHTS: Capabilities = { canVoid: true, canRefund: true, canOpenDrawer: true, canApplyDiscount: true, maxDiscountPct: 0 };
+
+export function signIn(role: string, capabilities: Partial<Capabilities> = {}) {
+  useEmployeeSessionStore.setState({
+    isActive: true,
+    employee: { id: '7', posUserId: '1007', locationId: 1, name: 'Test Operator', role, capabilities: { ...ALL_RIGHTS, ...capabilities } },
+  });
+}
+
+export const ok = <T,>(data: T) => Promise.resolve({ ok: true as const, data });
+export const failed = (status = 500) =>
+  Promise.resolve({ ok: false as const, error: { status, code: 'SERVER_ERROR' as const, message: 'Server error', cause: null } });
