@@ -87,6 +87,9 @@ describe('orders, held orders and manager actions', () => {
     // Open orders can be voided, the paid one cannot.
     assert.equal(await page.getByRole('button', { name: 'Void', exact: true }).count(), 2);
     await shoot('list');
+    await page.getByRole('button', { name: 'Toggle theme' }).click();
+    await shoot('list-dark');
+    await page.getByRole('button', { name: 'Toggle theme' }).click();
 
     await page.getByRole('searchbox').fill('alice');
     await until(async () => (await rows.count()) === 1, 'the search result');
