@@ -46,6 +46,20 @@ describe('held orders', () => {
     expect(toast.error).not.toHaveBeenCalled();
   });
 
+  it('asks the server again every 15 s while shown', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval'] });
+    try {
+      await show();
+      expect(api.getHeldOrders).toHaveBeenCalledTimes(1);
+      await act(async () => vi.advanceTimersByTime(14_999));
+      expect(api.getHeldOrders).toHaveBeenCalledTimes(1);
+      await act(async () => vi.advanceTimersByTime(1));
+      expect(api.getHeldOrders).toHaveBeenCalledTimes(2);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('lists server entries and local orders with their details', async () => {
     api.getHeldOrders.mockImplementation(() => ok({ data: { data: [serverOrder(), serverOrder({ id: 42, orderNumber: 'A-0042', customerName: undefined })] } }));
     useHeldOrdersStore.setState({ orders: [local({ tableNumber: '4', note: 'No rush' }), local({ id: 'held_b', label: 'Bar' })] });
