@@ -14,7 +14,12 @@ export const register: RegisterRoutes = (router, app) => {
     requireAccount(ctx);
     const receipts = [...data().receipts].reverse().map((receipt) => {
       const order = data().orders.find((row) => row.id === receipt.order_id);
-      return { ...receipt, items: order?.items ?? [], subtotal: order?.subtotal, tax: order?.tax, tip: order?.tip, discount: order?.discount };
+      // Lines carry the terminal's receipt names (qty, price) beside the order's own.
+      const items = (order?.items ?? []).map((item) => ({ ...item, qty: item.quantity, price: item.unit_price }));
+      return {
+        ...receipt, paid_at: receipt.created_at, customer_name: order?.customer_name ?? null, items,
+        subtotal: order?.subtotal, tax: order?.tax, tip: order?.tip, discount: order?.discount,
+      };
     });
     return json(200, { receipts });
   });

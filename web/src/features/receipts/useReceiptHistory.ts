@@ -1,0 +1,73 @@
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { posApi, unwrapResult } from '@/api';
+import { useReceiptsStore, type ReceiptRecord } from '@/stores/receipts';
+import { readServerReceipts, receiptListOf } from './serverReceipts';
+
+/** This terminal's records first, in store order, then the server's receipts that are not among them. */
+export function mergeReceipts(local: ReceiptRecord[], server: ReceiptRecord[]): ReceiptRecord[] {
+  const localIds = new Set(local.map((record) => record.id));
+  return [...local, ...server.filter((record) => !localIds.has(record.id))];
+}
+
+/** Only server receipts, whose ids are whole numbers above 0, can be e-mailed. */
+export function emailableId(id: string): number | null {
+  if (!/^\d+$/.test(id)) return null;
+  const number = Number(id);
+  return Number.isSafeInteger(number) && number > 0 ? number : null;
+}
+
+export interface ReceiptHistory {
+  receipts: ReceiptRecord[];
+  loading: boolean;
+  reload: () => Promise<void>;
+  email: (receiptId: string, address: string) => Promise<boolean>;
+}
+
+export function useReceiptHistory(): ReceiptHistory {
+  const local = useReceiptsStore((s) => s.receipts);
+  const markEmailed = useReceiptsStore((s) => s.markEmailed);
+  const [server, setServer] = useState<ReceiptRecord[]>([]);
+  const [loading, setLoading] = useState(true);
+  const latest = useRef(0);
+
+  // Only the newest load may replace the list, so a slow earlier reply cannot overwrite it.
+  const load = useCallback(async (ticket: number) => {
+    try {
+      const reply = await unwrapResult(posApi.getReceipts());
+      const read = readServerReceipts(receiptListOf(reply));
+      if (read && ticket === latest.current) setServer(read);
+    } catch {
+      // A failed load keeps the list of the last good one; the screen shows no message.
+    } finally {
+      if (ticket === latest.current) setLoading(false);
+    }
+  }, []);
+
+  const reload = useCallback(async () => {
+    const ticket = ++latest.current;
+    setLoading(true);
+    await load(ticket);
+  }, [load]);
+
+  useEffect(() => {
+    void load(++latest.current);
+  }, [load]);
+
+  const email = useCallback(
+    async (receiptId: string, address: string) => {
+      const id = emailableId(receiptId);
+      if (id === null) return false;
+      try {
+        await unwrapResult(posApi.emailReceipt(id, address));
+      } catch {
+        return false;
+      }
+      markEmailed(receiptId);
+      return true;
+    },
+    [markEmailed],
+  );
+
+  const receipts = useMemo(() => mergeReceipts(local, server), [local, server]);
+  return { receipts, loading, reload, email };
+}
