@@ -1,5 +1,5 @@
 import { Printer, ReceiptText } from 'lucide-react';
-import { useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { toast } from 'sonner';
 import { EmptyState } from '@/components/EmptyState';
 import { formatDateTime, formatMoney } from '@/components/format';
@@ -13,6 +13,7 @@ import { useReceiptHistory } from './useReceiptHistory';
 import './receipts.css';
 
 export const RECEIPT_TARGET_ID = 'receipt-target';
+const NARROW = '(max-width: 900px)'; // as in receipts.css
 
 /** The query as typed, matched without case against the order id and the customer's name. */
 export function receiptMatches(receipt: ReceiptRecord, query: string): boolean {
@@ -35,6 +36,14 @@ export function ReceiptList() {
   const [address, setAddress] = useState('');
   const [sending, setSending] = useState(false);
   const shown = receipts.filter((receipt) => receiptMatches(receipt, query));
+  const detail = useRef<HTMLElement>(null);
+
+  // In one column the preview sits below the list: bring it into view when a row is pressed.
+  useEffect(() => {
+    const panel = detail.current;
+    if (!selected || !panel || typeof panel.scrollIntoView !== 'function') return;
+    if (window.matchMedia?.(NARROW).matches) panel.scrollIntoView({ block: 'start', behavior: 'smooth' });
+  }, [selected]);
 
   const send = async () => {
     if (!selected) return;
@@ -76,7 +85,7 @@ export function ReceiptList() {
             </ul>
           )}
         </section>
-        <section className="receipt-history-detail" aria-label="Selected receipt">
+        <section ref={detail} className="receipt-history-detail" aria-label="Selected receipt">
           {selected ? (
             <>
               <div id={RECEIPT_TARGET_ID} className="receipt-target">
