@@ -4,9 +4,11 @@ the page-to-native bridge from the real page, driven by WebKitWebDriver.
 
     window_test.py <zorvu-pos> <zorvu-pos-automation> <ipc.js> <out-folder>
 """
+import base64
 import contextlib
 import functools
 import http.server
+import json
 import os
 import re
 import subprocess
@@ -153,10 +155,12 @@ RECEIPT = {
 
 
 @contextlib.contextmanager
-def virtual_printer(folder):
-    """The loopback virtual printer of tools/devices, recording each connection into folder."""
+def virtual_printer(folder, rendered=None):
+    """The loopback virtual printer of tools/devices, recording each connection into folder and,
+    with rendered, writing what it printed as text to that file."""
     script = os.path.join(os.path.dirname(__file__), "../../../../tools/devices/virtual-printer.mjs")
-    printer = subprocess.Popen(["node", script, "--port", "0", "--record", folder, "--quiet"],
+    shown = ["--output", rendered] if rendered else ["--quiet"]
+    printer = subprocess.Popen(["node", script, "--port", "0", "--record", folder, *shown],
                                stdout=subprocess.PIPE, text=True)
     try:
         port = int(re.search(r"127\.0\.0\.1:(\d+)", printer.stdout.readline()).group(1))
@@ -180,6 +184,73 @@ def a_receipt_from_the_page_reaches_the_virtual_printer(display):
         expect(data.startswith(b"\x1b@"), True, "starts by resetting the printer")
         expect("Harbour Lane Café".encode() in data and b"Flat White" in data, True, "receipt text")
         expect(b"\x1bp\x00" in data and b"\x1dV" in data, True, "drawer kick on pin 2 and the cut")
+
+
+def stored(state):
+    return json.dumps({"state": state, "version": 0})
+
+
+def signed_in_terminal(port):
+    """Local storage of a terminal with an operator at work, its receipt printer on the virtual
+    printer and one sale on record; the server address leads nowhere (port 9 of this machine)."""
+    server = "http://127.0.0.1:9/"
+    return {
+        "pos-server-config": stored({"mode": "self_host", "customApiUrl": server, "authUrl": server + "signin",
+                                     "uploadUrl": None, "configured": True}),
+        "pos-terminal-context": stored({"locationId": 1, "terminalId": 1}),
+        "employee-session": stored({"isActive": True, "employee": {
+            "id": "201", "posUserId": "201", "locationId": 1, "name": "Maya Okafor", "role": "manager",
+            "capabilities": {"canVoid": True, "canRefund": True, "canOpenDrawer": True, "canApplyDiscount": True,
+                             "maxDiscountPct": 100}}}),
+        "pos-settings": stored({
+            "business": {"name": "Harbour Lane Café", "address": "1 Quay Street", "phone": ""},
+            "receiptFooter": "See you soon",
+            "printer": {"transport": "network", "networkHost": "127.0.0.1", "networkPort": port, "drawerPin": 5}}),
+        "pos-receipts": stored({"receipts": [{
+            "id": "receipt-local-shell", "orderId": "local-shell", "total": 12.5, "printedAt": "2026-03-14T18:05:00Z",
+            "items": [{"name": "Latte", "qty": 2, "price": 4.5}, {"name": "Scone", "qty": 1, "price": 3.5}],
+            "payments": [{"id": "p1", "method": "card", "amount": 10, "createdAt": "2026-03-14T18:05:00Z"},
+                         {"id": "p2", "method": "cash", "amount": 2.5, "createdAt": "2026-03-14T18:05:00Z"}]}]}),
+    }
+
+
+@test
+def the_last_receipt_screen_reprints_on_the_virtual_printer(display):
+    folder = os.path.join(OUT, "reprints")
+    rendered = os.path.join(OUT, "reprint.txt")
+    with virtual_printer(folder, rendered) as port, bridge(display, "reprint") as b:
+        d = b.driver
+        d.script("for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem(k, v);"
+                 "document.cookie = 'token=shell-test; path=/';", signed_in_terminal(port))
+        d.navigate("zorvu://pos/receipt")
+        wait_for(lambda: "Order Placed" in d.script("return document.body.innerText"), what="the last-receipt screen")
+        d.script("[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Print').click()")
+        wait_for(lambda: "Receipt printed" in d.script("return document.body.innerText"), what="the printed toast")
+        path = os.path.join(folder, "0001-printer.bin")
+        wait_for(lambda: os.path.exists(path) and os.path.exists(rendered), what="the recorded receipt")
+        # The page as the web view draws it (the X screen shows no WebKit content under Xvfb).
+        with open(os.path.join(OUT, "reprint.png"), "wb") as picture:
+            picture.write(base64.b64decode(d.call("GET", f"/session/{d.session}/screenshot")))
+        with open(path, "rb") as recorded:
+            data = recorded.read()
+        expect(b"\x1bp" in data, False, "a reprint never kicks the drawer")
+        expect(data.endswith(b"\x1dVA\x03"), True, "ends with the cut")
+
+        def rendered_receipt():
+            with open(rendered, encoding="utf-8") as shown:
+                text = shown.read()
+            return text if "8< cut" in text else None
+
+        text = wait_for(rendered_receipt, what="the rendered receipt")
+        # As the virtual printer renders it: double width spaced out, bold between **.
+        lines = [line.strip() for line in text.splitlines()]
+        for wanted in ["H a r b o u r   L a n e   C a f é", "1 Quay Street", "Order #local-shell",
+                       "**2x Latte" + " " * 30 + "9.00**", "@ 4.50 each", "**1x Scone" + " " * 30 + "3.50**",
+                       "Subtotal" + " " * 29 + "12.50", "**TOTAL" + " " * 32 + "12.50**",
+                       "CARD" + " " * 33 + "12.50", "See you soon"]:
+            expect(wanted in lines, True, f"printed line {wanted!r} in\n{text}")
+        expect(any(line.startswith(("Tax", "Tip", "Change", "Discount")) for line in lines), False,
+               "no tax, tip, change or discount on a reprint")
 
 
 @test
