@@ -29,13 +29,21 @@ function OrderList({ reopenMode }: { reopenMode: boolean }) {
   const { canVoid } = useCapabilities();
   const currency = useSettingsStore((s) => s.currency);
   const navigate = useNavigate();
-  const [voiding, setVoiding] = useState<string | null>(null);
-  const [reopening, setReopening] = useState<string | null>(null);
+  // Busy rows by id: two rows may be in flight at once without clearing each other's mark.
+  const [voiding, setVoiding] = useState<ReadonlySet<string>>(new Set());
+  const [reopening, setReopening] = useState<ReadonlySet<string>>(new Set());
+  const mark = (set: typeof setVoiding, id: string, busy: boolean) =>
+    set((current) => {
+      const next = new Set(current);
+      if (busy) next.add(id);
+      else next.delete(id);
+      return next;
+    });
 
   const voidOrder = async (order: OrderRecord) => {
     const label = orderLabel(order);
     if (!window.confirm(`Void order #${label}? This cannot be undone.`)) return;
-    setVoiding(order.id);
+    mark(setVoiding, order.id, true);
     try {
       await unwrapResult(posApi.voidOrder(order.id, { reason: 'Manager void' }));
       list.setOrderStatus(order.id, 'voided');
@@ -43,12 +51,12 @@ function OrderList({ reopenMode }: { reopenMode: boolean }) {
     } catch {
       toast.error('Failed to void order');
     } finally {
-      setVoiding(null);
+      mark(setVoiding, order.id, false);
     }
   };
 
   const reopenOrder = async (order: OrderRecord) => {
-    setReopening(order.id);
+    mark(setReopening, order.id, true);
     try {
       await unwrapResult(posApi.reopenOrder(order.id));
       list.setOrderStatus(order.id, 'pending');
@@ -56,15 +64,15 @@ function OrderList({ reopenMode }: { reopenMode: boolean }) {
     } catch {
       toast.error('Failed to reopen order');
     } finally {
-      setReopening(null);
+      mark(setReopening, order.id, false);
     }
   };
 
   const actionFor = (order: OrderRecord): RowAction | undefined => {
     if (reopenMode) {
-      return order.status === 'paid' ? { label: 'Reopen', busy: reopening === order.id, run: () => void reopenOrder(order) } : undefined;
+      return order.status === 'paid' ? { label: 'Reopen', busy: reopening.has(order.id), run: () => void reopenOrder(order) } : undefined;
     }
-    return canVoid && isOpenStatus(order.status) ? { label: 'Void', busy: voiding === order.id, run: () => void voidOrder(order) } : undefined;
+    return canVoid && isOpenStatus(order.status) ? { label: 'Void', busy: voiding.has(order.id), run: () => void voidOrder(order) } : undefined;
   };
 
   let body;

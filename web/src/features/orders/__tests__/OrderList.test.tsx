@@ -110,6 +110,21 @@ describe('the order list', () => {
     expect(screen.getByTestId('where')).toHaveTextContent('/orders');
   });
 
+  it('keeps each row busy until its own void answers', async () => {
+    vi.spyOn(window, 'confirm').mockReturnValue(true);
+    api.getOrders.mockImplementation(() => ok([order(3, 'ready'), order(2, 'pending')]));
+    const answers: Array<(value: { ok: true; data: unknown }) => void> = [];
+    api.voidOrder.mockImplementation(() => new Promise((resolve) => answers.push(resolve)));
+    await show();
+    fireEvent.click(within(row('A-3')).getByRole('button', { name: 'Void' }));
+    fireEvent.click(within(row('A-2')).getByRole('button', { name: 'Void' }));
+    await act(async () => answers[0]!({ ok: true, data: {} }));
+    expect(within(row('A-3')).getByText('Voided')).toBeInTheDocument();
+    expect(within(row('A-2')).getByRole('button', { name: '...' })).toBeDisabled();
+    await act(async () => answers[1]!({ ok: true, data: {} }));
+    expect(within(row('A-2')).getByText('Voided')).toBeInTheDocument();
+  });
+
   it('reports a failed void and keeps the status', async () => {
     vi.spyOn(window, 'confirm').mockReturnValue(true);
     api.voidOrder.mockImplementation(() => failed());
