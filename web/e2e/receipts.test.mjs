@@ -98,6 +98,9 @@ describe('receipt screens', () => {
     assert.match(text, /card\s+\$8\.\d\d/);
     assert.match(text, /Thank you for visiting Harbour Lane Café!$/); // the server's footer
     await shot(page, 'history-1600');
+    await page.getByRole('button', { name: 'Toggle theme' }).click();
+    await shot(page, 'history-1600-other-theme');
+    await page.getByRole('button', { name: 'Toggle theme' }).click();
 
     await backoffice.clearJournal();
     const field = page.getByPlaceholder('customer@example.com');
@@ -125,7 +128,13 @@ describe('receipt screens', () => {
     await page.getByRole('button', { name: 'Print Receipt' }).click();
     assert.equal(await page.evaluate(() => window.__pagePrints), 1);
 
+    // In one column a pressed row brings its preview into view.
     await page.setViewportSize({ width: 800, height: 600 });
+    await list.getByRole('button', { name: /Order #local-m1/ }).click();
+    await until(() => page.locator('#receipt-target').evaluate((node) => {
+      const box = node.getBoundingClientRect();
+      return box.top >= 0 && box.top < window.innerHeight / 2;
+    }), 'the preview in view');
     await shot(page, 'history-800');
     assert.deepEqual(browser.problems(), []);
   });
