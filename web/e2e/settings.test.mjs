@@ -164,6 +164,8 @@ describe('settings screen', () => {
     await page.screenshot({ path: '/tmp/settings-1600-shell-light.png' });
     await page.getByRole('button', { name: 'Toggle theme' }).click();
     await page.screenshot({ path: '/tmp/settings-1600-shell-dark.png' });
+    await region(page, 'About').scrollIntoViewIfNeeded();
+    await page.screenshot({ path: '/tmp/settings-1600-bottom-dark.png' });
     await page.setViewportSize({ width: 800, height: 600 });
     await region(page, 'Printer & Cash Drawer').scrollIntoViewIfNeeded();
     await page.screenshot({ path: '/tmp/settings-800-shell-dark.png' });

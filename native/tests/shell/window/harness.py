@@ -1,5 +1,6 @@
 """The real program under Xvfb with openbox, and a small W3C WebDriver client for
 WebKitWebDriver. Every server binds to loopback and every display is private."""
+import base64
 import contextlib
 import json
 import os
@@ -88,11 +89,12 @@ def free_port():
 class WebDriver:
     """WebKitWebDriver on a loopback port, with one session on the given program."""
 
-    def __init__(self, display, program, log_path):
+    def __init__(self, display, program, log_path, env=None):
         self.port = free_port()
         self.log = open(log_path, "w")
+        # The program inherits the driver's environment (extra variables such as CUPS_SERVER).
         self.driver = subprocess.Popen(["WebKitWebDriver", f"--port={self.port}", "--host=127.0.0.1"],
-                                       env=display.env, stdout=self.log, stderr=subprocess.STDOUT)
+                                       env={**display.env, **(env or {})}, stdout=self.log, stderr=subprocess.STDOUT)
         self.base = f"http://127.0.0.1:{self.port}"
         wait_for(self._ready, what="WebKitWebDriver")
         caps = {"capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {"binary": program, "args": []}}}}
@@ -124,6 +126,22 @@ class WebDriver:
 
     def navigate(self, url):
         self.call("POST", f"/session/{self.session}/url", {"url": url})
+
+    def elements(self, xpath):
+        found = self.call("POST", f"/session/{self.session}/elements", {"using": "xpath", "value": xpath})
+        return [next(iter(element.values())) for element in found]
+
+    def click(self, xpath):
+        """Clicks the one element the path names, as a pointer would (an option gets selected)."""
+        found = wait_for(lambda: self.elements(xpath), what=xpath)
+        self.call("POST", f"/session/{self.session}/element/{found[0]}/click", {})
+
+    def texts(self, xpath):
+        return [self.call("GET", f"/session/{self.session}/element/{e}/text") for e in self.elements(xpath)]
+
+    def screenshot(self, path):
+        with open(path, "wb") as out:
+            out.write(base64.b64decode(self.call("GET", f"/session/{self.session}/screenshot")))
 
     def url(self):
         return self.call("GET", f"/session/{self.session}/url")

@@ -17,7 +17,8 @@ import threading
 import time
 import traceback
 
-from harness import SCREEN, Display, WebDriver, wait_for
+from harness import SCREEN, Display, WebDriver, free_port, wait_for
+from peers import account_token, backoffice, cups_scheduler
 
 PROGRAM, AUTOMATION, IPC_SCRIPT, OUT = sys.argv[1:5]
 os.makedirs(OUT, exist_ok=True)
@@ -93,9 +94,9 @@ def invoke(driver, name, args=None):
 class Bridge:
     """One WebDriver session on the automation build of the program."""
 
-    def __init__(self, display, name):
+    def __init__(self, display, name, env=None):
         self.log_path = os.path.join(OUT, f"{name}.log")
-        self.driver = WebDriver(display, AUTOMATION, self.log_path)
+        self.driver = WebDriver(display, AUTOMATION, self.log_path, env)
         wait_for(lambda: self.driver.script("return document.readyState") == "complete", what="the page")
 
     def log(self):
@@ -108,8 +109,8 @@ class Bridge:
 
 
 @contextlib.contextmanager
-def bridge(display, name):
-    session = Bridge(display, name)
+def bridge(display, name, env=None):
+    session = Bridge(display, name, env)
     try:
         yield session
     finally:
@@ -364,6 +365,81 @@ def cookies_take_the_sign_in_token_and_survive_a_restart(display):
         # (The app itself drops a token it cannot use, so only the other cookie is looked at.)
         cookies, probe = b.driver.script("return [document.cookie, localStorage.getItem('restart-probe')]")
         expect(("language=fr" in cookies.split("; "), probe), (True, "kept"), "storage after the restart")
+
+
+# --- the settings screen on the real program ---------------------------------------------
+
+
+def signed_in_terminal(driver, origin, stores):
+    """Puts a signed-in, registered terminal with a manager on duty into the page's storage."""
+    employee = {"id": "201", "posUserId": "201", "locationId": 1, "name": "Maya Okafor", "role": "manager",
+                "capabilities": {"canVoid": True, "canRefund": True, "canOpenDrawer": True,
+                                 "canApplyDiscount": True, "maxDiscountPct": 100}}
+    states = {
+        "pos-server-config": {"mode": "self_host", "customApiUrl": f"{origin}/", "authUrl": f"{origin}/signin",
+                              "uploadUrl": None, "configured": True},
+        "pos-terminal-context": {"locationId": 1, "terminalId": 1},
+        "employee-session": {"employee": employee, "isActive": True},
+        **stores,
+    }
+    driver.script("""
+      for (const [name, state] of Object.entries(arguments[0])) localStorage.setItem(name, JSON.stringify({state, version: 0}));
+      document.cookie = 'token=' + arguments[1] + '; path=/';""", states, account_token(origin))
+
+
+def in_section(title, path):
+    return f"//section[h2[normalize-space()='{title}']]{path}"
+
+
+def select_option(driver, section, label, option_text):
+    select = in_section(section, f"//select[@id=//label[normalize-space()='{label}']/@for]")
+    driver.click(f"{select}/option[starts-with(normalize-space(), '{option_text}')]")
+
+
+def health_rows(driver):
+    rows = driver.elements(in_section("Hardware Status", "//li"))
+    return [driver.call("GET", f"/session/{driver.session}/element/{row}/text").split("\n") for row in rows]
+
+
+@test
+def the_settings_screen_lists_printers_and_checks_them_against_the_virtual_printer(display):
+    folder = os.path.join(display.root, "settings")
+    closed_port = free_port()  # nothing listens there
+    queues = {"Front_Counter": "socket://127.0.0.1:9", "Kitchen_USB": "usb://Zorvu/Kitchen"}
+    with virtual_printer(os.path.join(folder, "prints")) as port, backoffice() as origin, \
+            cups_scheduler(os.path.join(folder, "cups"), queues, default="Front_Counter") as cups, \
+            bridge(display, "settings", {"CUPS_SERVER": cups}) as b:
+        d = b.driver
+        signed_in_terminal(d, origin, {"pos-settings": {
+            "printer": {"transport": "network", "networkHost": "127.0.0.1", "networkPort": port},
+            "kdsHardware": {"transport": "network", "networkHost": "127.0.0.1", "networkPort": closed_port}}})
+        d.navigate("zorvu://pos/settings")
+        detected = wait_for(lambda: [t for t in d.texts("//p") if t.endswith("serial port(s) detected")],
+                            what="the detection line")[0]
+        expect(re.fullmatch(r"2 printer\(s\) · \d+ serial port\(s\) detected", detected) is not None, True,
+               f"detection line {detected!r}")
+
+        d.click("//button[normalize-space()='Test connections']")
+        rows = wait_for(lambda: health_rows(d), what="the health report", timeout=30)
+        expect(rows[0], ["Printer", f"127.0.0.1:{port} reachable - TCP connection established", "OK"], "printer row")
+        expect(rows[1], ["Cash drawer", "Drawer shares printer connection", "OK"], "drawer row")
+        expect(rows[2][0::2], ["KDS display", "Unreachable"], "kitchen device row")
+        expect(rows[2][1].startswith(f"Cannot connect to 127.0.0.1:{closed_port}: "), True, f"kds message {rows[2]!r}")
+        d.screenshot(os.path.join(OUT, "settings-network.png"))
+
+        # The spooler's printers, as the listing offers them, then checked through the spooler.
+        select_option(d, "Printer & Cash Drawer", "Transport", "Windows Spooler")
+        printers = d.texts(in_section("Printer & Cash Drawer",
+                                      "//select[@id=//label[normalize-space()='Windows printer name']/@for]/option"))
+        expect(printers[:2], ["Front_Counter (default) - Network", "Kitchen_USB - USB"], "printer entries")
+        select_option(d, "Printer & Cash Drawer", "Windows printer name", "Front_Counter")
+        d.click("//button[normalize-space()='Test connections']")
+        wait_for(lambda: (health_rows(d) or [[None]])[0][1:] == ["Windows printer 'Front_Counter' accessible", "OK"],
+                 what="the spooler printer's row", timeout=30)
+        stored = d.script("return JSON.parse(localStorage.getItem('pos-settings')).state.printer")
+        expect((stored["transport"], stored["name"]), ("windows", "Front_Counter"), "stored printer")
+        d.screenshot(os.path.join(OUT, "settings-spooler.png"))
+        d.script("localStorage.clear(); document.cookie = 'token=; max-age=0; path=/';")
 
 
 def main():
