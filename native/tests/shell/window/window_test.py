@@ -397,8 +397,10 @@ def select_option(driver, section, label, option_text):
 
 
 def health_rows(driver):
-    rows = driver.elements(in_section("Hardware Status", "//li"))
-    return [driver.call("GET", f"/session/{driver.session}/element/{row}/text").split("\n") for row in rows]
+    """Each row of the health report as [label, message, badge]."""
+    return driver.script("""
+      return [...document.querySelectorAll('.health-row')].map((row) =>
+        ['.health-label', '.health-message', '.health-badge'].map((part) => row.querySelector(part).textContent));""")
 
 
 @test
@@ -425,6 +427,7 @@ def the_settings_screen_lists_printers_and_checks_them_against_the_virtual_print
         expect(rows[1], ["Cash drawer", "Drawer shares printer connection", "OK"], "drawer row")
         expect(rows[2][0::2], ["KDS display", "Unreachable"], "kitchen device row")
         expect(rows[2][1].startswith(f"Cannot connect to 127.0.0.1:{closed_port}: "), True, f"kds message {rows[2]!r}")
+        d.script("document.querySelector('.health-list').scrollIntoView({block: 'center'})")
         d.screenshot(os.path.join(OUT, "settings-network.png"))
 
         # The spooler's printers, as the listing offers them, then checked through the spooler.
@@ -438,6 +441,7 @@ def the_settings_screen_lists_printers_and_checks_them_against_the_virtual_print
                  what="the spooler printer's row", timeout=30)
         stored = d.script("return JSON.parse(localStorage.getItem('pos-settings')).state.printer")
         expect((stored["transport"], stored["name"]), ("windows", "Front_Counter"), "stored printer")
+        d.script("document.querySelector('.health-list').scrollIntoView({block: 'center'})")
         d.screenshot(os.path.join(OUT, "settings-spooler.png"))
         d.script("localStorage.clear(); document.cookie = 'token=; max-age=0; path=/';")
 
