@@ -412,7 +412,9 @@ def the_settings_screen_lists_printers_and_checks_them_against_the_virtual_print
             cups_scheduler(os.path.join(folder, "cups"), queues, default="Front_Counter") as cups, \
             bridge(display, "settings", {"CUPS_SERVER": cups}) as b:
         d = b.driver
+        # The restaurant profile (as the back office's own settings say): the drawer and the kitchen device in use.
         signed_in_terminal(d, origin, {"pos-settings": {
+            "businessProfile": "restaurant",
             "printer": {"transport": "network", "networkHost": "127.0.0.1", "networkPort": port},
             "kdsHardware": {"transport": "network", "networkHost": "127.0.0.1", "networkPort": closed_port}}})
         d.navigate("zorvu://pos/settings")
@@ -423,6 +425,7 @@ def the_settings_screen_lists_printers_and_checks_them_against_the_virtual_print
 
         d.click("//button[normalize-space()='Test connections']")
         rows = wait_for(lambda: health_rows(d), what="the health report", timeout=30)
+        expect(len(rows), 3, f"health rows {rows!r}")
         expect(rows[0], ["Printer", f"127.0.0.1:{port} reachable - TCP connection established", "OK"], "printer row")
         expect(rows[1], ["Cash drawer", "Drawer shares printer connection", "OK"], "drawer row")
         expect(rows[2][0::2], ["KDS display", "Unreachable"], "kitchen device row")
