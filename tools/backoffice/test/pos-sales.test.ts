@@ -43,6 +43,18 @@ describe('orders', () => {
     assert.equal((await send('POST', '/pos/orders/1/payment', { payment_method: 'cash', amount_paid: 10 })).status, 409);
   });
 
+  it("sums the day's sales under the names the terminal reads", async () => {
+    for (const quantity of [2, 1, 1]) await send('POST', '/pos/orders', { location_id: 1, items: [{ ...flatWhite, quantity }] });
+    await send('POST', '/pos/orders/1/payment', { payment_method: 'cash', amount_paid: 7.8 });
+    await send('POST', '/pos/orders/2/payment', { payment_method: 'card', amount_paid: 3.9 });
+    await send('POST', '/pos/orders/3/void', { reason: 'Manager void' });
+    const day = (await get('/pos/day-summary')).body;
+    assert.deepEqual(
+      [day.order_count, day.gross_sales, day.average_ticket, day.voids, day.tax_collected, day.tax],
+      [2, 11.7, 5.85, 3.9, day.tax, day.tax_collected],
+    );
+  });
+
   it('pages, filters and searches the order list', async () => {
     for (let i = 0; i < 3; i += 1) await send('POST', '/pos/orders', { items: [flatWhite], customer_name: i === 1 ? 'Alice' : undefined });
     await send('POST', '/pos/orders/3/void', { reason: 'Manager void' });
@@ -120,6 +132,11 @@ describe('stock, gift cards and loyalty', () => {
     assert.equal((await send('POST', '/pos/stock/waste', { ...movement, branch_id: 2, quantity: 4 })).status, 422);
     assert.equal((await send('POST', '/pos/stock/receive', { ...movement, product_id: 999, quantity: 1 })).status, 404);
     assert.deepEqual((await get('/pos/stock/low-stock?branch_id=2')).body.items.map((row: { product_id: number }) => row.product_id), [1]);
+    // Weighed goods: fractions to three decimals, never noise from adding them.
+    await send('POST', '/pos/stock/receive', { ...movement, branch_id: 2, quantity: 0.1 });
+    await send('POST', '/pos/stock/receive', { ...movement, branch_id: 2, quantity: 0.2 });
+    assert.equal(await quantity(2), 3.3);
+    assert.equal((await send('POST', '/pos/stock/adjust', { ...movement, quantity: 0.0001 })).status, 422);
   });
 
   it('keeps gift-card balances, including codes with a slash', async () => {

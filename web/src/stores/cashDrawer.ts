@@ -1,4 +1,5 @@
 import { localId, nonNegative } from './ids';
+import { roundMoney } from './money';
 import { createPersistedStore } from './persist';
 
 export type CashMovementType = 'drop' | 'paid_out' | 'paid_in' | 'sale' | 'refund';
@@ -51,7 +52,8 @@ export const useCashDrawerStore = createPersistedStore<CashDrawerState, CashDraw
       recordCashRefund: record('refund'),
       expectedCash: () => {
         const { openingFloat, movements } = get();
-        return movements.reduce((sum, m) => sum + (SIGN[m.type] ?? 0) * m.amount, openingFloat);
+        // In whole cents: a float of 100 less drops of 0.10 and 0.20 is exactly 99.70.
+        return roundMoney(movements.reduce((sum, m) => sum + (SIGN[m.type] ?? 0) * m.amount, openingFloat));
       },
     };
   },

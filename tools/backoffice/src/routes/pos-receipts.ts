@@ -56,6 +56,10 @@ export const register: RegisterRoutes = (router, app) => {
       refunds,
       net_sales: round2(gross - refunds),
       voided_count: orders.filter((row) => row.status === 'voided').length,
+      // The names the terminal's day summary reads; its float and expected cash stay its own.
+      tax_collected: sum(settled.map((row) => row.tax)),
+      voids: sum(orders.filter((row) => row.status === 'voided').map((row) => row.total)),
+      average_ticket: settled.length === 0 ? 0 : round2(gross / settled.length),
       payments_by_method: byMethod,
       cash_drops: sum(movements.filter((row) => row.type === 'drop').map((row) => row.amount)),
       paid_out: sum(movements.filter((row) => row.type === 'paid_out').map((row) => row.amount)),

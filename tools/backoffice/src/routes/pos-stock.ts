@@ -49,13 +49,15 @@ export const register: RegisterRoutes = (router, app) => {
     return movement;
   };
   const change = (entry: InventoryRow, delta: number) => {
-    if (entry.quantity + delta < 0) throw new HttpError(422, `Only ${entry.quantity} in stock`);
-    entry.quantity += delta;
+    const next = Math.round((entry.quantity + delta) * 1000) / 1000;
+    if (next < 0) throw new HttpError(422, `Only ${entry.quantity} in stock`);
+    entry.quantity = next;
     syncMenuStock(app, entry.branch_id, entry.product_id, entry.quantity);
   };
-  const wholeQuantity = (body: Record<string, unknown>, sign: 'positive' | 'any') => {
-    const quantity = number(body, 'quantity', sign === 'positive' ? { above: 0 } : {});
-    if (!Number.isInteger(quantity) || quantity === 0) throw new HttpError(422, 'quantity must be a whole number other than 0');
+  // Weighed and measured goods move in fractions: kept to three decimals, as the terminal sends them.
+  const stockQuantity = (body: Record<string, unknown>, sign: 'positive' | 'any') => {
+    const quantity = Math.round(number(body, 'quantity', sign === 'positive' ? { above: 0 } : {}) * 1000) / 1000;
+    if (quantity === 0) throw new HttpError(422, 'quantity must be a number other than 0');
     return quantity;
   };
 
@@ -77,7 +79,7 @@ export const register: RegisterRoutes = (router, app) => {
       const body = bodyRecord(ctx);
       const branchId = branch(positiveInt(body.branch_id), 'branch_id');
       const productId = product(body);
-      const quantity = wholeQuantity(body, type === 'adjust' ? 'any' : 'positive');
+      const quantity = stockQuantity(body, type === 'adjust' ? 'any' : 'positive');
       const entry = row(branchId, productId);
       change(entry, type === 'waste' ? -quantity : quantity);
       const movement = record(type, branchId, productId, type === 'waste' ? -quantity : quantity, body);
@@ -93,7 +95,7 @@ export const register: RegisterRoutes = (router, app) => {
     const to = branch(positiveInt(body.to_branch_id), 'to_branch_id');
     if (from === to) throw new HttpError(422, 'A transfer needs two different locations');
     const productId = product(body);
-    const quantity = wholeQuantity(body, 'positive');
+    const quantity = stockQuantity(body, 'positive');
     change(row(from, productId), -quantity);
     change(row(to, productId), quantity);
     record('transfer_out', from, productId, -quantity, body);

@@ -130,6 +130,14 @@ describe('cash drawer', () => {
     expect(drawer().movements[0]?.id).toMatch(/^mv_[0-9a-z]{8}$/);
   });
 
+  it('keeps the expected cash in whole cents', () => {
+    // Plain adding gives 49.699999999999996.
+    drawer().openDrawer(50);
+    drawer().cashDrop(0.2, null);
+    drawer().cashDrop(0.1, null);
+    expect(drawer().expectedCash()).toBe(49.7);
+  });
+
   it('starts a new count with a new float', () => {
     drawer().recordCashSale(20, 'x');
     drawer().openDrawer(-5);

@@ -1,0 +1,78 @@
+import { formatMoney } from '@/components/format';
+import { useCashDrawerStore } from '@/stores/cashDrawer';
+import { useEmployeeSessionStore } from '@/stores/employeeSession';
+import { roundMoney } from '@/stores/money';
+import { useCashMovementQueueStore, type CashMovementAction, type CashMovementPayload } from '@/stores/queues/cashMovementQueue';
+import { syncCashMovement } from '@/stores/queues/sessionOps';
+import { useTerminalContextStore } from '@/stores/terminalContext';
+
+export type CashAction = 'float' | CashMovementAction;
+
+export const CASH_ACTIONS: readonly CashAction[] = ['float', 'drop', 'paid_out', 'paid_in'];
+
+const MESSAGES: Record<CashMovementAction, string> = { drop: 'Cash drop recorded', paid_out: 'Paid out', paid_in: 'Paid in' };
+
+export const OFFLINE_SUFFIX = '. Saved offline and will sync when connection returns.';
+
+/** The action name with its underscore shown as a blank ("paid out"). */
+export const cashActionName = (action: string) => action.replace(/_/g, ' ');
+
+export interface CashMovementOutcome {
+  message: string;
+  amount: number;
+  queued: boolean;
+}
+
+export interface CashMovementDeps {
+  /** Sends the movement; resolves when the server (or the local-first queue) took it. */
+  send?: (action: CashMovementAction, payload: CashMovementPayload) => Promise<unknown>;
+  currency?: string;
+}
+
+function operatorId(): number | null {
+  const raw = useEmployeeSessionStore.getState().employee?.id;
+  const id = typeof raw === 'string' && raw.trim() !== '' ? Number(raw) : Number.NaN;
+  return Number.isInteger(id) && id > 0 ? id : null;
+}
+
+// session_id 0: the open register session is looked up as the movement is sent.
+const defaultSend = (action: CashMovementAction, payload: CashMovementPayload) => syncCashMovement(action, payload);
+
+/**
+ * Records a cash action in the local drawer and, except for the float, on the server; a
+ * movement the server did not take waits in the cash-movement queue. Input refusals throw
+ * the operator's sentence and change nothing.
+ */
+export async function recordCashMovement(
+  action: CashAction,
+  amountField: string,
+  reasonField: string,
+  { send = defaultSend, currency }: CashMovementDeps = {},
+): Promise<CashMovementOutcome> {
+  const raw = amountField.trim() === '' ? Number.NaN : Number(amountField);
+  // Kept in whole cents, as the server keeps it, so the drawer and the server agree.
+  const amount = Number.isFinite(raw) ? roundMoney(raw) : Number.NaN;
+  if (!Number.isFinite(amount) || amount <= 0) throw new Error('Enter a valid amount greater than zero.');
+  const reason = reasonField.trim();
+  const drawer = useCashDrawerStore.getState();
+  if (action === 'float') {
+    drawer.openDrawer(amount);
+    return { message: `Opening float set to ${formatMoney(amount, currency)}`, amount, queued: false };
+  }
+  if (reason === '') throw new Error('Enter a reason for this cash movement.');
+  // Checked before the drawer changes: a refused movement that stayed in the drawer would be
+  // counted twice when the operator records it again.
+  const { locationId, terminalId } = useTerminalContextStore.getState();
+  const employeeId = operatorId();
+  if (locationId === null || employeeId === null) throw new Error('Select a terminal and sign in before recording cash movements.');
+
+  ({ drop: drawer.cashDrop, paid_out: drawer.paidOut, paid_in: drawer.paidIn })[action](amount, reason);
+  const payload: CashMovementPayload = { branch_id: locationId, terminal_id: terminalId, session_id: 0, employee_id: employeeId, amount, reason };
+  try {
+    await send(action, payload);
+    return { message: MESSAGES[action], amount, queued: false };
+  } catch {
+    useCashMovementQueueStore.getState().enqueue({ action, payload: { ...payload, session_id: 0 } });
+    return { message: MESSAGES[action] + OFFLINE_SUFFIX, amount, queued: true };
+  }
+}

@@ -1,0 +1,89 @@
+import { useState } from 'react';
+import { useNavigate } from 'react-router';
+import { toast } from 'sonner';
+import { unwrapResult, posApi } from '@/api';
+import { formatMoney } from '@/components/format';
+import { ScreenLayout } from '@/components/frame/ScreenLayout';
+import { useCashDrawerStore } from '@/stores/cashDrawer';
+import { closeSessionWithFallback, computeCloseSession } from '@/stores/queues/sessionOps';
+import { useSessionCloseQueueStore } from '@/stores/queues/sessionCloseQueue';
+import { useSettingsStore } from '@/stores/settings';
+import { useDaySummary } from '../day-summary/useDaySummary';
+import { shownVariance, varianceTone } from './variance';
+import '../back-office.css';
+import './closeSession.css';
+
+export default function CloseSessionScreen() {
+  const navigate = useNavigate();
+  const currency = useSettingsStore((s) => s.currency);
+  const expected = useCashDrawerStore((s) => s.expectedCash());
+  const { summary } = useDaySummary();
+  const [counted, setCounted] = useState('');
+  const [closing, setClosing] = useState(false);
+  const variance = shownVariance(expected, counted);
+
+  const close = async () => {
+    let payload;
+    try {
+      payload = computeCloseSession({ expected, actualInput: counted });
+    } catch (refusal) {
+      toast.error(refusal instanceof Error && refusal.message ? refusal.message : 'Unable to close session.');
+      return;
+    }
+    setClosing(true);
+    const { status } = await closeSessionWithFallback({
+      payload,
+      closeSession: (sessionId, body) => unwrapResult(posApi.closeSession(sessionId, body)),
+      enqueue: (queued) => useSessionCloseQueueStore.getState().enqueue(queued),
+    });
+    useCashDrawerStore.getState().closeDrawer();
+    if (status === 'queued') toast.warning('Session close saved locally and will sync later');
+    else toast.success('Session closed');
+    setClosing(false);
+    void navigate('/day-summary');
+  };
+
+  return (
+    <ScreenLayout title="Close Session">
+      <div className="bo bo-narrow">
+        <form
+          noValidate
+          className="bo-card bo-form close-session"
+          onSubmit={(event) => {
+            event.preventDefault();
+            if (!closing) void close();
+          }}
+        >
+          <div className="close-figures">
+            <div className="close-figure close-expected">
+              <span className="bo-tile-label">Expected cash in drawer</span>
+              <span className="bo-tile-value">{formatMoney(expected, currency)}</span>
+            </div>
+            {summary ? (
+              <>
+                <div className="close-figure">
+                  <span className="bo-tile-label">Gross sales</span>
+                  <span className="bo-amount">{formatMoney(summary.grossSales, currency)}</span>
+                </div>
+                <div className="close-figure">
+                  <span className="bo-tile-label">Tips</span>
+                  <span className="bo-amount">{formatMoney(summary.tips, currency)}</span>
+                </div>
+              </>
+            ) : null}
+          </div>
+          <label className="bo-field">
+            Actual counted cash
+            <input type="number" inputMode="decimal" step="any" placeholder="0.00" value={counted} onChange={(event) => setCounted(event.target.value)} />
+          </label>
+          <p className={`close-variance bo-text-${varianceTone(variance)}`} role="status">
+            {`Variance: ${formatMoney(variance, currency)}`}
+          </p>
+          <button type="submit" className="bo-button bo-primary" disabled={closing}>
+            {closing ? 'Closing…' : 'Close Session'}
+          </button>
+        </form>
+      </div>
+    </ScreenLayout>
+  );
+}

@@ -1,0 +1,149 @@
+import { useCallback, useEffect, useMemo, useState } from 'react';
+import { PackageSearch } from 'lucide-react';
+import { toast } from 'sonner';
+import { posApi, unwrapResult } from '@/api';
+import { EmptyState } from '@/components/EmptyState';
+import { ScreenLayout } from '@/components/frame/ScreenLayout';
+import { SearchBar } from '@/components/SearchBar';
+import { Skeleton } from '@/components/Skeleton';
+import { useEmployeeSessionStore } from '@/stores/employeeSession';
+import { useTerminalContextStore } from '@/stores/terminalContext';
+import { MovementDialog } from './MovementDialog';
+import { filterStockItems, lowStockBanner, mergeLocations, readStockItems, readStockLocations, type StockItem, type StockLocation } from './stockItem';
+import { STOCK_ACTIONS, type StockAction } from './stockMovement';
+import '../back-office.css';
+import './inventory.css';
+
+interface StockLists {
+  items: StockItem[];
+  low: StockItem[];
+}
+
+/** The location's stock and its low-stock list, asked together; null when either fails. */
+async function fetchStockLists(locationId: number | null): Promise<StockLists | null> {
+  const branchId = locationId ?? 0;
+  try {
+    const [inventory, lowStock] = await Promise.all([
+      unwrapResult(posApi.getBranchInventory(branchId)),
+      unwrapResult(posApi.getLowStock(branchId)),
+    ]);
+    return { items: readStockItems(inventory), low: readStockItems(lowStock) };
+  } catch {
+    return null;
+  }
+}
+
+export default function InventoryScreen() {
+  const locationId = useTerminalContextStore((s) => s.locationId);
+  const employeeId = useEmployeeSessionStore((s) => s.employee?.id ?? null);
+  const [items, setItems] = useState<StockItem[]>([]);
+  const [low, setLow] = useState<StockItem[]>([]);
+  const [locations, setLocations] = useState<StockLocation[]>([]);
+  const [loading, setLoading] = useState(true);
+  const [search, setSearch] = useState('');
+  const [open, setOpen] = useState<{ item: StockItem; action: StockAction } | null>(null);
+
+  const apply = useCallback((lists: StockLists | null) => {
+    if (lists) {
+      setItems(lists.items);
+      setLow(lists.low);
+    } else toast.error('Failed to load inventory');
+    setLoading(false);
+  }, []);
+
+  const refresh = useCallback(() => {
+    setLoading(true);
+    void fetchStockLists(locationId).then(apply);
+  }, [locationId, apply]);
+
+  useEffect(() => {
+    void fetchStockLists(locationId).then(apply);
+  }, [locationId, apply]);
+
+  useEffect(() => {
+    let live = true;
+    void Promise.allSettled([unwrapResult(posApi.getMyLocations()), unwrapResult(posApi.getBranches())]).then((replies) => {
+      if (!live) return;
+      setLocations(mergeLocations(...replies.map((reply) => (reply.status === 'fulfilled' ? readStockLocations(reply.value) : []))));
+    });
+    return () => {
+      live = false;
+    };
+  }, []);
+
+  const lowIds = useMemo(() => new Set(low.map((item) => item.itemId)), [low]);
+  const destinations = useMemo(() => locations.filter((location) => location.id !== locationId), [locations, locationId]);
+  const banner = lowStockBanner(low);
+  const shown = filterStockItems(items, search);
+
+  return (
+    <ScreenLayout
+      title="Inventory"
+      subtitle={`Branch ${locationId ?? ''}`}
+      actions={<button type="button" className="bo-button" onClick={refresh}>Refresh</button>}
+    >
+      <div className="bo">
+        {banner ? (
+          <div className="inventory-banner bo-tone-amber bo-toned" role="status">
+            <strong>{banner.headline}</strong>
+            {banner.names ? <span>{banner.names}</span> : null}
+          </div>
+        ) : null}
+        <SearchBar value={search} onChange={setSearch} placeholder="Search items…" />
+        {loading ? (
+          <Skeleton rows={8} />
+        ) : shown.length === 0 ? (
+          <EmptyState icon={<PackageSearch aria-hidden="true" />} title="No items found" />
+        ) : (
+          <ul className="bo-list inventory-list" aria-label="Stock">
+            {shown.map((item) => {
+              const isLow = lowIds.has(item.itemId);
+              return (
+                <li key={item.itemId} className="bo-row inventory-row">
+                  <div className="bo-row-main">
+                    <div className="bo-row-title">
+                      {item.name}
+                      {isLow ? <span className="bo-badge bo-toned bo-tone-amber">LOW</span> : null}
+                    </div>
+                    {item.sku ? <div className="bo-row-sub">{item.sku}</div> : null}
+                  </div>
+                  <div className={isLow ? 'inventory-qty bo-text-amber' : 'inventory-qty'}>
+                    {item.currentQty} <span className="bo-muted">{item.unit}</span>
+                  </div>
+                  <div className="inventory-actions">
+                    {STOCK_ACTIONS.map(({ action, label, tone }) => (
+                      <button
+                        key={action}
+                        type="button"
+                        className={`bo-button bo-toned bo-tone-${tone}`}
+                        aria-label={`${label} ${item.name}`}
+                        disabled={action === 'transfer' && destinations.length === 0}
+                        onClick={() => setOpen({ item, action })}
+                      >
+                        {label}
+                      </button>
+                    ))}
+                  </div>
+                </li>
+              );
+            })}
+          </ul>
+        )}
+      </div>
+      {open ? (
+        <MovementDialog
+          item={open.item}
+          action={open.action}
+          locationId={locationId}
+          employeeId={employeeId}
+          destinations={destinations}
+          onClose={() => setOpen(null)}
+          onRecorded={() => {
+            setOpen(null);
+            refresh();
+          }}
+        />
+      ) : null}
+    </ScreenLayout>
+  );
+}
