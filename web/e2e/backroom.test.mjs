@@ -12,7 +12,7 @@ const posts = async (backoffice, path) => (await backoffice.journal()).filter((e
 const go = (page, path) =>
   page.evaluate((to) => {
     window.history.pushState({}, '', to);
-    window.dispatchEvent(new PopStateEvent('popstate'));
+    window.dispatchEvent(new window.PopStateEvent('popstate'));
   }, path);
 
 async function shoot(page, name) {
@@ -91,6 +91,10 @@ describe('back-room screens against the stand-in back office', () => {
     await until(async () => (await row('Cold Brew').textContent()).includes('30'), 'the quantity after waste and transfer');
     await page.getByText('1 item low on stock').waitFor();
     await shoot(page, 'inventory');
+    await page.getByRole('button', { name: 'Toggle theme' }).click();
+    await page.getByRole('button', { name: 'Transfer Cold Brew' }).click();
+    await shoot(page, 'inventory-dark');
+    await page.getByRole('button', { name: 'Cancel' }).click();
 
     const stock = async (branch) => Object.fromEntries((await api('GET', `/pos/stock/inventory?branch_id=${branch}`)).items.map((i) => [i.name, i]));
     const here = await stock(1);
@@ -230,6 +234,8 @@ describe('back-room screens against the stand-in back office', () => {
     await page.locator('.bo-tile', { hasText: 'Opening float' }).getByText('$200.00').waitFor();
     await page.locator('.bo-tile', { hasText: 'Expected cash' }).getByText('$129.75').waitFor();
     await shoot(page, 'day-summary');
+    await page.getByRole('button', { name: 'Toggle theme' }).click();
+    await shoot(page, 'day-summary-dark');
 
     // No open session any more: the drop waits in the queue for the runner.
     await go(page, '/cash-drop');
