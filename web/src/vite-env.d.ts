@@ -7,6 +7,7 @@ interface ImportMetaEnv {
   readonly VITE_ASSET_ORIGIN: string;
   readonly VITE_ASSET_HOSTS: string;
   readonly VITE_COOKIE_DOMAIN: string;
+  readonly VITE_PAYMENT_CHECKOUT_ORIGIN: string;
 }
 
 interface ImportMeta {

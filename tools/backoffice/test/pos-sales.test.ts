@@ -105,6 +105,19 @@ describe('orders', () => {
     });
   }
 
+  it('splits an order by its lines, refusing unknown or repeated lines', async () => {
+    const created = await send('POST', '/pos/orders', { items: [flatWhite, { ...flatWhite, menu_item_id: 1, name: 'Espresso', quantity: 1, unit_price: 2.8 }] });
+    const [first, second] = created.body.items.map((item: { id: number }) => item.id);
+    const split = await send('POST', `/pos/orders/${created.body.id}/split`, { parts: 4, splits: [[first], [second]] });
+    assert.equal(split.status, 200);
+    assert.deepEqual(split.body.splits, [{ part: 1, amount: 7.8, item_ids: [first] }, { part: 2, amount: 2.8, item_ids: [second] }]);
+    for (const splits of [[[first], [999]], [[first], [first, second]], [[first, second]]]) {
+      assert.equal((await send('POST', `/pos/orders/${created.body.id}/split`, { parts: 2, splits })).status, 422);
+    }
+    // By count alone, as before.
+    assert.deepEqual((await send('POST', `/pos/orders/${created.body.id}/split`, { parts: 2 })).body.splits.map((s: { amount: number }) => s.amount), [5.3, 5.3]);
+  });
+
   it('pushes order and stock events to the owner', async () => {
     const { ws, messages } = await openSocket(bo, token);
     ws.send(JSON.stringify({ op: 'subscribe', topics: ['owner:100'] }));

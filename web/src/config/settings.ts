@@ -14,6 +14,8 @@ export interface BuildSettings {
   assetHosts: readonly string[];
   /** The maker's cookie domain, with its leading dot. */
   cookieDomain: string;
+  /** HTTPS origin of the payment host whose checkout page a QR code opens. */
+  paymentCheckoutOrigin: string;
 }
 
 function list(value: string | undefined): string[] {
@@ -30,4 +32,5 @@ export const buildSettings: BuildSettings = {
   assetOrigin: import.meta.env.VITE_ASSET_ORIGIN ?? '',
   assetHosts: list(import.meta.env.VITE_ASSET_HOSTS),
   cookieDomain: import.meta.env.VITE_COOKIE_DOMAIN ?? '',
+  paymentCheckoutOrigin: (import.meta.env.VITE_PAYMENT_CHECKOUT_ORIGIN ?? '').replace(/\/+$/, ''),
 };

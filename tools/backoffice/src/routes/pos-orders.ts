@@ -7,6 +7,22 @@ import type { RegisterRoutes } from './index.ts';
 
 const PAYMENT_METHODS = new Set(['card', 'cash', 'qr', 'other', 'gift_card', 'split']);
 
+/** Checks a split by lines: every id a line of the order, each line on at most one ticket. */
+function splitByLines(target: Order, lists: unknown[][]): number[][] {
+  if (lists.length < 2) throw new HttpError(422, 'A split needs at least two tickets');
+  const seen = new Set<number>();
+  return lists.map((list, ticket) => {
+    if (list.length === 0) throw new HttpError(422, `splits[${ticket}] holds no line`);
+    return list.map((raw) => {
+      const id = typeof raw === 'number' && Number.isInteger(raw) ? raw : Number.NaN;
+      if (!target.items.some((item) => item.id === id)) throw new HttpError(422, `splits[${ticket}] names ${String(raw)}, not a line of this order`);
+      if (seen.has(id)) throw new HttpError(422, `Line ${id} is on two tickets`);
+      seen.add(id);
+      return id;
+    });
+  });
+}
+
 /** Orders: creation with numbering, payment, void, refund, discounts, splits, hold and the kitchen. */
 export const register: RegisterRoutes = (router, app) => {
   const data = () => app.store.data;
@@ -135,7 +151,13 @@ export const register: RegisterRoutes = (router, app) => {
     const body = bodyRecord(ctx);
     const given = Array.isArray(body.splits) ? body.splits : [];
     let amounts: number[];
-    if (given.length > 0) {
+    let itemIds: number[][] | null = null;
+    if (given.length > 0 && given.every(Array.isArray)) {
+      // Splits by line: each list holds the ids of the order's lines on that ticket.
+      itemIds = splitByLines(target, given as unknown[][]);
+      const factor = target.subtotal > 0 ? target.total / target.subtotal : 0;
+      amounts = itemIds.map((ids) => round2(target.items.filter((item) => ids.includes(item.id)).reduce((sum, item) => sum + item.total, 0) * factor));
+    } else if (given.length > 0) {
       amounts = given.map((entry) => {
         const record = entry !== null && typeof entry === 'object' ? (entry as Record<string, unknown>) : { amount: entry };
         return round2(number(record, `amount`, { min: 0 }));
@@ -148,7 +170,7 @@ export const register: RegisterRoutes = (router, app) => {
       const share = Math.floor((target.total * 100) / parts) / 100;
       amounts = Array.from({ length: parts }, (_, index) => (index === parts - 1 ? round2(target.total - share * (parts - 1)) : share));
     }
-    target.splits = amounts.map((amount, index) => ({ part: index + 1, amount }));
+    target.splits = amounts.map((amount, index) => ({ part: index + 1, amount, ...(itemIds ? { item_ids: itemIds[index] } : {}) }));
     target.updated_at = now();
     return json(200, { order_id: target.id, total: target.total, splits: target.splits });
   });

@@ -66,7 +66,7 @@ export interface Order {
   refunded_amount: number;
   payment_method: string | null;
   payments: Payment[];
-  splits: { part: number; amount: number }[];
+  splits: { part: number; amount: number; item_ids?: number[] }[];
   void_reason: string | null;
   refund_reason: string | null;
   created_at: string;

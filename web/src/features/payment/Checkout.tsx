@@ -1,0 +1,188 @@
+import { Banknote, CreditCard, Loader2, Smartphone, type LucideIcon } from 'lucide-react';
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { useNavigate } from 'react-router';
+import { toast } from 'sonner';
+import { formatMoney } from '@/components/format';
+import { POSLayout } from '@/components/frame/POSLayout';
+import { buildSettings } from '@/config/settings';
+import { useCartStore, type CartLine } from '@/stores/cart/cartStore';
+import { useSettingsStore } from '@/stores/settings';
+import { useTerminalContextStore } from '@/stores/terminalContext';
+import { checkoutAmounts, computeCashTender, type CheckoutAmounts, makeLocalOrderId, qrCheckoutLink } from './amounts';
+import { chargeSale, defaultChargeDeps, PAYMENT_FAILED, type SaleSnapshot } from './chargeSale';
+import { buildOrderCreatePayload, positiveIntegerId, type PaymentMethodId } from './orderPayload';
+import { QrPanel } from './QrPanel';
+import { TipSelector } from './TipSelector';
+import './payment.css';
+
+const METHODS: ReadonlyArray<{ id: PaymentMethodId; label: string; icon: LucideIcon }> = [
+  { id: 'card', label: 'Card', icon: CreditCard },
+  { id: 'cash', label: 'Cash', icon: Banknote },
+  { id: 'qr', label: 'QR Pay', icon: Smartphone },
+];
+
+/** Takes payment for the active cart in one tender. */
+export function Checkout() {
+  const navigate = useNavigate();
+  const cart = useCartStore();
+  const settings = useSettingsStore();
+  const locationId = useTerminalContextStore((s) => s.locationId);
+  const [localOrderId] = useState(() => makeLocalOrderId());
+  const [method, setMethod] = useState<PaymentMethodId>('card');
+  const [processing, setProcessing] = useState(false);
+  const [receivedText, setReceivedText] = useState('');
+  const [qrConfirmed, setQrConfirmed] = useState(false);
+  const [tip, setTip] = useState(0);
+  // A sale being finished (printing): the cart is already new, the screen still shows the sale.
+  const [finishing, setFinishing] = useState<{ lines: CartLine[]; amounts: CheckoutAmounts } | null>(null);
+  const charging = useRef(false);
+
+  const tipsOn = settings.features.tips === true;
+  const lines = finishing?.lines ?? cart.items;
+  const amounts = finishing?.amounts ?? checkoutAmounts(cart.total(), settings.taxRate, tipsOn ? tip : 0);
+  const { subtotal, tax, total, taxPercent } = amounts;
+  const tender = computeCashTender(receivedText, total);
+  const money = (amount: number) => formatMoney(amount, settings.currency);
+  const link = useMemo(() => qrCheckoutLink(buildSettings.paymentCheckoutOrigin, localOrderId, total), [localOrderId, total]);
+
+  const empty = cart.items.length === 0 && finishing === null;
+  useEffect(() => {
+    if (empty) void navigate('/', { replace: true });
+  }, [empty, navigate]);
+  if (empty) return null;
+
+  const serverOrderId = positiveIntegerId(cart.serverOrderId);
+  const disabled = processing || (method === 'cash' && !tender.canCharge) || (method === 'qr' && !qrConfirmed);
+
+  const confirm = async () => {
+    if (charging.current) return;
+    charging.current = true;
+    setProcessing(true);
+    const snapshot: SaleSnapshot = {
+      localOrderId,
+      lines: cart.items,
+      amounts,
+      method,
+      tender,
+      payload: buildOrderCreatePayload(
+        { ...cart, locationId, tablesEnabled: settings.features.tables === true },
+        { kind: 'checkout', paymentMethod: method },
+      ),
+      serverOrderId: cart.serverOrderId,
+      customerId: cart.customerId,
+      printer: settings.printer,
+      businessName: settings.business.name,
+      cashDrawerEnabled: settings.features.cashDrawer === true,
+    };
+    const deps = defaultChargeDeps((path) => void navigate(path), {
+      warning: (text) => void toast.warning(text),
+      success: (text) => void toast.success(text),
+    });
+    try {
+      await chargeSale(snapshot, { ...deps, newOrder: () => { setFinishing({ lines: snapshot.lines, amounts }); deps.newOrder(); } });
+    } catch {
+      toast.error(PAYMENT_FAILED);
+      charging.current = false;
+    } finally {
+      setProcessing(false);
+    }
+  };
+
+  return (
+    <POSLayout>
+      <div className="checkout-page">
+        <div className="checkout-card">
+          <button type="button" className="pay-link" onClick={() => void navigate('/')}>
+            ← Back to POS
+          </button>
+          <div className="checkout-titlebar">
+            <h1>Payment</h1>
+            <div className="checkout-title-actions">
+              <button
+                type="button"
+                className="pay-secondary"
+                onClick={() => void navigate(`/split-bill/${serverOrderId ?? 'current'}`)}
+              >
+                Split Payment
+              </button>
+              {serverOrderId !== null ? (
+                <button type="button" className="pay-secondary" onClick={() => void navigate(`/payment/${serverOrderId}`)}>
+                  Multi-pay
+                </button>
+              ) : null}
+            </div>
+          </div>
+
+          <ul className="checkout-lines" aria-label="Order lines">
+            {lines.map((line) => (
+              <li key={line.lineId}>
+                <span>{`${line.quantity}× ${line.name}`}</span>
+                <span>{money(line.price * line.quantity)}</span>
+              </li>
+            ))}
+          </ul>
+          <dl className="checkout-totals">
+            <div><dt>Subtotal</dt><dd>{money(subtotal)}</dd></div>
+            <div><dt>{`Tax (${taxPercent}%)`}</dt><dd>{money(tax)}</dd></div>
+            {amounts.tip > 0 ? <div><dt>Tip</dt><dd>{money(amounts.tip)}</dd></div> : null}
+            <div className="checkout-total"><dt>Total</dt><dd>{money(total)}</dd></div>
+          </dl>
+
+          {tipsOn ? <TipSelector subtotal={subtotal} onTipChange={setTip} /> : null}
+
+          <div className="pay-methods" role="group" aria-label="Payment method">
+            {METHODS.map(({ id, label, icon: Icon }) => (
+              <button
+                key={id}
+                type="button"
+                className={method === id ? 'pay-method is-selected' : 'pay-method'}
+                aria-pressed={method === id}
+                onClick={() => setMethod(id)}
+              >
+                <Icon aria-hidden="true" />
+                {label}
+              </button>
+            ))}
+          </div>
+
+          <div className="pay-panel">
+            {method === 'card' ? <p className="pay-muted">Present card to terminal or tap to pay.</p> : null}
+            {method === 'cash' ? (
+              <div className="cash-panel">
+                <label>
+                  <span>Amount received</span>
+                  <input
+                    type="number"
+                    step="0.01"
+                    min={total}
+                    inputMode="decimal"
+                    placeholder={money(total)}
+                    value={receivedText}
+                    onChange={(event) => setReceivedText(event.target.value)}
+                  />
+                </label>
+                {tender.change !== undefined && tender.change >= 0 ? (
+                  <p className="cash-change fade-in">{`Change: ${money(tender.change)}`}</p>
+                ) : null}
+              </div>
+            ) : null}
+            {method === 'qr' ? (
+              <QrPanel link={link} total={total} currency={settings.currency} confirmed={qrConfirmed} onConfirm={() => setQrConfirmed(true)} />
+            ) : null}
+          </div>
+
+          <button type="button" className="pay-confirm" disabled={disabled} onClick={() => void confirm()}>
+            {processing ? (
+              <>
+                <Loader2 className="spin" aria-hidden="true" />
+                Processing…
+              </>
+            ) : (
+              `Confirm Payment · ${money(total)}`
+            )}
+          </button>
+        </div>
+      </div>
+    </POSLayout>
+  );
+}

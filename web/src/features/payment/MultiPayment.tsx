@@ -1,0 +1,207 @@
+import { Banknote, CreditCard, Ellipsis, Gift, Loader2, type LucideIcon } from 'lucide-react';
+import { useEffect, useState } from 'react';
+import { useNavigate, useParams } from 'react-router';
+import { toast } from 'sonner';
+import { unwrapResult } from '@/api/result';
+import { posApi } from '@/api/posApi';
+import { formatMoney } from '@/components/format';
+import { ScreenLayout } from '@/components/frame/ScreenLayout';
+import { roundMoney } from '@/stores/money';
+import { useSettingsStore } from '@/stores/settings';
+import { PAYMENT_FAILED } from './chargeSale';
+import { positiveIntegerId } from './orderPayload';
+import { normalizeOrder, type OrderRecord } from './orderRecord';
+import { COVERED_BELOW, FinalizeError, finalizeBody, newTenderId, tenderAmount, tenderTotals, type Tender, type TenderMethod } from './tenders';
+import { TipSelector } from './TipSelector';
+import './payment.css';
+
+const TENDER_METHODS: ReadonlyArray<{ id: TenderMethod; label: string; icon: LucideIcon }> = [
+  { id: 'cash', label: 'Cash', icon: Banknote },
+  { id: 'card', label: 'Card', icon: CreditCard },
+  { id: 'gift_card', label: 'Gift Card', icon: Gift },
+  { id: 'other', label: 'Other', icon: Ellipsis },
+];
+const methodLabel = (method: TenderMethod) => TENDER_METHODS.find((m) => m.id === method)?.label ?? method;
+
+type Loaded = { state: 'loading' } | { state: 'done'; order: OrderRecord | null };
+
+function useOrderToCharge(orderIdParam: string | undefined): Loaded {
+  const valid = positiveIntegerId(orderIdParam) !== null;
+  const [answer, setAnswer] = useState<{ key: string; order: OrderRecord | null } | null>(null);
+  useEffect(() => {
+    if (!valid || orderIdParam === undefined) return undefined;
+    let live = true;
+    unwrapResult(posApi.getOrder(positiveIntegerId(orderIdParam) ?? orderIdParam))
+      .then((reply) => {
+        if (live) setAnswer({ key: orderIdParam, order: normalizeOrder(reply) });
+      })
+      .catch(() => {
+        if (!live) return;
+        toast.error('Could not load the order to charge');
+        setAnswer({ key: orderIdParam, order: null });
+      });
+    return () => {
+      live = false;
+    };
+  }, [orderIdParam, valid]);
+  if (!valid) return { state: 'done', order: null };
+  return answer !== null && answer.key === orderIdParam ? { state: 'done', order: answer.order } : { state: 'loading' };
+}
+
+/** Charges an order that exists on the server with several tenders. */
+export default function MultiPayment() {
+  const { orderId } = useParams();
+  const loaded = useOrderToCharge(orderId);
+  const subtitle = `Order #${orderId ?? ''}`;
+  return (
+    <ScreenLayout title="Payment" subtitle={subtitle}>
+      {loaded.state === 'loading' ? (
+        <div className="mp-loading" role="status" aria-label="Loading order">
+          <Loader2 className="spin" aria-hidden="true" />
+        </div>
+      ) : loaded.order === null ? (
+        <p className="pay-muted">Couldn't load this order. Go back and reopen it from the order list.</p>
+      ) : (
+        <TenderScreen key={loaded.order.id} order={loaded.order} orderIdParam={orderId} />
+      )}
+    </ScreenLayout>
+  );
+}
+
+function TenderScreen({ order, orderIdParam }: { order: OrderRecord; orderIdParam: string | undefined }) {
+  const navigate = useNavigate();
+  const currency = useSettingsStore((s) => s.currency);
+  const tipsOn = useSettingsStore((s) => s.features.tips === true);
+  const [tip, setTip] = useState(0);
+  const [method, setMethod] = useState<TenderMethod>('cash');
+  const [field, setField] = useState('');
+  const [tenders, setTenders] = useState<Tender[]>([]);
+  const [busy, setBusy] = useState(false);
+  const money = (amount: number) => formatMoney(amount, currency);
+  const tipAmount = tipsOn ? roundMoney(tip) : 0;
+  const { total, paid, remaining } = tenderTotals(order.total, tipAmount, tenders);
+  const lineCount = order.items.length;
+
+  const add = () => {
+    const amount = tenderAmount(field, remaining);
+    if (amount === null) return;
+    setTenders((list) => [...list, { id: newTenderId(), method, amount, createdAt: new Date().toISOString() }]);
+    setField('');
+  };
+
+  const finalize = async () => {
+    if (remaining > COVERED_BELOW) {
+      toast.error('Remaining balance not covered');
+      return;
+    }
+    setBusy(true);
+    try {
+      const { orderId, body } = finalizeBody(orderIdParam, tenders);
+      await unwrapResult(posApi.chargeOrder(orderId, body));
+      toast.success('Payment complete');
+      void navigate('/receipts');
+    } catch (failure) {
+      toast.error(failure instanceof FinalizeError ? failure.message : PAYMENT_FAILED);
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  return (
+    <div className="mp-page">
+      <div className="mp-column">
+        <section className="pay-card" aria-label="Items purchased">
+          <div className="pay-card-head">
+            <h2>Items purchased</h2>
+            <span className="pay-muted">{`${lineCount} ${lineCount === 1 ? 'line' : 'lines'} · #${order.number ?? order.id}`}</span>
+          </div>
+          {lineCount === 0 ? (
+            <p className="pay-muted">No items were returned for this order.</p>
+          ) : (
+            <ul className="mp-items">
+              {order.items.map((item, index) => (
+                <li key={`${item.id}-${index}`}>
+                  <span>
+                    {`${item.quantity}x ${item.name}`}
+                    <span className="mp-item-meta">{`${money(item.price)} each${item.sku ? ` · ${item.sku}` : ''}`}</span>
+                    {item.notes ? <span className="mp-item-meta">{`Note: ${item.notes}`}</span> : null}
+                  </span>
+                  <span>{money(item.total ?? item.price * item.quantity)}</span>
+                </li>
+              ))}
+            </ul>
+          )}
+        </section>
+        <section className="pay-card" aria-label="Totals">
+          <dl className="checkout-totals">
+            <div><dt>Subtotal</dt><dd>{money(order.subtotal)}</dd></div>
+            <div><dt>Tax</dt><dd>{money(order.tax)}</dd></div>
+            {tipsOn ? <div><dt>Tip</dt><dd>{money(tipAmount)}</dd></div> : null}
+            <div className="checkout-total"><dt>Total</dt><dd>{money(total)}</dd></div>
+            <div><dt>Paid</dt><dd>{money(paid)}</dd></div>
+            <div><dt>Remaining</dt><dd>{money(remaining)}</dd></div>
+          </dl>
+        </section>
+        {tipsOn ? (
+          <section className="pay-card">
+            <TipSelector subtotal={order.subtotal + order.tax} onTipChange={setTip} />
+          </section>
+        ) : null}
+      </div>
+
+      <div className="mp-column">
+        <section className="pay-card">
+          <div className="pay-methods mp-methods" role="group" aria-label="Payment method">
+            {TENDER_METHODS.map(({ id, label, icon: Icon }) => (
+              <button
+                key={id}
+                type="button"
+                className={method === id ? 'pay-method is-selected' : 'pay-method'}
+                aria-pressed={method === id}
+                onClick={() => setMethod(id)}
+              >
+                <Icon aria-hidden="true" />
+                {label}
+              </button>
+            ))}
+          </div>
+          <div className="mp-amount">
+            <label>
+              <span>Amount</span>
+              <input
+                type="number"
+                step="0.01"
+                min="0"
+                inputMode="decimal"
+                placeholder={remaining.toFixed(2)}
+                value={field}
+                onChange={(event) => setField(event.target.value)}
+              />
+            </label>
+            <button type="button" className="pay-secondary" onClick={add}>
+              Add Payment
+            </button>
+          </div>
+          {tenders.length > 0 ? (
+            <ul className="tender-list" aria-label="Payments">
+              {tenders.map((tender) => (
+                <li key={tender.id}>
+                  <span>{methodLabel(tender.method)}</span>
+                  <span>
+                    {money(tender.amount)}
+                    <button type="button" className="pay-danger" onClick={() => setTenders((list) => list.filter((t) => t.id !== tender.id))}>
+                      Remove
+                    </button>
+                  </span>
+                </li>
+              ))}
+            </ul>
+          ) : null}
+          <button type="button" className="pay-confirm" disabled={busy || remaining > COVERED_BELOW} onClick={() => void finalize()}>
+            {busy ? 'Processing…' : `Finalize ${money(total)}`}
+          </button>
+        </section>
+      </div>
+    </div>
+  );
+}

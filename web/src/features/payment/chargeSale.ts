@@ -1,0 +1,182 @@
+import { unwrapResult } from '@/api/result';
+import { posApi } from '@/api/posApi';
+import type { CartLine } from '@/stores/cart/cartStore';
+import { useCartStore } from '@/stores/cart/cartStore';
+import { useCashDrawerStore } from '@/stores/cashDrawer';
+import { roundMoney } from '@/stores/money';
+import { isRecord } from '@/stores/persist';
+import { useOfflineQueueStore } from '@/stores/queues/offlineQueue';
+import { useReceiptsStore } from '@/stores/receipts';
+import type { PrinterSettings } from '@/stores/settings';
+import type { CashTender, CheckoutAmounts } from './amounts';
+import { loyaltyPoints } from './amounts';
+import { positiveIntegerId, type OrderCreatePayload, type PaymentMethodId } from './orderPayload';
+import { openDrawerFromSettings, printSaleReceipt, type PrintOutcome, type Sale } from './printing';
+
+export const PAYMENT_FAILED = 'Payment failed. Please try again.';
+export const QUEUED_OFFLINE = 'Cash order saved offline. It will sync when connection returns.';
+
+/** Everything the sequence works on, taken when the cashier confirms. */
+export interface SaleSnapshot {
+  localOrderId: string;
+  lines: CartLine[];
+  amounts: CheckoutAmounts;
+  method: PaymentMethodId;
+  tender: CashTender;
+  payload: OrderCreatePayload;
+  serverOrderId: unknown;
+  customerId: unknown;
+  printer: PrinterSettings;
+  businessName: string;
+  cashDrawerEnabled: boolean;
+}
+
+export interface ChargeDeps {
+  createOrder: (payload: OrderCreatePayload) => Promise<unknown>;
+  chargeOrder: (orderId: number, body: { payment_method: string; amount_paid: number }) => Promise<unknown>;
+  earnLoyaltyPoints: (body: { customer_id: number; points: number; order_id: number }) => Promise<unknown>;
+  enqueueCashOrder: (order: OrderCreatePayload, amountPaid: number, serverOrderId: number | null) => void;
+  recordCashSale: (amount: number, reason: string) => void;
+  addReceipt: (record: Parameters<ReturnType<typeof useReceiptsStore.getState>['add']>[0]) => void;
+  /** Remembers an order the server created, so that trying again charges it instead of a new one. */
+  keepServerOrder: (orderId: number) => void;
+  newOrder: () => void;
+  printSaleReceipt: (sale: Sale) => Promise<PrintOutcome>;
+  openDrawerFromSettings: (printer: PrinterSettings) => Promise<PrintOutcome>;
+  notify: { warning: (text: string) => void; success: (text: string) => void };
+  navigate: (path: string) => void;
+  now: () => Date;
+}
+
+export function defaultChargeDeps(navigate: (path: string) => void, notify: ChargeDeps['notify']): ChargeDeps {
+  return {
+    createOrder: (payload) => unwrapResult(posApi.createOrder(payload)),
+    chargeOrder: (orderId, body) => unwrapResult(posApi.chargeOrder(orderId, body)),
+    earnLoyaltyPoints: (body) => unwrapResult(posApi.earnLoyaltyPoints(body)),
+    enqueueCashOrder: (order, amountPaid, serverOrderId) => {
+      const queue = useOfflineQueueStore.getState();
+      const entry = queue.enqueue(order, { payment_method: 'cash', amount_paid: amountPaid });
+      if (serverOrderId !== null) queue.patch(entry.id, { serverOrderId });
+    },
+    recordCashSale: (amount, reason) => useCashDrawerStore.getState().recordCashSale(amount, reason),
+    addReceipt: (record) => useReceiptsStore.getState().add(record),
+    keepServerOrder: (orderId) => useCartStore.getState().setServerOrderId(orderId),
+    newOrder: () => useCartStore.getState().newOrder(),
+    printSaleReceipt,
+    openDrawerFromSettings,
+    notify,
+    navigate,
+    now: () => new Date(),
+  };
+}
+
+/** The new order's id from a create reply: `orderId`, else `id`, a positive integer. */
+export function createdOrderId(reply: unknown): number | null {
+  if (!isRecord(reply)) return null;
+  return positiveIntegerId(reply.orderId) ?? positiveIntegerId(reply.id);
+}
+
+/** An answer the local-first layer made up while it queued the write. */
+const isPlaceholder = (reply: unknown): boolean => isRecord(reply) && reply.pendingSync === true;
+
+type Outcome = { kind: 'online'; orderId: number } | { kind: 'queued' };
+
+async function recordOnServer(sale: SaleSnapshot, deps: ChargeDeps): Promise<Outcome> {
+  const amountPaid = roundMoney(sale.amounts.total);
+  const existing = positiveIntegerId(sale.serverOrderId);
+  let created: number | null = null;
+  try {
+    let orderId = existing;
+    if (orderId === null) {
+      const reply = await deps.createOrder(sale.payload);
+      orderId = createdOrderId(reply);
+      if (orderId === null) throw new Error('Order creation did not return a valid order ID.');
+      // A made-up local id means nothing on the server; only a real one is worth charging again.
+      if (!isPlaceholder(reply)) {
+        created = orderId;
+        if (sale.method !== 'cash') deps.keepServerOrder(orderId);
+      }
+    }
+    await deps.chargeOrder(orderId, { payment_method: sale.method, amount_paid: amountPaid });
+    if (sale.method === 'cash') deps.recordCashSale(sale.amounts.total, sale.localOrderId);
+    return { kind: 'online', orderId };
+  } catch (failure) {
+    if (sale.method !== 'cash' || existing !== null) throw failure;
+    // The order may already exist on the server with only its payment missing: then the queue
+    // posts just the payment, never a second order.
+    deps.enqueueCashOrder(sale.payload, amountPaid, created);
+    deps.recordCashSale(sale.amounts.total, sale.localOrderId);
+    return { kind: 'queued' };
+  }
+}
+
+function earnPoints(sale: SaleSnapshot, orderId: number, deps: ChargeDeps): void {
+  const customerId = positiveIntegerId(sale.customerId);
+  const points = loyaltyPoints(sale.amounts.total);
+  if (customerId === null || points <= 0) return;
+  deps
+    .earnLoyaltyPoints({ customer_id: customerId, points, order_id: orderId })
+    .then(() => deps.notify.success(`+${points} loyalty points earned`))
+    .catch(() => undefined);
+}
+
+function receiptMethod(method: PaymentMethodId): string {
+  return method === 'qr' ? 'other' : method;
+}
+
+async function printAndOpenDrawer(sale: SaleSnapshot, deps: ChargeDeps): Promise<void> {
+  const cash = sale.method === 'cash';
+  const kickDrawer = cash && sale.cashDrawerEnabled && sale.printer.cashDrawerKick;
+  const outcome = await deps.printSaleReceipt({
+    printer: sale.printer,
+    items: sale.lines,
+    subtotal: sale.amounts.subtotal,
+    taxAmount: sale.amounts.tax,
+    discountAmount: 0,
+    tipAmount: sale.amounts.tip,
+    total: sale.amounts.total,
+    paymentMethod: sale.method,
+    amountPaid: cash ? sale.tender.received : sale.amounts.total,
+    changeDue: cash ? (sale.tender.change ?? 0) : 0,
+    orderNumber: sale.localOrderId,
+    businessName: sale.businessName,
+    kickDrawer,
+  });
+  if (outcome.kind === 'print_failed') {
+    deps.notify.warning(`Receipt not printed: ${outcome.error ?? ''}`);
+    if (kickDrawer) {
+      const drawer = await deps.openDrawerFromSettings(sale.printer);
+      if (drawer.kind === 'drawer_failed') deps.notify.warning(`Cash drawer did not open: ${drawer.error ?? ''}`);
+    }
+  } else if (outcome.kind === 'drawer_failed') {
+    deps.notify.warning(`Cash drawer did not open: ${outcome.error ?? ''}`);
+  }
+}
+
+/**
+ * Records the sale (server order and payment, or the offline queue for cash), keeps the local
+ * records, starts a new cart, prints and opens the last receipt. Throws `PAYMENT_FAILED` when
+ * the sale could not be recorded; then nothing local has changed.
+ */
+export async function chargeSale(sale: SaleSnapshot, deps: ChargeDeps): Promise<void> {
+  let outcome: Outcome;
+  try {
+    outcome = await recordOnServer(sale, deps);
+  } catch {
+    throw new Error(PAYMENT_FAILED);
+  }
+  const at = deps.now().toISOString();
+  deps.addReceipt({
+    id: `receipt-${sale.localOrderId}`,
+    orderId: sale.localOrderId,
+    total: sale.amounts.total,
+    printedAt: at,
+    items: sale.lines.map((line) => ({ name: line.name, qty: line.quantity, price: line.unitPrice })),
+    payments: [{ id: `payment-${sale.localOrderId}`, method: receiptMethod(sale.method), amount: sale.amounts.total, createdAt: at }],
+  });
+  deps.newOrder();
+  if (outcome.kind === 'queued') deps.notify.warning(QUEUED_OFFLINE);
+  else earnPoints(sale, outcome.orderId, deps);
+  await printAndOpenDrawer(sale, deps);
+  deps.navigate('/receipt');
+}

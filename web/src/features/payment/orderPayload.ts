@@ -1,0 +1,95 @@
+import type { CartLine } from '@/stores/cart/cartStore';
+
+export type PaymentMethodId = 'card' | 'cash' | 'qr';
+
+/** One cart line as the order create sends it. */
+export type OrderCreateItem = {
+  menu_item_id: number;
+  name: string;
+  quantity: number;
+  unit_price: number;
+  discount_pct: number;
+  tax_rate: number;
+  notes: string;
+};
+
+/**
+ * The body of POST /pos/orders (keys sent as written). The same record is what the offline
+ * order queue keeps and replays unchanged.
+ */
+export type OrderCreatePayload = {
+  location_id?: number;
+  table_id?: number;
+  type?: string;
+  customer_id?: number;
+  customer_name?: string;
+  payment_method?: PaymentMethodId;
+  notes?: string;
+  items: OrderCreateItem[];
+};
+
+/** What the payload is built from: the cart's fields and the terminal's context. */
+export interface OrderSource {
+  items: readonly CartLine[];
+  tableId: unknown;
+  orderType: unknown;
+  customerId: unknown;
+  customerName: unknown;
+  notes: unknown;
+  locationId: unknown;
+  tablesEnabled: boolean;
+}
+
+/**
+ * `checkout` sends quantities and prices as the cart holds them, `type` only when non-empty, and
+ * the payment method; `terminal` ("Complete Order") normalises each line, always sends `type`
+ * and never a payment method.
+ */
+export type OrderForm = { kind: 'checkout'; paymentMethod: PaymentMethodId } | { kind: 'terminal' };
+
+const numberOr = (value: unknown, fallback: number): number =>
+  typeof value === 'number' && Number.isFinite(value) ? value : fallback;
+
+function itemOf(line: CartLine, form: OrderForm): OrderCreateItem {
+  const terminal = form.kind === 'terminal';
+  const quantity = terminal ? (Number.isInteger(line.quantity) && line.quantity > 0 ? line.quantity : 1) : line.quantity;
+  const unitPrice = terminal ? (numberOr(line.unitPrice, -1) >= 0 ? line.unitPrice : 0) : line.unitPrice;
+  return {
+    menu_item_id: line.productId,
+    name: line.name,
+    quantity,
+    unit_price: unitPrice,
+    discount_pct: numberOr(line.discountPct, 0),
+    tax_rate: numberOr(line.taxRate, 0),
+    notes: typeof line.notes === 'string' ? line.notes : '',
+  };
+}
+
+export function buildOrderCreatePayload(source: OrderSource, form: OrderForm): OrderCreatePayload {
+  const payload: OrderCreatePayload = { items: [] };
+  const locationId = positiveIntegerId(source.locationId);
+  if (locationId !== null) payload.location_id = locationId;
+  if (source.tablesEnabled) {
+    const tableId = positiveIntegerId(source.tableId);
+    if (tableId !== null) payload.table_id = tableId;
+  }
+  const orderType = typeof source.orderType === 'string' ? source.orderType : '';
+  if (form.kind === 'terminal' || orderType !== '') payload.type = orderType;
+  const customerId = positiveIntegerId(source.customerId);
+  if (customerId !== null) payload.customer_id = customerId;
+  if (typeof source.customerName === 'string' && source.customerName !== '') payload.customer_name = source.customerName;
+  if (form.kind === 'checkout') payload.payment_method = form.paymentMethod;
+  payload.notes = typeof source.notes === 'string' ? source.notes : '';
+  payload.items = source.items.map((line) => itemOf(line, form));
+  return payload;
+}
+
+/** A positive integer given as a number or as a text that is one after trimming; else null. */
+export function positiveIntegerId(value: unknown): number | null {
+  if (typeof value === 'number') return Number.isInteger(value) && value > 0 ? value : null;
+  if (typeof value !== 'string') return null;
+  const text = value.trim();
+  if (!/^\d+$/.test(text)) return null;
+  const id = Number(text);
+  return Number.isSafeInteger(id) && id > 0 ? id : null;
+}
