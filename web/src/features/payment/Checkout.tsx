@@ -39,7 +39,7 @@ export function Checkout() {
 
   const tipsOn = settings.features.tips === true;
   const lines = finishing?.lines ?? cart.items;
-  const amounts = finishing?.amounts ?? checkoutAmounts(cart.total(), settings.taxRate, tipsOn ? tip : 0);
+  const amounts = finishing?.amounts ?? checkoutAmounts(cart, settings.taxRate, tipsOn ? tip : 0);
   const { subtotal, tax, total, taxPercent } = amounts;
   const tender = computeCashTender(receivedText, total);
   const money = (amount: number) => formatMoney(amount, settings.currency);

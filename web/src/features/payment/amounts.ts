@@ -1,3 +1,5 @@
+import type { CartData } from '@/stores/cart/cartStore';
+import { lineTotal, orderDiscountAmount, subtotal as linesSubtotal, total as cartTotal } from '@/stores/cart/pricing';
 import { roundMoney } from '@/stores/money';
 
 export interface CheckoutAmounts {
@@ -9,16 +11,23 @@ export interface CheckoutAmounts {
   taxPercent: number;
 }
 
+type PricedCart = Pick<CartData, 'items' | 'orderDiscount' | 'tipAmount' | 'payments'>;
+
 /**
- * The sale's amounts as the terminal shows them: the cart's own amount (which already carries
- * per-line tax) as Subtotal, the terminal-wide rate on top, then the tip. Each part is rounded to
- * cents so that the rows shown always add up to the Total that is charged.
+ * The sale's amounts, computed as the terminal's order panel computes them: the cart's own
+ * amount (lines with their own tax) as Subtotal; the terminal-wide rate only on lines that carry
+ * no rate of their own, after the order discount; then the tip. Each row is rounded to cents so
+ * the rows shown always add up to the Total that is charged.
  */
-export function checkoutAmounts(cartTotal: number, taxRate: number, tip: number): CheckoutAmounts {
-  const subtotal = roundMoney(cartTotal);
-  const tax = roundMoney(subtotal * taxRate);
+export function checkoutAmounts(cart: PricedCart, taxRate: number, tip: number): CheckoutAmounts {
+  const rate = Number.isFinite(taxRate) && taxRate > 0 ? taxRate : 0;
+  const lines = linesSubtotal(cart);
+  const afterDiscount = lines > 0 ? (lines - orderDiscountAmount(cart)) / lines : 0;
+  const untaxed = cart.items.filter((line) => !(line.taxRate > 0)).reduce((sum, line) => sum + lineTotal(line), 0);
+  const subtotal = roundMoney(cartTotal(cart));
+  const tax = roundMoney(untaxed * afterDiscount * rate);
   const tipAmount = roundMoney(tip);
-  return { subtotal, tax, tip: tipAmount, total: roundMoney(subtotal + tax + tipAmount), taxPercent: Math.round(taxRate * 100) };
+  return { subtotal, tax, tip: tipAmount, total: roundMoney(subtotal + tax + tipAmount), taxPercent: Math.round(rate * 100) };
 }
 
 export interface CashTender {

@@ -66,7 +66,7 @@ function itemOf(line: CartLine, form: OrderForm): OrderCreateItem {
 }
 
 export function buildOrderCreatePayload(source: OrderSource, form: OrderForm): OrderCreatePayload {
-  const payload: OrderCreatePayload = { items: [] };
+  const payload: Omit<OrderCreatePayload, 'items'> = {};
   const locationId = positiveIntegerId(source.locationId);
   if (locationId !== null) payload.location_id = locationId;
   if (source.tablesEnabled) {
@@ -80,8 +80,7 @@ export function buildOrderCreatePayload(source: OrderSource, form: OrderForm): O
   if (typeof source.customerName === 'string' && source.customerName !== '') payload.customer_name = source.customerName;
   if (form.kind === 'checkout') payload.payment_method = form.paymentMethod;
   payload.notes = typeof source.notes === 'string' ? source.notes : '';
-  payload.items = source.items.map((line) => itemOf(line, form));
-  return payload;
+  return { ...payload, items: source.items.map((line) => itemOf(line, form)) };
 }
 
 /** A positive integer given as a number or as a text that is one after trimming; else null. */

@@ -1,0 +1,280 @@
+import assert from 'node:assert/strict';
+import { after, before, beforeEach, describe, it } from 'node:test';
+import { launchBrowser, signInDirectly, startBackoffice, until } from './harness.mjs';
+
+const CASHIER = {
+  id: '202', posUserId: '1202', locationId: 1, name: 'Sam Rivera', role: 'cashier',
+  capabilities: { canVoid: false, canRefund: false, canOpenDrawer: true, canApplyDiscount: true, maxDiscountPct: 10 },
+};
+
+/** A cart line as the cart store keeps it. */
+function cartLine(productId, name, unitPrice, quantity, taxRate) {
+  const lineId = `${productId}::`;
+  return { lineId, id: lineId, productId, name, unitPrice, price: unitPrice, quantity, modifiers: [], discountPct: 0, discountAmount: 0, taxRate, status: 'pending' };
+}
+const ESPRESSOS = cartLine(1, 'Espresso', 2.8, 2, 10);
+const FLAT_WHITE = cartLine(3, 'Flat White', 3.9, 1, 0);
+
+function cart(items, over = {}) {
+  return {
+    items, serverOrderId: null, orderId: null, orderType: 'takeaway', branchId: 1, terminalId: 1, employeeId: 202,
+    tableId: null, floorId: null, tableNumber: null, customerId: null, customerName: null, notes: '', isHeld: false,
+    orderDiscount: null, tipAmount: 0, payments: [], ...over,
+  };
+}
+
+/** Persisted stores as the terminal writes them, put in place once before the first page runs. */
+function seed(context, stores) {
+  const entries = {
+    'pos-terminal-context': { state: { locationId: 1, terminalId: 1 }, version: 0 },
+    'employee-session': { state: { employee: CASHIER, isActive: true }, version: 0 },
+    ...stores,
+  };
+  return context.addInitScript((values) => {
+    if (window.sessionStorage.getItem('e2e-seeded')) return;
+    window.sessionStorage.setItem('e2e-seeded', '1');
+    for (const [name, value] of Object.entries(values)) localStorage.setItem(name, value);
+  }, Object.fromEntries(Object.entries(entries).map(([name, value]) => [name, JSON.stringify(value)])));
+}
+const withCart = (items, over) => ({ 'pos-active-cart': { state: cart(items, over), version: 1 } });
+
+const stored = (page, name) => page.evaluate((key) => JSON.parse(localStorage.getItem(key) ?? 'null')?.state ?? null, name);
+const posts = async (backoffice, pattern) =>
+  (await backoffice.journal()).filter((e) => e.method === 'POST' && pattern.test(e.path));
+const ORDER_CREATE = /^\/pos\/orders$/;
+const PAYMENT = /^\/pos\/orders\/\d+\/payment$/;
+
+async function shoot(page, name) {
+  for (const [width, height] of [[1600, 1000], [800, 600]]) {
+    await page.setViewportSize({ width, height });
+    await page.screenshot({ path: `/tmp/checkout-${name}-${width}.png` });
+  }
+  await page.setViewportSize({ width: 1280, height: 800 });
+}
+
+describe('checkout', () => {
+  let backoffice;
+  let browser;
+  let token;
+  const api = async (method, path, body) => {
+    const reply = await fetch(`${backoffice.origin}${path}`, {
+      method,
+      headers: { authorization: `Bearer ${token}`, 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    return reply.json();
+  };
+
+  before(async () => {
+    backoffice = await startBackoffice();
+  });
+  after(async () => {
+    await browser?.close();
+    await backoffice?.stop();
+  });
+  beforeEach(async () => {
+    await browser?.close();
+    await backoffice.control('POST', '/_control/reset', {});
+    browser = await launchBrowser();
+    token = await signInDirectly(browser, backoffice);
+  });
+
+  it('takes cash with change, records the sale and opens the last receipt', async () => {
+    const { page } = browser;
+    await seed(browser.context, withCart([ESPRESSOS]));
+    await page.goto(`${backoffice.origin}/payment`);
+    await page.getByRole('heading', { name: 'Payment' }).waitFor();
+    // 2 × 2.80 with its own 10 % tax is 6.16; the terminal's 8 % does not tax it again.
+    await page.getByText('Tax (8%)').waitFor();
+    await page.getByRole('button', { name: 'Cash' }).click();
+    const confirm = page.getByRole('button', { name: 'Confirm Payment · $6.16' });
+    assert.equal(await confirm.isDisabled(), true);
+    await page.getByLabel('Amount received').fill('6');
+    assert.equal(await confirm.isDisabled(), true);
+    await page.getByLabel('Amount received').fill('10');
+    await page.getByText('Change: $3.84').waitFor();
+    await shoot(page, 'cash');
+    await confirm.click();
+    await page.waitForURL(/\/receipt$/);
+
+    const creates = await posts(backoffice, ORDER_CREATE);
+    assert.equal(creates.length, 1);
+    assert.deepEqual(creates[0].body, {
+      location_id: 1, type: 'takeaway', payment_method: 'cash', notes: '',
+      items: [{ menu_item_id: 1, name: 'Espresso', quantity: 2, unit_price: 2.8, discount_pct: 0, tax_rate: 10, notes: '' }],
+    });
+    const payments = await posts(backoffice, PAYMENT);
+    assert.deepEqual(payments.map((e) => [e.path, e.body, e.status]), [['/pos/orders/1/payment', { payment_method: 'cash', amount_paid: 6.16 }, 200]]);
+    const receipts = (await stored(page, 'pos-receipts')).receipts;
+    assert.equal(receipts.length, 1);
+    assert.match(receipts[0].orderId, /^local-[0-9a-z]+$/);
+    assert.deepEqual(receipts[0].payments.map((p) => [p.method, p.amount]), [['cash', 6.16]]);
+    const movements = (await stored(page, 'pos-cash-drawer')).movements;
+    assert.deepEqual(movements.map((m) => [m.type, m.amount, m.reason]), [['sale', 6.16, receipts[0].orderId]]);
+    assert.deepEqual((await stored(page, 'pos-active-cart')).items, []);
+    assert.deepEqual(browser.problems(), []);
+  });
+
+  it('takes a card sale with a tip and earns the customer loyalty points', async () => {
+    const { page } = browser;
+    await seed(browser.context, withCart([ESPRESSOS, FLAT_WHITE], { customerId: 1, customerName: 'Alice Moreau' }));
+    await page.goto(`${backoffice.origin}/payment`);
+    // Subtotal 10.06, 8 % on the untaxed flat white is 0.31, 15 % of the subtotal is 1.51.
+    await page.getByRole('button', { name: /^15%/ }).click();
+    await page.getByText('Tip', { exact: true }).first().waitFor();
+    await page.getByRole('button', { name: 'Confirm Payment · $11.88' }).waitFor();
+    await shoot(page, 'card-tip');
+    await page.getByRole('button', { name: 'Confirm Payment · $11.88' }).click();
+    await page.getByText('+11 loyalty points earned').waitFor();
+    await page.waitForURL(/\/receipt$/);
+
+    const payments = await posts(backoffice, PAYMENT);
+    assert.deepEqual(payments.map((e) => e.body), [{ payment_method: 'card', amount_paid: 11.88 }]);
+    const earned = await posts(backoffice, /^\/pos\/loyalty\/earn$/);
+    assert.deepEqual(earned.map((e) => [e.body, e.status]), [[{ customer_id: 1, points: 11, order_id: 1 }, 200]]);
+    assert.equal((await stored(page, 'pos-cash-drawer'))?.movements?.length ?? 0, 0);
+    assert.deepEqual(browser.problems(), []);
+  });
+
+  it('charges QR pay only after the cashier confirmed it, with the code for the current Total', async () => {
+    const { page } = browser;
+    await seed(browser.context, withCart([FLAT_WHITE]));
+    await page.goto(`${backoffice.origin}/payment`);
+    await page.getByRole('button', { name: 'QR Pay' }).click();
+    const code = page.getByLabel('Payment QR code');
+    await until(async () => (await code.getAttribute('data-link'))?.endsWith('amount=4.21'), 'the QR link');
+    assert.match(await code.getAttribute('data-link'), /^https:\/\/pay\.zorvu\.test\/checkout\?ref=local-[0-9a-z]+&amount=4\.21$/);
+    const confirm = page.getByRole('button', { name: /^Confirm Payment/ });
+    assert.equal(await confirm.isDisabled(), true);
+    await page.getByRole('button', { name: 'Confirm payment', exact: true }).click();
+    await page.getByText('Payment confirmed - tap Charge to complete').waitFor();
+    // A tip after confirming redraws the code and keeps the confirmation.
+    await page.getByRole('button', { name: /^10%/ }).click();
+    await until(async () => (await code.getAttribute('data-link'))?.endsWith('amount=4.60'), 'the redrawn QR link');
+    await shoot(page, 'qr');
+    await confirm.click();
+    await page.waitForURL(/\/receipt$/);
+    assert.deepEqual((await posts(backoffice, PAYMENT)).map((e) => e.body), [{ payment_method: 'qr', amount_paid: 4.6 }]);
+    assert.equal((await stored(page, 'pos-receipts')).receipts[0].payments[0].method, 'other');
+    assert.deepEqual(browser.problems(), []);
+  });
+
+  it('keeps a cash sale the back office refused in the offline queue and syncs it once with its payment', async () => {
+    const { page } = browser;
+    await seed(browser.context, withCart([ESPRESSOS]));
+    await page.goto(`${backoffice.origin}/payment`);
+    await page.getByRole('button', { name: 'Cash' }).click();
+    await page.getByLabel('Amount received').fill('7');
+    await backoffice.fault({ path: '/pos/orders', method: 'POST', status: 503, body: { message: 'Back office is restarting' }, times: 1 });
+    await page.getByRole('button', { name: 'Confirm Payment · $6.16' }).click();
+    await page.getByText('Cash order saved offline. It will sync when connection returns.').waitFor();
+    await page.waitForURL(/\/receipt$/);
+    const queue = (await stored(page, 'pos-offline-queue')).queue;
+    assert.equal(queue.length, 1);
+    assert.deepEqual(queue[0].payment, { payment_method: 'cash', amount_paid: 6.16 });
+    assert.equal((await stored(page, 'pos-cash-drawer')).movements[0].amount, 6.16);
+
+    await browser.context.setOffline(true);
+    await until(async () => (await stored(page, 'pos-offline-queue'))?.online === false, 'the offline flag');
+    await browser.context.setOffline(false);
+    await until(async () => ((await stored(page, 'pos-offline-queue'))?.queue ?? []).length === 0, 'the queue to empty');
+    const creates = await posts(backoffice, ORDER_CREATE);
+    assert.deepEqual(creates.map((e) => e.status), [503, 201]);
+    assert.deepEqual(creates[1].body, queue[0].order);
+    assert.deepEqual((await posts(backoffice, PAYMENT)).map((e) => [e.body, e.status]), [[{ payment_method: 'cash', amount_paid: 6.16 }, 200]]);
+    assert.deepEqual(browser.problems([/status of 503/]), []);
+  });
+
+  it('records a cash sale made without a connection and sends it once when the connection returns', async () => {
+    const { page } = browser;
+    await seed(browser.context, withCart([ESPRESSOS]));
+    await page.goto(`${backoffice.origin}/payment`);
+    await page.getByRole('heading', { name: 'Payment' }).waitFor();
+    await browser.context.setOffline(true);
+    await page.getByRole('button', { name: 'Cash' }).click();
+    await page.getByLabel('Amount received').fill('10');
+    await page.getByRole('button', { name: 'Confirm Payment · $6.16' }).click();
+    await page.waitForURL(/\/receipt$/);
+    assert.equal((await posts(backoffice, ORDER_CREATE)).length, 0);
+    await browser.context.setOffline(false);
+    await until(async () => (await posts(backoffice, PAYMENT)).length > 0, 'the replayed payment');
+    await until(async () => (await page.evaluate(() => new Promise((done) => {
+      const open = indexedDB.open('zorvu-pos');
+      open.onsuccess = () => {
+        const count = open.result.transaction('apiMutations').objectStore('apiMutations').count();
+        count.onsuccess = () => done(count.result === 0);
+      };
+    }))), 'the local queue to empty');
+    const creates = await posts(backoffice, ORDER_CREATE);
+    assert.equal(creates.length, 1);
+    assert.deepEqual((await posts(backoffice, PAYMENT)).map((e) => [e.path, e.body, e.status]), [[`/pos/orders/${1}/payment`, { payment_method: 'cash', amount_paid: 6.16 }, 200]]);
+    const orders = await api('GET', '/pos/orders');
+    assert.deepEqual(orders.orders.map((o) => o.status), ['paid']);
+    assert.deepEqual(browser.problems([/ERR_INTERNET_DISCONNECTED|Failed to load resource/]), []);
+  });
+
+  it('charges an existing order with several tenders and a tip', async () => {
+    const { page } = browser;
+    const order = await api('POST', '/pos/orders', {
+      location_id: 1, type: 'dine_in',
+      items: [{ menu_item_id: 3, name: 'Flat White', quantity: 2, unit_price: 3.9, tax_rate: 10, discount_pct: 0, notes: 'oat milk' }],
+    });
+    await seed(browser.context, {});
+    await page.goto(`${backoffice.origin}/payment/${order.id}`);
+    await page.getByText('Items purchased').waitFor();
+    await page.getByText('2x Flat White').waitFor();
+    await page.getByText('Note: oat milk').waitFor();
+    // Total 8.58; 10 % of subtotal plus tax is 0.86.
+    await page.getByRole('button', { name: /^10%/ }).click();
+    const finalize = page.getByRole('button', { name: 'Finalize $9.44' });
+    await finalize.waitFor();
+    assert.equal(await finalize.isDisabled(), true);
+    await page.getByLabel('Amount').fill('4');
+    await page.getByRole('button', { name: 'Add Payment' }).click();
+    await page.getByRole('button', { name: 'Card', exact: true }).click();
+    await page.getByLabel('Amount').fill('50');
+    await page.getByRole('button', { name: 'Add Payment' }).click();
+    await page.getByRole('list', { name: 'Payments' }).getByText('$5.44').waitFor();
+    await shoot(page, 'multi');
+    await finalize.click();
+    await page.getByText('Payment complete').waitFor();
+    await page.waitForURL(/\/receipts$/);
+    assert.deepEqual((await posts(backoffice, PAYMENT)).map((e) => [e.path, e.body, e.status]),
+      [[`/pos/orders/${order.id}/payment`, { payment_method: 'card', amount_paid: 9.44 }, 200]]);
+    assert.deepEqual(browser.problems(), []);
+  });
+
+  it('shows the not-found text for an order id that is not one, without asking the server', async () => {
+    const { page } = browser;
+    await seed(browser.context, {});
+    await page.goto(`${backoffice.origin}/payment/abc`);
+    await page.getByText("Couldn't load this order. Go back and reopen it from the order list.").waitFor();
+    assert.equal((await backoffice.journal()).filter((e) => e.path.startsWith('/pos/orders')).length, 0);
+    assert.deepEqual(browser.problems(), []);
+  });
+
+  it('splits a resumed server order by seat and goes back', async () => {
+    const { page } = browser;
+    const order = await api('POST', '/pos/orders', {
+      location_id: 1,
+      items: [
+        { menu_item_id: 1, name: 'Espresso', quantity: 2, unit_price: 2.8, tax_rate: 10, discount_pct: 0, notes: '' },
+        { menu_item_id: 3, name: 'Flat White', quantity: 1, unit_price: 3.9, tax_rate: 0, discount_pct: 0, notes: '' },
+      ],
+    });
+    await seed(browser.context, withCart([ESPRESSOS, FLAT_WHITE], { serverOrderId: order.id }));
+    await page.goto(`${backoffice.origin}/payment`);
+    await page.getByRole('button', { name: 'Multi-pay' }).waitFor();
+    await page.getByRole('button', { name: 'Split Payment' }).click();
+    await page.waitForURL(new RegExp(`/split-bill/${order.id}$`));
+    await page.getByLabel('Seat for Flat White').selectOption('2');
+    await page.getByRole('region', { name: 'Seat 2' }).getByText('$3.90').waitFor();
+    await shoot(page, 'split');
+    await page.getByRole('button', { name: 'Confirm Split' }).click();
+    await page.getByText('Split into 2 tickets').waitFor();
+    await page.waitForURL(/\/payment$/);
+    const [lineA, lineB] = order.items.map((item) => item.id);
+    assert.deepEqual((await posts(backoffice, /\/split$/)).map((e) => [e.body, e.status]), [[{ parts: 2, splits: [[lineA], [lineB]] }, 200]]);
+    assert.deepEqual(browser.problems(), []);
+  });
+});

@@ -1,0 +1,184 @@
+import { describe, expect, it, vi } from 'vitest';
+import { defaultSettings } from '@/stores/settings';
+import { computeCashTender, type CheckoutAmounts } from '../amounts';
+import { chargeSale, type ChargeDeps, type SaleSnapshot } from '../chargeSale';
+import type { PaymentMethodId } from '../orderPayload';
+import type { PrintOutcome } from '../printing';
+import { line } from './fixtures';
+
+const refused = (status: number, message: string) => ({ status, code: 'UNKNOWN', message, cause: undefined });
+
+const amountsOf = (total: number): CheckoutAmounts => ({ subtotal: total, tax: 0, tip: 0, total, taxPercent: 0 });
+
+function sale(method: PaymentMethodId, over: Partial<SaleSnapshot> = {}): SaleSnapshot {
+  const amounts = amountsOf(12.34);
+  return {
+    localOrderId: 'local-abc',
+    lines: [line({ productId: 1, name: 'Espresso', unitPrice: 6.17, quantity: 2 })],
+    amounts,
+    method,
+    tender: computeCashTender(method === 'cash' ? '20' : '', amounts.total),
+    payload: { location_id: 1, type: 'takeaway', payment_method: method, notes: '', items: [] },
+    serverOrderId: null,
+    customerId: null,
+    printer: defaultSettings().printer,
+    businessName: 'Harbour Lane',
+    cashDrawerEnabled: true,
+    ...over,
+  };
+}
+
+function fakes(over: Partial<ChargeDeps> = {}) {
+  const deps: ChargeDeps = {
+    createOrder: vi.fn(() => Promise.resolve({ id: 41, orderId: 41 })),
+    chargeOrder: vi.fn(() => Promise.resolve({ status: 'paid' })),
+    earnLoyaltyPoints: vi.fn(() => Promise.resolve({})),
+    enqueueCashOrder: vi.fn(),
+    recordCashSale: vi.fn(),
+    addReceipt: vi.fn(),
+    keepServerOrder: vi.fn(),
+    newOrder: vi.fn(),
+    printSaleReceipt: vi.fn((): Promise<PrintOutcome> => Promise.resolve({ kind: 'ok' })),
+    openDrawerFromSettings: vi.fn((): Promise<PrintOutcome> => Promise.resolve({ kind: 'ok' })),
+    notify: { warning: vi.fn(), success: vi.fn() },
+    navigate: vi.fn(),
+    now: () => new Date('2026-12-16T12:00:00.000Z'),
+    ...over,
+  };
+  return deps;
+}
+
+const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+describe('charging a sale', () => {
+  it('creates the order, charges the Total, records the cash, the receipt and a new cart, prints and opens the receipt', async () => {
+    const deps = fakes();
+    await chargeSale(sale('cash'), deps);
+    expect(deps.createOrder).toHaveBeenCalledWith(sale('cash').payload);
+    expect(deps.chargeOrder).toHaveBeenCalledWith(41, { payment_method: 'cash', amount_paid: 12.34 });
+    expect(deps.recordCashSale).toHaveBeenCalledWith(12.34, 'local-abc');
+    expect(deps.addReceipt).toHaveBeenCalledWith({
+      id: 'receipt-local-abc', orderId: 'local-abc', total: 12.34, printedAt: '2026-12-16T12:00:00.000Z',
+      items: [{ name: 'Espresso', qty: 2, price: 6.17 }],
+      payments: [{ id: 'payment-local-abc', method: 'cash', amount: 12.34, createdAt: '2026-12-16T12:00:00.000Z' }],
+    });
+    expect(deps.newOrder).toHaveBeenCalledOnce();
+    expect(deps.printSaleReceipt).toHaveBeenCalledWith(expect.objectContaining({
+      paymentMethod: 'cash', amountPaid: 20, changeDue: 7.66, total: 12.34, orderNumber: 'local-abc', kickDrawer: true, discountAmount: 0,
+    }));
+    expect(deps.navigate).toHaveBeenCalledWith('/receipt');
+    expect(deps.enqueueCashOrder).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ['card', 'card'],
+    ['qr', 'other'],
+  ] as const)('records a %s sale with the receipt method %s and no drawer', async (method, receiptMethod) => {
+    const deps = fakes();
+    await chargeSale(sale(method), deps);
+    expect(deps.recordCashSale).not.toHaveBeenCalled();
+    expect(vi.mocked(deps.addReceipt).mock.calls[0]?.[0].payments?.[0]?.method).toBe(receiptMethod);
+    expect(deps.printSaleReceipt).toHaveBeenCalledWith(expect.objectContaining({ amountPaid: 12.34, changeDue: 0, kickDrawer: false }));
+  });
+
+  it('charges a resumed server order without creating one', async () => {
+    const deps = fakes();
+    await chargeSale(sale('card', { serverOrderId: 17 }), deps);
+    expect(deps.createOrder).not.toHaveBeenCalled();
+    expect(deps.chargeOrder).toHaveBeenCalledWith(17, { payment_method: 'card', amount_paid: 12.34 });
+  });
+
+  it.each([
+    ['a refused card create', 'card', { createOrder: () => Promise.reject(refused(422, 'no')) }, null],
+    ['a create reply without a usable id', 'qr', { createOrder: () => Promise.resolve({ id: 0 }) }, null],
+    ['a refused charge of a resumed cash order', 'cash', { chargeOrder: () => Promise.reject(refused(409, 'paid')) }, 17],
+  ] as const)('stops on %s: nothing recorded, nothing queued, the cart kept', async (_name, method, over, serverOrderId) => {
+    const deps = fakes(over);
+    await expect(chargeSale(sale(method, { serverOrderId }), deps)).rejects.toThrow('Payment failed. Please try again.');
+    for (const call of [deps.enqueueCashOrder, deps.recordCashSale, deps.addReceipt, deps.newOrder, deps.printSaleReceipt, deps.navigate]) {
+      expect(call).not.toHaveBeenCalled();
+    }
+  });
+
+  it('remembers an order the server created when its card payment is refused, so trying again charges it', async () => {
+    const deps = fakes({ chargeOrder: vi.fn(() => Promise.reject(refused(503, 'restarting'))) });
+    await expect(chargeSale(sale('card'), deps)).rejects.toThrow('Payment failed');
+    expect(deps.keepServerOrder).toHaveBeenCalledWith(41);
+  });
+
+  it('does not remember a local placeholder the offline layer answered with', async () => {
+    const deps = fakes({ createOrder: () => Promise.resolve({ id: 1765886400123, pendingSync: true }) });
+    await chargeSale(sale('card'), deps);
+    expect(deps.keepServerOrder).not.toHaveBeenCalled();
+    expect(deps.chargeOrder).toHaveBeenCalledWith(1765886400123, { payment_method: 'card', amount_paid: 12.34 });
+  });
+
+  it('queues a cash sale whose order the server refused, with its payment, and finishes the sale', async () => {
+    const deps = fakes({ createOrder: () => Promise.reject(refused(503, 'restarting')) });
+    await chargeSale(sale('cash'), deps);
+    expect(deps.enqueueCashOrder).toHaveBeenCalledWith(sale('cash').payload, 12.34, null);
+    expect(deps.recordCashSale).toHaveBeenCalledWith(12.34, 'local-abc');
+    expect(deps.notify.warning).toHaveBeenCalledWith('Cash order saved offline. It will sync when connection returns.');
+    expect(deps.earnLoyaltyPoints).not.toHaveBeenCalled();
+    expect(deps.navigate).toHaveBeenCalledWith('/receipt');
+  });
+
+  it('queues only the payment when the order was created and its cash payment refused', async () => {
+    const deps = fakes({ chargeOrder: () => Promise.reject(refused(500, 'boom')) });
+    await chargeSale(sale('cash'), deps);
+    expect(deps.enqueueCashOrder).toHaveBeenCalledWith(sale('cash').payload, 12.34, 41);
+    expect(deps.keepServerOrder).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ['a known customer', 5, 12.34, 12],
+    ['no customer', null, 12.34, 0],
+    ['customer 0', 0, 12.34, 0],
+    ['a Total below one', 5, 0.99, 0],
+  ])('earns points for %s', async (_name, customerId, total, points) => {
+    const deps = fakes();
+    await chargeSale(sale('card', { customerId, amounts: amountsOf(total) }), deps);
+    await settle();
+    if (points === 0) expect(deps.earnLoyaltyPoints).not.toHaveBeenCalled();
+    else {
+      expect(deps.earnLoyaltyPoints).toHaveBeenCalledWith({ customer_id: customerId, points, order_id: 41 });
+      expect(deps.notify.success).toHaveBeenCalledWith(`+${points} loyalty points earned`);
+    }
+  });
+
+  it('says nothing when earning points fails', async () => {
+    const deps = fakes({ earnLoyaltyPoints: () => Promise.reject(refused(404, 'gone')) });
+    await chargeSale(sale('card', { customerId: 5 }), deps);
+    await settle();
+    expect(deps.notify.success).not.toHaveBeenCalled();
+    expect(deps.navigate).toHaveBeenCalledWith('/receipt');
+  });
+
+  it.each([
+    ['a failed print of a cash sale opens the drawer separately', 'cash', { kind: 'print_failed', error: 'offline printer' }, { kind: 'ok' },
+      ['Receipt not printed: offline printer'], true],
+    ['and says so when that drawer fails', 'cash', { kind: 'print_failed', error: 'jam' }, { kind: 'drawer_failed', error: 'no drawer' },
+      ['Receipt not printed: jam', 'Cash drawer did not open: no drawer'], true],
+    ['a failed print of a card sale leaves the drawer shut', 'card', { kind: 'print_failed', error: 'jam' }, { kind: 'ok' },
+      ['Receipt not printed: jam'], false],
+    ['a drawer that failed after the print', 'cash', { kind: 'drawer_failed', error: 'stuck' }, { kind: 'ok' },
+      ['Cash drawer did not open: stuck'], false],
+  ] as const)('warns: %s', async (_name, method, printed, drawer, warnings, drawerCalled) => {
+    const deps = fakes({
+      printSaleReceipt: () => Promise.resolve(printed),
+      openDrawerFromSettings: vi.fn(() => Promise.resolve(drawer)),
+    });
+    await chargeSale(sale(method), deps);
+    expect(vi.mocked(deps.notify.warning).mock.calls.map(([text]) => text)).toEqual(warnings);
+    expect(vi.mocked(deps.openDrawerFromSettings).mock.calls.length > 0).toBe(drawerCalled);
+    expect(deps.navigate).toHaveBeenCalledWith('/receipt');
+  });
+
+  it('kicks the drawer only with the drawer feature and the printer kick on', async () => {
+    for (const [enabled, kick, expected] of [[false, true, false], [true, false, false], [true, true, true]] as const) {
+      const deps = fakes();
+      await chargeSale(sale('cash', { cashDrawerEnabled: enabled, printer: { ...defaultSettings().printer, cashDrawerKick: kick } }), deps);
+      expect(deps.printSaleReceipt).toHaveBeenCalledWith(expect.objectContaining({ kickDrawer: expected }));
+    }
+  });
+});
