@@ -11,7 +11,7 @@ import type { PrinterSettings } from '@/stores/settings';
 import type { CashTender, CheckoutAmounts } from './amounts';
 import { loyaltyPoints } from './amounts';
 import { positiveIntegerId, type OrderCreatePayload, type PaymentMethodId } from './orderPayload';
-import { openDrawerFromSettings, printSaleReceipt, type PrintOutcome, type Sale } from './printing';
+import { openDrawerFromSettings, printSaleReceipt, type PrintOutcome, type SaleReceipt } from './drawer';
 
 export const PAYMENT_FAILED = 'Payment failed. Please try again.';
 export const QUEUED_OFFLINE = 'Cash order saved offline. It will sync when connection returns.';
@@ -41,7 +41,7 @@ export interface ChargeDeps {
   /** Remembers an order the server created, so that trying again charges it instead of a new one. */
   keepServerOrder: (orderId: number) => void;
   newOrder: () => void;
-  printSaleReceipt: (sale: Sale) => Promise<PrintOutcome>;
+  printSaleReceipt: (sale: SaleReceipt) => Promise<PrintOutcome>;
   openDrawerFromSettings: (printer: PrinterSettings) => Promise<PrintOutcome>;
   notify: { warning: (text: string) => void; success: (text: string) => void };
   navigate: (path: string) => void;
@@ -129,7 +129,7 @@ async function printAndOpenDrawer(sale: SaleSnapshot, deps: ChargeDeps): Promise
   const kickDrawer = cash && sale.cashDrawerEnabled && sale.printer.cashDrawerKick;
   const outcome = await deps.printSaleReceipt({
     printer: sale.printer,
-    items: sale.lines,
+    lines: sale.lines,
     subtotal: sale.amounts.subtotal,
     taxAmount: sale.amounts.tax,
     discountAmount: 0,
@@ -143,13 +143,13 @@ async function printAndOpenDrawer(sale: SaleSnapshot, deps: ChargeDeps): Promise
     kickDrawer,
   });
   if (outcome.kind === 'print_failed') {
-    deps.notify.warning(`Receipt not printed: ${outcome.error ?? ''}`);
+    deps.notify.warning(`Receipt not printed: ${outcome.error}`);
     if (kickDrawer) {
       const drawer = await deps.openDrawerFromSettings(sale.printer);
-      if (drawer.kind === 'drawer_failed') deps.notify.warning(`Cash drawer did not open: ${drawer.error ?? ''}`);
+      if (drawer.kind === 'drawer_failed') deps.notify.warning(`Cash drawer did not open: ${drawer.error}`);
     }
   } else if (outcome.kind === 'drawer_failed') {
-    deps.notify.warning(`Cash drawer did not open: ${outcome.error ?? ''}`);
+    deps.notify.warning(`Cash drawer did not open: ${outcome.error}`);
   }
 }
 

@@ -3,5 +3,10 @@ import { Checkout } from './Checkout';
 export { buildOrderCreatePayload, positiveIntegerId } from './orderPayload';
 export type { OrderCreateItem, OrderCreatePayload, OrderForm, OrderSource, PaymentMethodId } from './orderPayload';
 export { TipSelector } from './TipSelector';
+export {
+  buildSaleReceiptInput, openCashDrawerByPrinter, openCashDrawerNetwork, openCashDrawerSerial, openDrawerFromSettings,
+  printerTargetFromSettings, printSaleReceipt,
+} from './drawer';
+export type { PrintOutcome, SaleReceipt } from './drawer';
 export { Checkout };
 export default Checkout;

@@ -3,7 +3,7 @@ import { defaultSettings } from '@/stores/settings';
 import { computeCashTender, type CheckoutAmounts } from '../amounts';
 import { chargeSale, type ChargeDeps, type SaleSnapshot } from '../chargeSale';
 import type { PaymentMethodId } from '../orderPayload';
-import type { PrintOutcome } from '../printing';
+import type { PrintOutcome } from '../drawer';
 import { line } from './fixtures';
 
 const refused = (status: number, message: string) => ({ status, code: 'UNKNOWN', message, cause: undefined });
