@@ -1,0 +1,96 @@
+import { act, fireEvent, screen, waitFor } from '@testing-library/react';
+import { toast } from 'sonner';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { posApi } from '@/api/posApi';
+import { useSettingsStore } from '@/stores/settings';
+import MultiPayment from '../MultiPayment';
+import { renderAt, resetStores } from './render';
+
+vi.mock('sonner', () => ({ toast: { error: vi.fn(), success: vi.fn(), warning: vi.fn() } }));
+
+const ORDER = {
+  id: 12, orderNumber: 'A-0012', subtotal: 45.45, tax: 4.55, total: 50,
+  items: [
+    { id: 1201, name: 'Club sandwich', price: 12.5, quantity: 2, sku: 'SAN-1', notes: 'no onion', total: 25 },
+    { id: 1202, name: 'Soup', price: 20.45, quantity: 1 },
+  ],
+};
+const open = (id: string) => renderAt('/payment/:orderId', `/payment/${id}`, <MultiPayment />);
+const amountField = () => screen.getByLabelText('Amount');
+const addPayment = (amount: string) => {
+  fireEvent.change(amountField(), { target: { value: amount } });
+  fireEvent.click(screen.getByRole('button', { name: 'Add Payment' }));
+};
+
+beforeEach(() => {
+  resetStores();
+  act(() => useSettingsStore.getState().setFeature('tips', false));
+  vi.mocked(toast.error).mockReset();
+  vi.mocked(toast.success).mockReset();
+});
+
+describe('multi-payment', () => {
+  it.each(['abc', '0'])('asks nothing for the order id %s and says it cannot load it', (id) => {
+    const getOrder = vi.spyOn(posApi, 'getOrder');
+    open(id);
+    expect(screen.getByText("Couldn't load this order. Go back and reopen it from the order list.")).toBeInTheDocument();
+    expect(getOrder).not.toHaveBeenCalled();
+  });
+
+  it('says so when the order cannot be fetched', async () => {
+    vi.spyOn(posApi, 'getOrder').mockResolvedValue({ ok: false, error: { status: 500, code: 'UNKNOWN', message: 'down', cause: undefined } });
+    open('12');
+    expect(screen.getByRole('status', { name: 'Loading order' })).toBeInTheDocument();
+    await screen.findByText("Couldn't load this order. Go back and reopen it from the order list.");
+    expect(toast.error).toHaveBeenCalledWith('Could not load the order to charge');
+  });
+
+  it('lists the items and never takes more than remains', async () => {
+    vi.spyOn(posApi, 'getOrder').mockResolvedValue({ ok: true, data: ORDER });
+    open('12');
+    await screen.findByText('2x Club sandwich');
+    expect(screen.getByText('2 lines · #A-0012')).toBeInTheDocument();
+    expect(screen.getByText('$12.50 each · SAN-1')).toBeInTheDocument();
+    expect(screen.getByText('Note: no onion')).toBeInTheDocument();
+    expect(amountField()).toHaveAttribute('placeholder', '50.00');
+    addPayment('20');
+    expect(amountField()).toHaveAttribute('placeholder', '30.00');
+    const finalize = screen.getByRole('button', { name: 'Finalize $50.00' });
+    expect(finalize).toBeDisabled();
+    addPayment('50');
+    expect(screen.getAllByRole('listitem').at(-1)).toHaveTextContent('Cash$30.00Remove');
+    expect(finalize).toBeEnabled();
+    fireEvent.click(screen.getAllByRole('button', { name: 'Remove' })[0]!);
+    expect(finalize).toBeDisabled();
+    addPayment('');
+    expect(finalize).toBeEnabled();
+  });
+
+  it('charges the tenders with the tip and opens the receipts', async () => {
+    act(() => useSettingsStore.getState().setFeature('tips', true));
+    vi.spyOn(posApi, 'getOrder').mockResolvedValue({ ok: true, data: { order: ORDER } });
+    const charge = vi.spyOn(posApi, 'chargeOrder').mockResolvedValue({ ok: true, data: {} });
+    const router = open('12');
+    await screen.findByText('Items purchased');
+    fireEvent.change(screen.getByPlaceholderText('0.00'), { target: { value: '5' } });
+    expect(screen.getByRole('button', { name: 'Finalize $55.00' })).toBeDisabled();
+    addPayment('25');
+    fireEvent.click(screen.getByRole('button', { name: 'Card' }));
+    addPayment('');
+    fireEvent.click(screen.getByRole('button', { name: 'Finalize $55.00' }));
+    await waitFor(() => expect(router.state.location.pathname).toBe('/receipts'));
+    expect(charge).toHaveBeenCalledWith(12, { payment_method: 'card', amount_paid: 55 });
+    expect(toast.success).toHaveBeenCalledWith('Payment complete');
+  });
+
+  it('reports a refused charge with the fixed text and stays', async () => {
+    vi.spyOn(posApi, 'getOrder').mockResolvedValue({ ok: true, data: ORDER });
+    vi.spyOn(posApi, 'chargeOrder').mockResolvedValue({ ok: false, error: { status: 409, code: 'UNKNOWN', message: 'Order A-0012 is already paid', cause: undefined } });
+    const router = open('12');
+    await screen.findByText('Items purchased');
+    addPayment('');
+    fireEvent.click(screen.getByRole('button', { name: 'Finalize $50.00' }));
+    await waitFor(() => expect(toast.error).toHaveBeenCalledWith('Payment failed. Please try again.'));
+    expect(router.state.location.pathname).toBe('/payment/12');
+  });
+});

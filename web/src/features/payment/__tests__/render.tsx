@@ -1,0 +1,40 @@
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
+import { act, render } from '@testing-library/react';
+import type { ReactNode } from 'react';
+import { createMemoryRouter, RouterProvider, useLocation } from 'react-router';
+import { emptyCart, useCartStore } from '@/stores/cart/cartStore';
+import { useCashDrawerStore } from '@/stores/cashDrawer';
+import { useOfflineQueueStore } from '@/stores/queues/offlineQueue';
+import { useReceiptsStore } from '@/stores/receipts';
+import { useSettingsStore } from '@/stores/settings';
+import { useTerminalContextStore } from '@/stores/terminalContext';
+
+function Elsewhere() {
+  const location = useLocation();
+  return <p>at {location.pathname}</p>;
+}
+
+/** A screen at `path` (its route pattern `route`), after `/` so that going back has somewhere to go. */
+export function renderAt(route: string, path: string, screen: ReactNode) {
+  const router = createMemoryRouter(
+    [
+      { path: route, element: screen },
+      { path: '*', element: <Elsewhere /> },
+    ],
+    { initialEntries: ['/previous', path], initialIndex: 1 },
+  );
+  render(<QueryClientProvider client={new QueryClient()}><RouterProvider router={router} /></QueryClientProvider>);
+  return router;
+}
+
+export function resetStores() {
+  act(() => {
+    useSettingsStore.getState().reset();
+    useSettingsStore.getState().setTaxRate(0);
+    useCartStore.setState(emptyCart());
+    useReceiptsStore.setState({ receipts: [] });
+    useOfflineQueueStore.setState({ queue: [] });
+    useCashDrawerStore.setState({ movements: [] });
+    useTerminalContextStore.getState().setTerminalContext(1, 1);
+  });
+}
