@@ -1,5 +1,6 @@
-import { unwrapResult } from '@/api/result';
-import { posApi } from '@/api/posApi';
+import { apiClient } from '@/api/client';
+import { unwrapResult, type ResultClient } from '@/api/result';
+import { createPosApi, posApi } from '@/api/posApi';
 import type { CashMovementPayload } from './queues/cashMovementQueue';
 import type { OrderCreatePayload } from './queues/offlineQueue';
 
@@ -31,3 +32,19 @@ export const serverCalls = {
 };
 
 export type ServerCalls = typeof serverCalls;
+
+/**
+ * The offline order queue's calls, sent straight to the server. Through the local-first layer a
+ * create that meets a dropped connection is queued there and answered with a made-up local id,
+ * and the queue would then post the payment to that id (refused, or paid to nothing) while the
+ * layer creates the order again later, unpaid. Here a dropped connection is a plain failure, so
+ * the entry stays pending and is tried again whole.
+ */
+export function directOrderCalls(client: ResultClient = apiClient) {
+  const direct = createPosApi(client);
+  return {
+    createOrder: (payload: OrderCreatePayload) => unwrapResult(direct.createOrder(payload)),
+    chargeOrder: (orderId: number, payment: { payment_method: string; amount_paid: number }) =>
+      unwrapResult(direct.chargeOrder(orderId, payment)),
+  };
+}

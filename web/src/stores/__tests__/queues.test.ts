@@ -1,4 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { localDb } from '@/api/localFirst/db';
+import { clearLocalDb, fakeHttp, ok, unreachable } from '@/test/fakeHttp';
+import { directOrderCalls } from '../serverCalls';
 import { useCashMovementQueueStore, type CashMovementPayload } from '../queues/cashMovementQueue';
 import { RECONNECTED_EVENT, useOfflineQueueStore } from '../queues/offlineQueue';
 import { useSessionCloseQueueStore } from '../queues/sessionCloseQueue';
@@ -119,6 +122,25 @@ describe('offline cash orders', () => {
     await syncOfflineOrders(orderSender(api));
     expect(api.createOrder).toHaveBeenCalledTimes(1);
     expect(api.chargeOrder).toHaveBeenNthCalledWith(2, 91, { payment_method: 'cash', amount_paid: 5 });
+    expect(orders().queue).toEqual([]);
+  });
+
+  it('stay pending whole when the connection drops during the create, never paying a local placeholder', async () => {
+    await clearLocalDb();
+    orders().enqueue({ location_id: 1, items: [] }, { payment_method: 'cash', amount_paid: 5 });
+    let connected = false;
+    const { http, calls } = fakeHttp((call) => (!connected ? unreachable() : ok(call.url === '/pos/orders' ? { id: 12 } : {})));
+    await syncOfflineOrders(orderSender(directOrderCalls(http)));
+    expect(orders().queue[0]).toMatchObject({ status: 'pending', retries: 1 });
+    expect(orders().queue[0]?.serverOrderId).toBeUndefined();
+    expect(await localDb.apiMutations.count()).toBe(0);
+    connected = true;
+    await syncOfflineOrders(orderSender(directOrderCalls(http)));
+    expect(calls.map((c) => [c.url, c.body])).toEqual([
+      ['/pos/orders', { location_id: 1, items: [] }],
+      ['/pos/orders', { location_id: 1, items: [] }],
+      ['/pos/orders/12/payment', { payment_method: 'cash', amount_paid: 5 }],
+    ]);
     expect(orders().queue).toEqual([]);
   });
 
