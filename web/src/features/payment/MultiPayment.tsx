@@ -10,7 +10,7 @@ import { roundMoney } from '@/stores/money';
 import { useSettingsStore } from '@/stores/settings';
 import { PAYMENT_FAILED } from './chargeSale';
 import { positiveIntegerId } from './orderPayload';
-import { normalizeOrder, type OrderRecord } from './orderRecord';
+import { normalizeOrder, type OrderRecord } from '@/features/orders/ordersWorkflow';
 import { COVERED_BELOW, FinalizeError, finalizeBody, newTenderId, tenderAmount, tenderTotals, type Tender, type TenderMethod } from './tenders';
 import { TipSelector } from './TipSelector';
 import './payment.css';
