@@ -4,12 +4,13 @@ import { useOfflineQueueStore } from '../queues/offlineQueue';
 import { useQueueSync } from '../queues/useQueueSync';
 import { serverCalls } from '../serverCalls';
 
-vi.mock('../serverCalls', () => ({
-  serverCalls: {
+vi.mock('../serverCalls', () => {
+  const serverCalls = {
     createOrder: vi.fn(), chargeOrder: vi.fn(), getSessions: vi.fn(), closeSession: vi.fn(),
     cashDrop: vi.fn(), cashPickup: vi.fn(), cashAdjust: vi.fn(),
-  },
-}));
+  };
+  return { serverCalls, directOrderCalls: () => serverCalls };
+});
 const calls = vi.mocked(serverCalls);
 const settle = () => act(async () => { await new Promise((r) => setTimeout(r, 0)); });
 
