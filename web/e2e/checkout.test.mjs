@@ -185,29 +185,36 @@ describe('checkout', () => {
     assert.deepEqual(browser.problems([/status of 503/]), []);
   });
 
-  it('records a cash sale made without a connection and sends it once when the connection returns', async () => {
+  it('records a cash sale made while the back office cannot be reached and sends it once when it can', async () => {
     const { page } = browser;
     await seed(browser.context, withCart([ESPRESSOS]));
     await page.goto(`${backoffice.origin}/payment`);
     await page.getByRole('heading', { name: 'Payment' }).waitFor();
-    await browser.context.setOffline(true);
+    // The connection to the back office fails under every request; the page itself stays loaded.
+    await page.route('**/pos/**', (route) => route.abort('internetdisconnected'));
     await page.getByRole('button', { name: 'Cash' }).click();
     await page.getByLabel('Amount received').fill('10');
     await page.getByRole('button', { name: 'Confirm Payment · $6.16' }).click();
     await page.waitForURL(/\/receipt$/);
     assert.equal((await posts(backoffice, ORDER_CREATE)).length, 0);
-    await browser.context.setOffline(false);
-    await until(async () => (await posts(backoffice, PAYMENT)).length > 0, 'the replayed payment');
-    await until(async () => (await page.evaluate(() => new Promise((done) => {
+    assert.equal((await stored(page, 'pos-cash-drawer')).movements[0].amount, 6.16);
+    const waiting = () => page.evaluate(() => new Promise((done) => {
       const open = indexedDB.open('zorvu-pos');
       open.onsuccess = () => {
-        const count = open.result.transaction('apiMutations').objectStore('apiMutations').count();
-        count.onsuccess = () => done(count.result === 0);
+        const rows = open.result.transaction('apiMutations').objectStore('apiMutations').getAll();
+        rows.onsuccess = () => done(rows.result.map((row) => `${row.method} ${row.url} ${row.status}`));
       };
-    }))), 'the local queue to empty');
+    }));
+    assert.equal((await waiting()).filter((row) => /^post \/pos\/orders(\/\d+\/payment)? /.test(row)).length, 2);
+
+    await page.unroute('**/pos/**');
+    await page.evaluate(() => window.dispatchEvent(new Event('zorvu-local-first-sync')));
+    await until(async () => (await waiting()).length === 0, 'the local queue to empty').catch(async (error) => {
+      throw new Error(`${error.message}: ${JSON.stringify(await waiting())}`);
+    });
     const creates = await posts(backoffice, ORDER_CREATE);
     assert.equal(creates.length, 1);
-    assert.deepEqual((await posts(backoffice, PAYMENT)).map((e) => [e.path, e.body, e.status]), [[`/pos/orders/${1}/payment`, { payment_method: 'cash', amount_paid: 6.16 }, 200]]);
+    assert.deepEqual((await posts(backoffice, PAYMENT)).map((e) => [e.path, e.body, e.status]), [['/pos/orders/1/payment', { payment_method: 'cash', amount_paid: 6.16 }, 200]]);
     const orders = await api('GET', '/pos/orders');
     assert.deepEqual(orders.orders.map((o) => o.status), ['paid']);
     assert.deepEqual(browser.problems([/ERR_INTERNET_DISCONNECTED|Failed to load resource/]), []);
