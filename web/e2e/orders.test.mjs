@@ -238,7 +238,7 @@ describe('orders, held orders and manager actions', () => {
 
     await page.getByRole('button', { name: 'Release' }).click();
     await page.getByText('Released Window seat').waitFor();
-    await page.waitForURL(`${backoffice.origin}/`);
+    await page.waitForURL(`${backoffice.origin}/?table=4`);
     let cart = await stored(page, 'pos-active-cart');
     assert.deepEqual(cart.items.map((l) => [l.productId, l.name, l.quantity, l.unitPrice]), [[2, 'Latte', 3, 3.5]]);
     assert.equal(cart.tableNumber, '4');

@@ -56,7 +56,8 @@ export default function HeldOrders() {
     addAll(products);
     useCartStore.getState().setTableNumber(order.tableNumber ?? null);
     toast.success(`Released ${order.label}`);
-    void navigate('/');
+    // The terminal takes its table from the address and clears one that is not there.
+    void navigate(order.tableNumber ? `/?table=${encodeURIComponent(order.tableNumber)}` : '/');
   };
 
   const resume = (order: ServerHeldOrder) => {

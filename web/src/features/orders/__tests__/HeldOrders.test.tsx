@@ -83,6 +83,14 @@ describe('held orders', () => {
     expect(useCartStore.getState().tableNumber).toBe('4');
     expect(useHeldOrdersStore.getState().orders).toEqual([]);
     expect(toast.success).toHaveBeenCalledWith('Released Window seat');
+    expect(screen.getByTestId('where')).toHaveTextContent(/^\/\?table=4$/);
+  });
+
+  it('goes to the plain terminal for an order without a table', async () => {
+    useHeldOrdersStore.setState({ orders: [local()] });
+    await show();
+    fireEvent.click(screen.getByRole('button', { name: 'Release' }));
+    expect(useCartStore.getState().tableNumber).toBeNull();
     expect(screen.getByTestId('where')).toHaveTextContent(/^\/$/);
   });
 
