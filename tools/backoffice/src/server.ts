@@ -26,7 +26,7 @@ export interface Backoffice {
 
 const MAX_BODY = 1 << 20;
 /** Paths that belong to the API (journalled, never answered by the web half). */
-const API_PATH = /^\/(pos|business)(\/|$)|^\/(signin|runtime-config)$/;
+const API_PATH = /^\/(pos|business|ai|memory|nuvik)(\/|$)|^\/(signin|runtime-config)$/;
 
 async function readBody(req: IncomingMessage): Promise<unknown> {
   const chunks: Buffer[] = [];
@@ -61,7 +61,23 @@ function bearer(req: IncomingMessage): string | null {
 
 function write(res: ServerResponse, reply: Reply): void {
   res.writeHead(reply.status, reply.headers);
-  res.end(reply.body);
+  if (reply.stream) void writeStream(res, reply.stream);
+  else res.end(reply.body);
+}
+
+async function writeStream(res: ServerResponse, stream: NonNullable<Reply['stream']>): Promise<void> {
+  const gone = new AbortController();
+  res.on('close', () => gone.abort());
+  try {
+    for await (const piece of stream(gone.signal)) {
+      if (gone.signal.aborted) break;
+      res.write(piece);
+    }
+    res.end();
+  } catch (failure) {
+    console.error('backoffice: stream failed', failure);
+    res.destroy();
+  }
 }
 
 const sleep = (ms: number) => new Promise((done) => setTimeout(done, ms));

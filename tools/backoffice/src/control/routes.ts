@@ -2,6 +2,7 @@ import type { AppContext } from '../app.ts';
 import { bodyRecord } from '../http/context.ts';
 import { HttpError, json } from '../http/reply.ts';
 import { Router } from '../http/router.ts';
+import { registerAssistantControl } from '../assistant/control.ts';
 import type { FaultSpec } from './faults.ts';
 
 /** The control interface for tests, under /_control/ (outside the API). */
@@ -45,5 +46,6 @@ export function controlRouter(app: AppContext): Router {
     return json(200, { ok: true });
   }, open);
 
+  registerAssistantControl(router, app);
   return router;
 }

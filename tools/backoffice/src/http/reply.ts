@@ -3,6 +3,8 @@ export interface Reply {
   status: number;
   headers?: Record<string, string | string[]>;
   body?: string | Buffer;
+  /** A body written piece by piece as it is produced; the signal fires when the client goes away. */
+  stream?: (signal: AbortSignal) => AsyncIterable<string | Buffer>;
 }
 
 export function json(status: number, value: unknown, headers: Record<string, string | string[]> = {}): Reply {
