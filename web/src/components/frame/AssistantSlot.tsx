@@ -1,13 +1,33 @@
+import { NuvikPanel, NuvikToggleButton, POS_SYSTEM_CONTEXT, useNuvikSessionStore, useNuvikSettingsStore, usePosPageContext } from '@/features/nuvik';
+import { getApiBaseUrl } from '@/stores/serverConfig';
 import './frame.css';
 
 // The assistant panel's slot beside the page: as wide as the panel while it is open, 0 px
-// while closed (the panel stays mounted so its conversation survives).
+// while closed (the panel stays mounted so its conversation survives). Opening is immediate,
+// closing slides.
 function Slot({ userId }: { userId: number }) {
-  return <aside className="assistant-slot" style={{ width: 0 }} aria-hidden="true" data-user-id={userId} />;
+  const isOpen = useNuvikSessionStore((s) => s.isOpen);
+  const width = useNuvikSettingsStore((s) => s.panelWidth);
+  const pageContext = usePosPageContext();
+  return (
+    <aside
+      className="assistant-slot"
+      style={{ width: isOpen ? width : 0, transition: isOpen ? 'none' : undefined }}
+      aria-hidden={!isOpen}
+      inert={!isOpen}
+    >
+      <div className="assistant-slot-inner" style={{ width }}>
+        <NuvikPanel
+          variant="inline"
+          appId="pos"
+          userId={userId}
+          apiBaseUrl={getApiBaseUrl() || ''}
+          systemContext={POS_SYSTEM_CONTEXT}
+          pageContext={pageContext}
+        />
+      </div>
+    </aside>
+  );
 }
 
-function Toggle() {
-  return null;
-}
-
-export const AssistantSlot = Object.assign(Slot, { Toggle });
+export const AssistantSlot = Object.assign(Slot, { Toggle: NuvikToggleButton });

@@ -1,0 +1,15 @@
+export { NuvikPanel, type NuvikPanelProps } from './panel/NuvikPanel';
+export { NuvikToggleButton } from './panel/NuvikToggleButton';
+export { usePosPageContext } from './pageContext/usePosPageContext';
+export { buildPageContext } from './pageContext/buildPageContext';
+export { POS_SYSTEM_CONTEXT } from './pageContext/posRoutes';
+export type { PageContext } from './pageContext/types';
+export { useNuvikSessionStore } from './state/sessionStore';
+export { useNuvikSettingsStore, useNuvikViewStore } from './state/settingsStore';
+export { useNuvikChatsStore } from './state/chatsStore';
+export { useNuvikStream } from './stream/useNuvikStream';
+export { useLoadChat, useNuvikPanelActions, useNuvikSessions } from './state/panelActions';
+export { inferMode } from './modes/inferMode';
+export { ASSISTANT_MODES } from './modes/modes';
+export { buildAssistantBrief } from './suggestions/buildAssistantBrief';
+export { buildFollowUps } from './suggestions/buildFollowUps';
