@@ -96,6 +96,7 @@ describe('checkout', () => {
     await shoot(page, 'cash');
     await confirm.click();
     await page.waitForURL(/\/receipt$/);
+    await page.getByText('Order Placed').waitFor();
 
     const creates = await posts(backoffice, ORDER_CREATE);
     assert.equal(creates.length, 1);
@@ -151,7 +152,8 @@ describe('checkout', () => {
     // A tip after confirming redraws the code and keeps the confirmation.
     await page.getByRole('button', { name: /^10%/ }).click();
     await until(async () => (await code.getAttribute('data-link'))?.endsWith('amount=4.60'), 'the redrawn QR link');
-    await shoot(page, 'qr');
+    await page.getByRole('button', { name: 'Toggle theme' }).click();
+    await shoot(page, 'qr-dark');
     await confirm.click();
     await page.waitForURL(/\/receipt$/);
     assert.deepEqual((await posts(backoffice, PAYMENT)).map((e) => e.body), [{ payment_method: 'qr', amount_paid: 4.6 }]);

@@ -1,5 +1,5 @@
 import { Banknote, CreditCard, Ellipsis, Gift, Loader2, type LucideIcon } from 'lucide-react';
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { useNavigate, useParams } from 'react-router';
 import { toast } from 'sonner';
 import { unwrapResult } from '@/api/result';
@@ -77,6 +77,8 @@ function TenderScreen({ order, orderIdParam }: { order: OrderRecord; orderIdPara
   const [field, setField] = useState('');
   const [tenders, setTenders] = useState<Tender[]>([]);
   const [busy, setBusy] = useState(false);
+  // A second press before the first charge answered must not charge the order twice.
+  const charging = useRef(false);
   const money = (amount: number) => formatMoney(amount, currency);
   const tipAmount = tipsOn ? roundMoney(tip) : 0;
   const { total, paid, remaining } = tenderTotals(order.total, tipAmount, tenders);
@@ -94,6 +96,8 @@ function TenderScreen({ order, orderIdParam }: { order: OrderRecord; orderIdPara
       toast.error('Remaining balance not covered');
       return;
     }
+    if (charging.current) return;
+    charging.current = true;
     setBusy(true);
     try {
       const { orderId, body } = finalizeBody(orderIdParam, tenders);
@@ -103,6 +107,7 @@ function TenderScreen({ order, orderIdParam }: { order: OrderRecord; orderIdPara
     } catch (failure) {
       toast.error(failure instanceof FinalizeError ? failure.message : PAYMENT_FAILED);
     } finally {
+      charging.current = false;
       setBusy(false);
     }
   };

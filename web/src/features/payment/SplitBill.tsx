@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import { useNavigate, useParams } from 'react-router';
 import { toast } from 'sonner';
 import { unwrapResult } from '@/api/result';
@@ -26,6 +26,7 @@ export default function SplitBill() {
   const [seats, setSeats] = useState<Record<string, number>>({});
   const [amounts, setAmounts] = useState<number[]>(() => evenShares(cartAmount, 2));
   const [busy, setBusy] = useState(false);
+  const splitting = useRef(false);
   const money = (amount: number) => formatMoney(amount, currency);
 
   const changeCount = (next: number) => {
@@ -41,6 +42,8 @@ export default function SplitBill() {
       void navigate(-1);
       return;
     }
+    if (splitting.current) return;
+    splitting.current = true;
     setBusy(true);
     try {
       if (count < 2) throw new SplitError(NEED_TWO_SPLITS);
@@ -57,6 +60,7 @@ export default function SplitBill() {
     } catch (failure) {
       toast.error(failure instanceof SplitError ? failure.message : 'Failed to split order');
     } finally {
+      splitting.current = false;
       setBusy(false);
     }
   };

@@ -101,8 +101,11 @@ describe('checkout screen', () => {
     const create = vi.spyOn(posApi, 'createOrder').mockResolvedValue({ ok: true, data: { id: 8, orderId: 8 } });
     const charge = vi.spyOn(posApi, 'chargeOrder').mockResolvedValue({ ok: true, data: { status: 'paid' } });
     const router = open();
-    fireEvent.click(confirmButton());
+    const confirm = confirmButton();
+    fireEvent.click(confirm);
+    fireEvent.click(confirm);
     await waitFor(() => expect(router.state.location.pathname).toBe('/receipt'));
+    expect(create).toHaveBeenCalledOnce();
     expect(create.mock.calls[0]?.[0]).toMatchObject({ location_id: 1, payment_method: 'card', type: 'takeaway' });
     expect(charge).toHaveBeenCalledWith(8, { payment_method: 'card', amount_paid: 12.34 });
     expect(useCartStore.getState().items).toEqual([]);

@@ -77,8 +77,12 @@ describe('multi-payment', () => {
     addPayment('25');
     fireEvent.click(screen.getByRole('button', { name: 'Card' }));
     addPayment('');
-    fireEvent.click(screen.getByRole('button', { name: 'Finalize $55.00' }));
+    // A second press while the first charge is on its way charges nothing more.
+    const finalize = screen.getByRole('button', { name: 'Finalize $55.00' });
+    fireEvent.click(finalize);
+    fireEvent.click(finalize);
     await waitFor(() => expect(router.state.location.pathname).toBe('/receipts'));
+    expect(charge).toHaveBeenCalledOnce();
     expect(charge).toHaveBeenCalledWith(12, { payment_method: 'card', amount_paid: 55 });
     expect(toast.success).toHaveBeenCalledWith('Payment complete');
   });
