@@ -222,13 +222,17 @@ describe('checkout', () => {
     assert.deepEqual(browser.problems([/ERR_INTERNET_DISCONNECTED|Failed to load resource/]), []);
   });
 
-  it('charges an existing order with several tenders and a tip', async () => {
+  it('charges an existing order with several tenders and a tip, and asks nothing for an id that is none', async () => {
     const { page } = browser;
     const order = await api('POST', '/pos/orders', {
       location_id: 1, type: 'dine_in',
       items: [{ menu_item_id: 3, name: 'Flat White', quantity: 2, unit_price: 3.9, tax_rate: 10, discount_pct: 0, notes: 'oat milk' }],
     });
     await seed(browser.context, {});
+    // An id that is no order id is not asked for.
+    await page.goto(`${backoffice.origin}/payment/abc`);
+    await page.getByText("Couldn't load this order. Go back and reopen it from the order list.").waitFor();
+    assert.equal((await backoffice.journal()).filter((e) => e.path.startsWith('/pos/orders/')).length, 0);
     await page.goto(`${backoffice.origin}/payment/${order.id}`);
     await page.getByText('Items purchased').waitFor();
     await page.getByText('2x Flat White').waitFor();
@@ -250,15 +254,6 @@ describe('checkout', () => {
     await page.waitForURL(/\/receipts$/);
     assert.deepEqual((await posts(backoffice, PAYMENT)).map((e) => [e.path, e.body, e.status]),
       [[`/pos/orders/${order.id}/payment`, { payment_method: 'card', amount_paid: 9.44 }, 200]]);
-    assert.deepEqual(browser.problems(), []);
-  });
-
-  it('shows the not-found text for an order id that is not one, without asking the server', async () => {
-    const { page } = browser;
-    await seed(browser.context, {});
-    await page.goto(`${backoffice.origin}/payment/abc`);
-    await page.getByText("Couldn't load this order. Go back and reopen it from the order list.").waitFor();
-    assert.equal((await backoffice.journal()).filter((e) => e.path.startsWith('/pos/orders')).length, 0);
     assert.deepEqual(browser.problems(), []);
   });
 
