@@ -72,6 +72,25 @@ describe('checkout screen', () => {
     expect(confirmButton()).toBeEnabled();
   });
 
+  it('copies the link, even past a refused clipboard, and says so for two seconds', async () => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    const writeText = vi.fn(() => Promise.reject(new Error('denied')));
+    Object.defineProperty(navigator, 'clipboard', { value: { writeText }, configurable: true });
+    try {
+      open();
+      fireEvent.click(screen.getByRole('button', { name: 'QR Pay' }));
+      fireEvent.click(screen.getByRole('button', { name: 'Copy link' }));
+      await screen.findByRole('button', { name: 'Copied' });
+      expect(writeText).toHaveBeenCalledWith(expect.stringMatching(/^https:\/\/pay\.zorvu\.test\/checkout\?ref=local-/));
+      await act(async () => { await vi.advanceTimersByTimeAsync(1900); });
+      expect(screen.getByRole('button', { name: 'Copied' })).toBeInTheDocument();
+      await act(async () => { await vi.advanceTimersByTimeAsync(200); });
+      expect(screen.getByRole('button', { name: 'Copy link' })).toBeInTheDocument();
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('has no tip without the tips feature, and a Tip row once one is chosen with it', () => {
     act(() => useSettingsStore.getState().setFeature('tips', false));
     open();
