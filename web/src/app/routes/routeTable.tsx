@@ -16,7 +16,7 @@ const placeholder = (title: string) =>
   });
 
 export const ROUTES: readonly RouteEntry[] = [
-  { path: '/', screen: placeholder('Terminal') },
+  { path: '/', screen: lazy(() => import('@/features/pos/index')) },
   { path: '/menu', screen: placeholder('Menu items') },
   { path: '/modifiers', screen: placeholder('Modifiers'), feature: 'modifiers' },
   { path: '/combos', screen: placeholder('Combos'), feature: 'combos' },

@@ -1,16 +1,25 @@
+import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, render, screen } from '@testing-library/react';
 import { createMemoryRouter, RouterProvider } from 'react-router';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { MENU_ITEMS_QUERY_KEY } from '@/components/catalogue/useMenuItems';
 import { useSettingsStore } from '@/stores/settings';
 import { AppRouteTable } from './AppRouteTable';
 import { ROUTES } from './routeTable';
 
 function renderAt(path: string) {
   const router = createMemoryRouter([{ path: '*', element: <AppRouteTable /> }], { initialEntries: ['/start', path], initialIndex: 1 });
-  render(<RouterProvider router={router} />);
+  // The terminal at / reads the catalogue: an empty one, already loaded.
+  const queries = new QueryClient();
+  queries.setQueryData(MENU_ITEMS_QUERY_KEY, []);
+  render(<QueryClientProvider client={queries}><RouterProvider router={router} /></QueryClientProvider>);
   return router;
 }
 
+// The terminal's chunk is large to transform: load it once up front, not inside a query's wait.
+beforeAll(async () => {
+  await import('@/features/pos/index');
+}, 60_000);
 afterEach(() => act(() => useSettingsStore.getState().reset()));
 
 describe('route table', () => {
@@ -21,7 +30,7 @@ describe('route table', () => {
   it('a switched-off feature lands on / and replaces the history entry', async () => {
     act(() => useSettingsStore.getState().setFeatures({ kitchenDisplay: false }));
     const router = renderAt('/kds');
-    await screen.findByRole('heading', { name: 'Terminal', level: 1 });
+    await screen.findByRole('heading', { name: 'Current Order' });
     expect(router.state.location.pathname).toBe('/');
     expect(router.state.historyAction).toBe('REPLACE');
   });
@@ -34,7 +43,7 @@ describe('route table', () => {
 
   it('/offline shows the terminal and an unknown path the 404 page', async () => {
     const router = renderAt('/offline');
-    await screen.findByRole('heading', { name: 'Terminal', level: 1 });
+    await screen.findByRole('heading', { name: 'Current Order' });
     expect(router.state.location.pathname).toBe('/');
     act(() => void router.navigate('/no-such-page'));
     expect(await screen.findByText('Page not found')).toBeInTheDocument();

@@ -1,0 +1,151 @@
+import { describe, expect, it } from 'vitest';
+import { catalogueNoun } from '../catalogueNoun';
+import { ALL_CATEGORIES, filterItems, formatStock } from '../filterItems';
+import { heldOrderInput, holdLabel } from '../heldOrder';
+import { lineAmount, orderAmounts } from '../orderAmounts';
+import { buildTerminalOrderPayload, createdOrderId, positiveInteger } from '../orderPayload';
+import { CATALOGUE, cart, line } from './fixtures';
+
+describe('grid filter', () => {
+  const names = (category: string, search: string) => filterItems(CATALOGUE, category, search).map((i) => i.name);
+
+  it.each([
+    ['All, no search: everything in catalogue order', ALL_CATEGORIES, '', ['Espresso', 'Flat White', 'Earl Grey', 'Banana Bread', 'Lemonade']],
+    ['category matches exactly', 'Tea', '', ['Earl Grey']],
+    ['category is case-sensitive', 'tea', '', []],
+    ['name, ignoring case and surrounding spaces', ALL_CATEGORIES, '  FLAT ', ['Flat White']],
+    ['SKU, in lower case as typed', ALL_CATEGORIES, 'cof-00', ['Espresso', 'Flat White']],
+    ['a scanned barcode finds its one tile', ALL_CATEGORIES, '5000000000005', ['Lemonade']],
+    ['category text', ALL_CATEGORIES, 'pastr', ['Banana Bread']],
+    ['search combines with the category', 'Coffee', 'e', ['Espresso', 'Flat White']],
+    ['search that fits another category only', 'Tea', 'lemon', []],
+    ['spaces only count as no search', 'Drinks', '   ', ['Lemonade']],
+  ])('%s', (_case, category, search, expected) => {
+    expect(names(category, search)).toEqual(expected);
+  });
+});
+
+describe('stock badge count', () => {
+  it.each([
+    [3, '3'], [0, '0'], [2.5, '2.5'], [1.23456, '1.235'], [2.0004, '2'], [7.1, '7.1'], [0.125, '0.125'],
+  ])('%s reads %s', (stock, text) => {
+    expect(formatStock(stock)).toBe(text);
+  });
+});
+
+describe('catalogue noun', () => {
+  it.each([
+    ['retail', 'products', 'product'],
+    ['restaurant', 'items', 'item'],
+    ['quick_service', 'items', 'item'],
+    [undefined, 'items', 'item'],
+  ])('%s calls them %s', (profile, plural, singular) => {
+    expect(catalogueNoun(profile)).toEqual({ plural, singular });
+  });
+});
+
+describe('order amounts', () => {
+  it.each([
+    ['lines without a rate of their own take the terminal rate', [line(1, { unitPrice: 4.5, price: 4.5, quantity: 2 }), line(2, { unitPrice: 3, price: 3 })], 0.08,
+      { subtotal: 12, tax: 0.96, total: 12.96, taxPercent: 8 }],
+    ['the label rounds the rate, the amount uses all of it', [line(1, { unitPrice: 10, price: 10 })], 0.0825,
+      { subtotal: 10, tax: 0.83, total: 10.83, taxPercent: 8 }],
+    ['a line with its own rate is taxed inside the cart total only', [line(1, { unitPrice: 10, price: 10, taxRate: 10 })], 0.08,
+      { subtotal: 11, tax: 0, total: 11, taxPercent: 8 }],
+    ['mixed lines: the terminal rate applies to the untaxed one', [line(1, { unitPrice: 10, price: 10, taxRate: 20 }), line(2, { unitPrice: 5, price: 5 })], 0.1,
+      { subtotal: 17, tax: 0.5, total: 17.5, taxPercent: 10 }],
+    ['no terminal rate', [line(1, { unitPrice: 2.8, price: 2.8, quantity: 3 })], 0,
+      { subtotal: 8.4, tax: 0, total: 8.4, taxPercent: 0 }],
+    ['an empty cart', [], 0.08, { subtotal: 0, tax: 0, total: 0, taxPercent: 8 }],
+  ])('%s', (_case, items, rate, expected) => {
+    expect(orderAmounts(cart({ items }), rate)).toEqual(expected);
+  });
+
+  it('taxes what is left after the order discount', () => {
+    const items = [line(1, { unitPrice: 20, price: 20 })];
+    expect(orderAmounts(cart({ items, orderDiscount: { type: 'percentage', value: 25 } }), 0.1)).toEqual({ subtotal: 15, tax: 1.5, total: 16.5, taxPercent: 10 });
+  });
+
+  it('a line amount is its price times its quantity, to the cent', () => {
+    expect(lineAmount({ price: 1.005, quantity: 1 })).toBe(1.01);
+    expect(lineAmount({ price: 2.8, quantity: 3 })).toBe(8.4);
+  });
+});
+
+describe('terminal order payload', () => {
+  const full = cart({
+    items: [
+      line(1, { name: 'Espresso', unitPrice: 2.8, quantity: 2, taxRate: 10, notes: 'extra hot' }),
+      line(7, { name: 'Scone', unitPrice: 3.2, discountPct: 10 }),
+    ],
+    tableId: 4, orderType: 'dine_in', customerId: 12, customerName: 'Ada Lovelace', notes: 'by the window',
+  });
+
+  it('carries the context, the customer and every line in cart order, without a payment', () => {
+    expect(buildTerminalOrderPayload(full, 1, true)).toEqual({
+      location_id: 1, table_id: 4, type: 'dine_in', customer_id: 12, customer_name: 'Ada Lovelace', notes: 'by the window',
+      items: [
+        { menu_item_id: 1, name: 'Espresso', quantity: 2, unit_price: 2.8, discount_pct: 0, tax_rate: 10, notes: 'extra hot' },
+        { menu_item_id: 7, name: 'Scone', quantity: 1, unit_price: 3.2, discount_pct: 10, tax_rate: 0, notes: '' },
+      ],
+    });
+  });
+
+  it('leaves out the table with the tables feature off, and ids that are not positive integers', () => {
+    const payload = buildTerminalOrderPayload({ ...full, customerId: null, customerName: null }, ' 3 ', false);
+    expect(payload).toEqual({ location_id: 3, type: 'dine_in', notes: 'by the window', items: expect.any(Array) });
+    expect(Object.keys(buildTerminalOrderPayload(cart({ items: full.items }), null, true))).toEqual(['type', 'notes', 'items']);
+  });
+
+  it.each([
+    ['a fractional quantity is sent as 1', { quantity: 2.5 }, { quantity: 1 }],
+    ['a quantity of 0 is sent as 1', { quantity: 0 }, { quantity: 1 }],
+    ['a negative unit price is sent as 0', { unitPrice: -3 }, { unit_price: 0 }],
+    ['a unit price that is not a number is sent as 0', { unitPrice: Number.NaN }, { unit_price: 0 }],
+    ['a missing rate and discount are sent as 0', { taxRate: undefined as never, discountPct: undefined as never }, { tax_rate: 0, discount_pct: 0 }],
+  ])('%s', (_case, change, expected) => {
+    const [entry] = buildTerminalOrderPayload(cart({ items: [line(5, change)] }), 1, true).items;
+    expect(entry).toMatchObject(expected);
+  });
+
+  it.each([
+    [5, 5], ['7', 7], [' 9 ', 9], [0, undefined], [-2, undefined], [2.5, undefined], ['2.5', undefined], ['x', undefined],
+    ['', undefined], [null, undefined], [Number.POSITIVE_INFINITY, undefined],
+  ])('positiveInteger(%j) is %j', (value, expected) => {
+    expect(positiveInteger(value)).toBe(expected);
+  });
+
+  it.each([
+    [{ id: 41 }, 41],
+    [{ orderId: 42 }, 42],
+    [{ id: '43' }, 43],
+    [{ id: 'local-1', orderId: 44 }, 44],
+    [{ id: 0 }, undefined],
+    [{ id: 1.5 }, undefined],
+    [{ number: 'A-0001' }, undefined],
+    [null, undefined],
+    ['45', undefined],
+  ])('the id of reply %j is %j', (reply, expected) => {
+    expect(createdOrderId(reply)).toBe(expected);
+  });
+});
+
+describe('held order', () => {
+  const at = new Date(2026, 11, 16, 9, 5, 7);
+
+  it.each([
+    ['12', 'Table 12'],
+    [null, `Cart ${at.toLocaleTimeString()}`],
+  ])('table %s is labelled %s', (table, label) => {
+    expect(holdLabel(table, at)).toBe(label);
+  });
+
+  it('keeps each line as id, name, price, quantity and notes, and the table', () => {
+    const lines = [line(1, { name: 'Espresso', price: 2.8, quantity: 2, notes: 'oat', modifiers: [{ id: 3, name: 'Oat', priceDelta: 0.5 }] })];
+    expect(heldOrderInput(lines, '12', at)).toEqual({
+      label: 'Table 12', tableNumber: '12',
+      items: [{ id: '1::', name: 'Espresso', price: 2.8, quantity: 2, notes: 'oat' }],
+    });
+    expect(heldOrderInput(lines, null, at)).not.toHaveProperty('tableNumber');
+  });
+});

@@ -1,0 +1,28 @@
+import type { MenuItem } from '@/components/catalogue/menuItem';
+
+export const ALL_CATEGORIES = 'All';
+
+function matches(item: MenuItem, query: string): boolean {
+  return [item.name, item.sku, item.barcode, item.category].some(
+    (field) => typeof field === 'string' && field !== '' && field.toLowerCase().includes(query),
+  );
+}
+
+/** The tiles the grid shows, in catalogue order: the selected category and the search text both apply. */
+export function filterItems(items: readonly MenuItem[], category: string, search: string): MenuItem[] {
+  const query = search.trim().toLowerCase();
+  return items.filter(
+    (item) => (category === ALL_CATEGORIES || item.category === category) && (query === '' || matches(item, query)),
+  );
+}
+
+/** A stock count as a whole number, or with at most three decimals and no trailing zeros. */
+export function formatStock(stock: number): string {
+  if (Number.isInteger(stock)) return String(stock);
+  return stock.toFixed(3).replace(/0+$/, '').replace(/\.$/, '');
+}
+
+/** Only an explicit false makes an item unavailable. */
+export function isAvailable(item: MenuItem): boolean {
+  return item.available !== false;
+}
