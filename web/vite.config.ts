@@ -4,8 +4,10 @@ import { defineConfig } from 'vitest/config';
 import { releaseFiles } from './build/releaseFiles';
 
 // Libraries every page load needs, kept in one long-cached vendor chunk beside the core
-// bundle. The telemetry SDKs stay out: they load only when their key is set.
-const VENDOR = /\/node_modules\/(react|react-dom|scheduler|react-router|@tanstack|zustand|i18next|react-i18next|sonner|axios|dexie|dexie-react-hooks|zod)\//;
+// bundle. The telemetry SDKs stay out: they load only when their key is set. So do the
+// schemas of zod: only the catalogue screens validate with them, and in the vendor chunk they
+// would be parsed before the first screen of every start.
+const VENDOR = /\/node_modules\/(react|react-dom|scheduler|react-router|@tanstack|zustand|i18next|react-i18next|sonner|axios|dexie|dexie-react-hooks)\//;
 
 export default defineConfig({
   // Served at the origin root: zorvu://pos/ in the program, a loopback HTTP server in tests.
