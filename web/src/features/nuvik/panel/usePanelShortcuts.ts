@@ -7,7 +7,7 @@ const REFOCUS_MS = 80;
 
 function isEditable(target: EventTarget | null): boolean {
   if (!(target instanceof HTMLElement)) return false;
-  return target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement || target instanceof HTMLSelectElement || target.isContentEditable;
+  return target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement || target.isContentEditable;
 }
 
 /** Ctrl/Cmd+J toggles the panel, Ctrl/Cmd+K opens its chat with the composer focused, Escape closes it. */
