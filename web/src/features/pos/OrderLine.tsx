@@ -3,7 +3,7 @@ import { motion } from 'motion/react';
 import { formatMoney } from '@/components/format';
 import type { CartLine } from '@/stores/cart/cartStore';
 import { useCartStore } from '@/stores/cart/cartStore';
-import { lineAmount } from './orderAmounts';
+import { lineAmount } from './lineAmount';
 
 interface OrderLineProps {
   line: CartLine;

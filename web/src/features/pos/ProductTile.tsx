@@ -1,9 +1,10 @@
 import { motion } from 'motion/react';
-import { useState } from 'react';
+import { useState, type CSSProperties } from 'react';
 import { formatMoney } from '@/components/format';
 import type { MenuItem } from '@/components/catalogue/menuItem';
 import { resolveAssetUrl } from '@/stores/serverConfig';
 import { formatStock, isAvailable } from './filterItems';
+import { tileTint } from './tileTint';
 
 interface ProductTileProps {
   item: MenuItem;
@@ -37,6 +38,7 @@ export function ProductTile({ item, currency, showStock, onAdd }: ProductTilePro
       className={available ? 'product-tile' : 'product-tile unavailable'}
       disabled={!available}
       whileTap={available ? { scale: 0.96 } : undefined}
+      style={{ '--tile-tint': tileTint(item.category) } as CSSProperties}
       onClick={() => onAdd(item)}
     >
       <TileImage key={url ?? ''} url={url} name={item.name} />

@@ -1,4 +1,3 @@
 export { TerminalScreen as default } from './TerminalScreen';
 export { ConfirmModal, type ConfirmModalProps } from './ConfirmModal';
 export { NoteDialog, type NoteDialogProps } from './NoteDialog';
-export { lineAmount, orderAmounts, type OrderAmounts } from './orderAmounts';

@@ -7,7 +7,7 @@ import { useHeldOrdersStore } from '@/stores/heldOrders';
 import { useSettingsStore } from '@/stores/settings';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { heldOrderInput } from './heldOrder';
-import { buildTerminalOrderPayload, createdOrderId } from './orderPayload';
+import { createdOrderId, terminalOrderPayload } from './orderPayload';
 
 /** "Hold" and "Complete Order" of the current-order panel. */
 export function useOrderActions(tableNumber: string | null) {
@@ -34,7 +34,7 @@ export function useOrderActions(tableNumber: string | null) {
       // A cart that continues a server order is already on the order list.
       if (cart.serverOrderId === null) {
         const tablesOn = useSettingsStore.getState().features.tables === true;
-        const payload = buildTerminalOrderPayload(cart, useTerminalContextStore.getState().locationId, tablesOn);
+        const payload = terminalOrderPayload(cart, useTerminalContextStore.getState().locationId, tablesOn);
         const reply = await unwrapResult(posApi.createOrder(payload));
         if (createdOrderId(reply) === undefined) throw new Error('The order was not given an id');
       }

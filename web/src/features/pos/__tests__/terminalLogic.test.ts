@@ -2,8 +2,9 @@ import { describe, expect, it } from 'vitest';
 import { catalogueNoun } from '../catalogueNoun';
 import { ALL_CATEGORIES, filterItems, formatStock } from '../filterItems';
 import { heldOrderInput, holdLabel } from '../heldOrder';
-import { lineAmount, orderAmounts } from '../orderAmounts';
-import { buildTerminalOrderPayload, createdOrderId, positiveInteger } from '../orderPayload';
+import { checkoutAmounts } from '@/features/payment/amounts';
+import { lineAmount } from '../lineAmount';
+import { createdOrderId, terminalOrderPayload } from '../orderPayload';
 import { CATALOGUE, cart, line } from './fixtures';
 
 describe('grid filter', () => {
@@ -44,6 +45,13 @@ describe('catalogue noun', () => {
   });
 });
 
+// The order panel shows what checkout will charge before a tip: the same function, tip 0.
+const orderAmounts = (cart: Parameters<typeof checkoutAmounts>[0], rate: number) => {
+  const { tip, ...shown } = checkoutAmounts(cart, rate, 0);
+  expect(tip).toBe(0);
+  return shown;
+};
+
 describe('order amounts', () => {
   it.each([
     ['lines without a rate of their own take the terminal rate', [line(1, { unitPrice: 4.5, price: 4.5, quantity: 2 }), line(2, { unitPrice: 3, price: 3 })], 0.08,
@@ -82,7 +90,7 @@ describe('terminal order payload', () => {
   });
 
   it('carries the context, the customer and every line in cart order, without a payment', () => {
-    expect(buildTerminalOrderPayload(full, 1, true)).toEqual({
+    expect(terminalOrderPayload(full, 1, true)).toEqual({
       location_id: 1, table_id: 4, type: 'dine_in', customer_id: 12, customer_name: 'Ada Lovelace', notes: 'by the window',
       items: [
         { menu_item_id: 1, name: 'Espresso', quantity: 2, unit_price: 2.8, discount_pct: 0, tax_rate: 10, notes: 'extra hot' },
@@ -92,9 +100,9 @@ describe('terminal order payload', () => {
   });
 
   it('leaves out the table with the tables feature off, and ids that are not positive integers', () => {
-    const payload = buildTerminalOrderPayload({ ...full, customerId: null, customerName: null }, ' 3 ', false);
+    const payload = terminalOrderPayload({ ...full, customerId: null, customerName: null }, ' 3 ', false);
     expect(payload).toEqual({ location_id: 3, type: 'dine_in', notes: 'by the window', items: expect.any(Array) });
-    expect(Object.keys(buildTerminalOrderPayload(cart({ items: full.items }), null, true))).toEqual(['type', 'notes', 'items']);
+    expect(Object.keys(terminalOrderPayload(cart({ items: full.items }), null, true))).toEqual(['type', 'notes', 'items']);
   });
 
   it.each([
@@ -104,15 +112,8 @@ describe('terminal order payload', () => {
     ['a unit price that is not a number is sent as 0', { unitPrice: Number.NaN }, { unit_price: 0 }],
     ['a missing rate and discount are sent as 0', { taxRate: undefined as never, discountPct: undefined as never }, { tax_rate: 0, discount_pct: 0 }],
   ])('%s', (_case, change, expected) => {
-    const [entry] = buildTerminalOrderPayload(cart({ items: [line(5, change)] }), 1, true).items;
+    const [entry] = terminalOrderPayload(cart({ items: [line(5, change)] }), 1, true).items;
     expect(entry).toMatchObject(expected);
-  });
-
-  it.each([
-    [5, 5], ['7', 7], [' 9 ', 9], [0, undefined], [-2, undefined], [2.5, undefined], ['2.5', undefined], ['x', undefined],
-    ['', undefined], [null, undefined], [Number.POSITIVE_INFINITY, undefined],
-  ])('positiveInteger(%j) is %j', (value, expected) => {
-    expect(positiveInteger(value)).toBe(expected);
   });
 
   it.each([
