@@ -11,7 +11,7 @@ import { useCapabilities } from '@/features/override/useCapabilities';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { useReceiptsStore } from '@/stores/receipts';
 import { useSettingsStore } from '@/stores/settings';
-import { ConfirmModal } from './confirmAdapter';
+import { ConfirmModal } from '@/features/pos/ConfirmModal';
 import {
   fieldNumber, planRefund, receiptPaid, REFUND_REASONS, refundOrderId, serverOrderPaid,
   type PaidOrder, type RefundMode, type RefundReason,
