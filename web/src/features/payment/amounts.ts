@@ -1,4 +1,5 @@
-import { orderAmounts } from '@/features/pos/orderAmounts';
+import type { CartData } from '@/stores/cart/cartStore';
+import { lineTotal, orderDiscountAmount, subtotal as linesSubtotal, total as cartTotal } from '@/stores/cart/pricing';
 import { roundMoney } from '@/stores/money';
 
 export interface CheckoutAmounts {
@@ -10,14 +11,23 @@ export interface CheckoutAmounts {
   taxPercent: number;
 }
 
+type PricedCart = Pick<CartData, 'items' | 'orderDiscount' | 'tipAmount' | 'payments'>;
+
 /**
- * The sale's amounts exactly as the terminal's order panel shows them (Subtotal, the
- * terminal-wide tax), with the tip on top; the Total is what is charged.
+ * The sale's amounts, computed as the terminal's order panel computes them: the cart's own
+ * amount (lines with their own tax) as Subtotal; the terminal-wide rate only on lines that carry
+ * no rate of their own, after the order discount; then the tip. Each row is rounded to cents so
+ * the rows shown always add up to the Total that is charged.
  */
-export function checkoutAmounts(cart: Parameters<typeof orderAmounts>[0], taxRate: number, tip: number): CheckoutAmounts {
-  const shown = orderAmounts(cart, taxRate);
+export function checkoutAmounts(cart: PricedCart, taxRate: number, tip: number): CheckoutAmounts {
+  const rate = Number.isFinite(taxRate) && taxRate > 0 ? taxRate : 0;
+  const lines = linesSubtotal(cart);
+  const afterDiscount = lines > 0 ? (lines - orderDiscountAmount(cart)) / lines : 0;
+  const untaxed = cart.items.filter((line) => !(line.taxRate > 0)).reduce((sum, line) => sum + lineTotal(line), 0);
+  const subtotal = roundMoney(cartTotal(cart));
+  const tax = roundMoney(untaxed * afterDiscount * rate);
   const tipAmount = roundMoney(tip);
-  return { ...shown, tip: tipAmount, total: roundMoney(shown.total + tipAmount) };
+  return { subtotal, tax, tip: tipAmount, total: roundMoney(subtotal + tax + tipAmount), taxPercent: Math.round(rate * 100) };
 }
 
 export interface CashTender {
