@@ -40,6 +40,10 @@ describe('sales terminal', () => {
     await page.screenshot({ path: '/tmp/terminal-empty-1600.png' });
     assert.equal(await order(page).getByText('No items added yet').count(), 1);
     assert.equal(await order(page).getByText('Table 12').count(), 1);
+    // Picture-less tiles carry their category's tint from the first paint.
+    const tint = (name) => tile(page, name).locator('.tile-initial').evaluate((element) => getComputedStyle(element).color);
+    assert.equal(await tint('Espresso'), await tint('Mocha'));
+    assert.notEqual(await tint('Espresso'), await tint('Earl Grey'));
 
     // Out of stock in the seed: dimmed and not to be pressed.
     const bread = tile(page, 'Banana Bread');

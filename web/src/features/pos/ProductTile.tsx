@@ -13,10 +13,10 @@ interface ProductTileProps {
   onAdd: (item: MenuItem) => void;
 }
 
-function TileImage({ url, name }: { url: string | undefined; name: string }) {
+function TileImage({ url, name, tint }: { url: string | undefined; name: string; tint: string }) {
   const [broken, setBroken] = useState(false);
   return (
-    <div className="tile-image">
+    <div className="tile-image" style={{ '--tile-tint': tint } as CSSProperties}>
       {url && !broken ? (
         <img src={url} alt="" loading="lazy" onError={() => setBroken(true)} />
       ) : (
@@ -38,10 +38,9 @@ export function ProductTile({ item, currency, showStock, onAdd }: ProductTilePro
       className={available ? 'product-tile' : 'product-tile unavailable'}
       disabled={!available}
       whileTap={available ? { scale: 0.96 } : undefined}
-      style={{ '--tile-tint': tileTint(item.category) } as CSSProperties}
       onClick={() => onAdd(item)}
     >
-      <TileImage key={url ?? ''} url={url} name={item.name} />
+      <TileImage key={url ?? ''} url={url} name={item.name} tint={tileTint(item.category)} />
       <span className="tile-body">
         <span className="tile-name">{item.name}</span>
         {item.sku ? <span className="tile-sku">{item.sku}</span> : null}
