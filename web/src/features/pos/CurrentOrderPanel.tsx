@@ -4,12 +4,12 @@ import { useState } from 'react';
 import { useNavigate } from 'react-router';
 import { OfflineBadge } from '@/components/frame/OfflineBadge';
 import { formatMoney } from '@/components/format';
+import { checkoutAmounts } from '@/features/payment/amounts';
 import { useCartStore, type CartLine } from '@/stores/cart/cartStore';
 import { useSettingsStore } from '@/stores/settings';
 import { ConfirmModal } from './ConfirmModal';
 import { NoteDialog } from './NoteDialog';
 import { OrderLine } from './OrderLine';
-import { orderAmounts } from './orderAmounts';
 import { useOrderActions } from './useOrderActions';
 
 interface CurrentOrderPanelProps {
@@ -29,7 +29,8 @@ export function CurrentOrderPanel({ tableNumber }: CurrentOrderPanelProps) {
   const [noteLineId, setNoteLineId] = useState<string | null>(null);
   const { saving, hold, complete } = useOrderActions(tableNumber);
 
-  const amounts = orderAmounts({ items, orderDiscount, tipAmount, payments }, taxRate);
+  // Checkout's amounts before a tip is chosen there, so both screens always show the same figures.
+  const amounts = checkoutAmounts({ items, orderDiscount, tipAmount, payments }, taxRate, 0);
   const money = (amount: number) => formatMoney(amount, currency);
   const noteLine = items.find((line) => line.id === noteLineId);
   const hasLines = items.length > 0;

@@ -2,8 +2,8 @@ import { describe, expect, it } from 'vitest';
 import { catalogueNoun } from '../catalogueNoun';
 import { ALL_CATEGORIES, filterItems, formatStock } from '../filterItems';
 import { heldOrderInput, holdLabel } from '../heldOrder';
+import { checkoutAmounts } from '@/features/payment/amounts';
 import { lineAmount } from '../lineAmount';
-import { orderAmounts } from '../orderAmounts';
 import { createdOrderId, terminalOrderPayload } from '../orderPayload';
 import { CATALOGUE, cart, line } from './fixtures';
 
@@ -44,6 +44,13 @@ describe('catalogue noun', () => {
     expect(catalogueNoun(profile)).toEqual({ plural, singular });
   });
 });
+
+// The order panel shows what checkout will charge before a tip: the same function, tip 0.
+const orderAmounts = (cart: Parameters<typeof checkoutAmounts>[0], rate: number) => {
+  const { tip, ...shown } = checkoutAmounts(cart, rate, 0);
+  expect(tip).toBe(0);
+  return shown;
+};
 
 describe('order amounts', () => {
   it.each([
