@@ -72,7 +72,7 @@ describe('the assistant panel', () => {
     const pricesBefore = (await assistantState(backoffice)).pending;
     assert.equal(pricesBefore.length, 1);
     await panel(page).getByRole('button', { name: 'Allow' }).click();
-    await panel(page).getByText('Done. Caffè Latte now costs £4.50.').waitFor();
+    await panel(page).getByText('Done. Caffè Latte now costs $4.50.').waitFor();
     await panel(page).getByText('Checked menu data').waitFor();
     const decision = (await backoffice.journal()).find((e) => e.path === '/nuvik/tools/decision');
     assert.deepEqual(
@@ -98,6 +98,7 @@ describe('the assistant panel', () => {
     await page.setViewportSize({ width: 800, height: 600 });
     await page.goto(`${backoffice.origin}/`);
     await openPanel(page);
+    await page.screenshot({ path: '/tmp/assistant-welcome-800.png' });
 
     await backoffice.control('POST', '/_control/assistant/pace', { delayMs: 150 });
     await ask(page, 'what can you do');
@@ -150,7 +151,7 @@ describe('the assistant panel', () => {
 
     await panel(page).getByRole('button', { name: 'Weekend sales' }).click();
     await panel(page).getByText('How much did we sell this weekend?').waitFor();
-    await panel(page).getByText('£1,284.50').waitFor();
+    await panel(page).getByText('$1,284.50').waitFor();
     await ask(page, 'and on Sunday?');
     await replyDone(page);
     assert.equal((await streamRequests(backoffice))[0].body.session_id, 'chat-seed-2');
@@ -208,11 +209,22 @@ describe('the assistant panel', () => {
     await composer(page).focus();
     await page.keyboard.press('Escape');
     assert.equal(await panel(page).isVisible(), true);
-    await page.getByRole('main').getByRole('heading', { name: 'Terminal', level: 1 }).click();
+    await page.evaluate(() => document.activeElement.blur());
     await page.keyboard.press('Escape');
     await until(async () => (await page.locator('.assistant-slot').evaluate((el) => el.getBoundingClientRect().width)) === 0, 'the panel to close');
     await page.keyboard.press('Control+j');
     await panel(page).waitFor();
+
+    // Ctrl+K opens the command palette as well: its search keeps the keyboard.
+    await page.evaluate(() => {
+      window.__focusAsks = 0;
+      window.addEventListener('nuvik:focus-composer', () => { window.__focusAsks += 1; });
+    });
+    await page.keyboard.press('Control+k');
+    await until(() => page.evaluate(() => window.__focusAsks === 2), 'both requests to focus the composer');
+    assert.equal(await page.evaluate(() => document.activeElement?.closest('[role="dialog"]')?.getAttribute('aria-label')), 'Command palette');
+    await page.keyboard.press('Escape');
+    await page.getByRole('dialog', { name: 'Command palette' }).waitFor({ state: 'detached' });
 
     const slotWidth = () => page.locator('.assistant-slot').evaluate((el) => Math.round(el.getBoundingClientRect().width));
     assert.equal(await slotWidth(), 380);

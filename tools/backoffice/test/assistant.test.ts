@@ -33,11 +33,11 @@ describe('streamed replies', () => {
     assert.deepEqual(events.map((e) => e.type).slice(1, 6), ['thinking_start', 'thinking_delta', 'thinking_delta', 'thinking_end', 'tool_call']);
     assert.deepEqual(events[5], {
       type: 'tool_call', blockId: 'tool-1', name: 'menu.update_price', mode: 'agent',
-      input: { item_id: 5, item_name: 'Caffè Latte', price: 4.5 }, requiresApproval: true, preview: 'Caffè Latte: £4.10 → £4.50',
+      input: { item_id: 5, item_name: 'Caffè Latte', price: 4.5 }, requiresApproval: true, preview: 'Caffè Latte: $4.10 → $4.50',
     });
     assert.deepEqual(events.at(-1), { type: 'done' });
     const text = events.filter((e) => e.type === 'text_delta').map((e) => e.delta).join('');
-    assert.equal(text, 'I can change the price of **Caffè Latte** from £4.10 to £4.50. Allow the change to apply it.');
+    assert.equal(text, 'I can change the price of **Caffè Latte** from $4.10 to $4.50. Allow the change to apply it.');
 
     const opened = await post(bo, '/memory/chats/chat-1/messages', { session_id: 'chat-1', user_id: 100 }, auth);
     assert.deepEqual(opened.body.context.messages.map((m: { role: string }) => m.role), ['user', 'assistant']);
@@ -103,7 +103,7 @@ describe('decisions', () => {
     }, auth);
     assert.deepEqual(decided.body, {
       status: 'success', message: 'Tool executed successfully.', executed: true,
-      output: { message: 'Caffè Latte now costs £4.50', item_id: 5, price: 4.5 }, preview: 'Caffè Latte: £4.10 → £4.50',
+      output: { message: 'Caffè Latte now costs $4.50', item_id: 5, price: 4.5 }, preview: 'Caffè Latte: $4.10 → $4.50',
     });
     const items = (await call(bo, '/pos/menu-items', { headers: auth })).body;
     const list = Array.isArray(items) ? items : items.items ?? items.data;
@@ -115,6 +115,6 @@ describe('decisions', () => {
   it('skips a refused change', async () => {
     await ask({ prompt: 'change the mocha price to 5', mode: 'agent' });
     const decided = await post(bo, '/nuvik/tools/decision', { tool_call_id: 'tool-1', name: 'menu.update_price', input: {}, decision: 'deny', mode: 'agent' }, auth);
-    assert.deepEqual(decided.body, { status: 'denied', message: 'Skipped.', executed: false, preview: 'Mocha: £4.50 → £5.00' });
+    assert.deepEqual(decided.body, { status: 'denied', message: 'Skipped.', executed: false, preview: 'Mocha: $4.50 → $5.00' });
   });
 });

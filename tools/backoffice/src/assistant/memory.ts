@@ -64,7 +64,7 @@ function seedChats(): SavedChat[] {
     chat('chat-seed-1', 'Morning stock check', 'Cold brew and breakfast items to reorder.', '2026-12-14T08:05:00.000Z', true,
       'Which products are low on stock?', 'Cold Brew is down to **40** servings and the breakfast dishes are under 30 each.'),
     chat('chat-seed-2', '  Weekend   sales  ', 'Saturday beat Friday by a fifth.', '2026-12-13T18:30:00.000Z', false,
-      'How much did we sell this weekend?', 'Saturday took **£1,284.50**, Friday **£1,062.20**.'),
+      'How much did we sell this weekend?', 'Saturday took **$1,284.50**, Friday **$1,062.20**.'),
     chat('chat-seed-3', 'Auto-generated session', '', '2026-12-12T11:00:00.000Z', false,
       'Where do I find refunds?', 'Open **Orders**, pick the paid order and choose *Refund*.'),
   ];

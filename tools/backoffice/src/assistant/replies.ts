@@ -12,7 +12,7 @@ export interface ReplyInput {
   pageContext: Record<string, unknown>;
 }
 
-const money = (value: number) => `£${value.toFixed(2)}`;
+const money = (value: number) => `$${value.toFixed(2)}`;
 
 /** Text as the stream sends it: a few words per delta, so the reply arrives piece by piece. */
 export function textDeltas(text: string, wordsPerPiece = 3): ReplyEvent[] {
@@ -44,7 +44,7 @@ function itemInPrompt(items: MenuItem[], prompt: string): MenuItem | undefined {
 
 function priceChange(state: AssistantState, data: BackofficeData, input: ReplyInput): ReplyEvent[] {
   const item = itemInPrompt(data.menuItems, input.prompt);
-  const price = /(\d+(?:\.\d{1,2})?)/.exec(input.prompt.replace(/£/g, ''))?.[1];
+  const price = /(\d+(?:\.\d{1,2})?)/.exec(input.prompt.replace(/\$/g, ''))?.[1];
   if (!item || price === undefined) {
     return textDeltas('Tell me which menu item to change and its new price, for example *set the Mocha to 4.80*.');
   }

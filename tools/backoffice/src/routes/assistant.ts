@@ -102,7 +102,7 @@ export const register: RegisterRoutes = (router, app) => {
       status: 'success',
       message: 'Tool executed successfully.',
       executed: true,
-      output: { message: `${item.name} now costs £${item.price.toFixed(2)}`, item_id: item.id, price: item.price },
+      output: { message: `${item.name} now costs $${item.price.toFixed(2)}`, item_id: item.id, price: item.price },
       preview: call.preview,
     });
   });

@@ -268,6 +268,18 @@ describe('keyboard, resizing and the intro', () => {
     expect(session().isOpen).toBe(false);
   });
 
+  it('leaves the keyboard with an open dialog when asked to focus the composer', () => {
+    render(<div role="dialog" aria-label="Command palette"><input aria-label="Search commands" /></div>);
+    renderPanel();
+    const search = screen.getByRole('textbox', { name: 'Search commands' });
+    search.focus();
+    act(() => void window.dispatchEvent(new Event('nuvik:focus-composer')));
+    expect(search).toHaveFocus();
+    screen.getByRole('button', { name: 'Elsewhere' }).focus();
+    act(() => void window.dispatchEvent(new Event('nuvik:focus-composer')));
+    expect(composer()).toHaveFocus();
+  });
+
   it('drags the width from the left edge within 320 to 800 px, with the column cursor while held', () => {
     renderPanel();
     const handle = screen.getByRole('separator', { name: 'Resize Nuvik panel' });

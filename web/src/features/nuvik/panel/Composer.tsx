@@ -43,7 +43,8 @@ export function Composer({ shown, draft, setDraft, placeholder, onSend, onStop }
   useEffect(() => {
     const focus = () => {
       const element = area.current;
-      if (!element) return;
+      // An open dialog (the command palette answers the same shortcut) keeps the keyboard.
+      if (!element || document.activeElement?.closest('[role="dialog"], [aria-modal="true"]')) return;
       element.focus();
       element.setSelectionRange(element.value.length, element.value.length);
     };
