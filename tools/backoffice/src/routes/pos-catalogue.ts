@@ -62,7 +62,14 @@ export const register: RegisterRoutes = (router, app) => {
 
   router.get('/pos/modifiers', (ctx) => {
     requireAccount(ctx);
-    return json(200, { groups: data().modifierGroups });
+    // Each group also in the terminal's words: its bounds and its options with their price changes.
+    const groups = data().modifierGroups.map((group) => ({
+      ...group,
+      min: group.min_select,
+      max: group.max_select,
+      modifiers: group.options.map((option) => ({ id: option.id, name: option.name, price_delta: option.price, group: group.name })),
+    }));
+    return json(200, { groups });
   });
 
   router.post('/pos/modifiers', (ctx) => {
@@ -106,7 +113,12 @@ export const register: RegisterRoutes = (router, app) => {
 
   router.get('/pos/combos', (ctx) => {
     requireAccount(ctx);
-    return json(200, { combos: data().combos });
+    const name = (id: number) => data().menuItems.find((item) => item.id === id)?.name;
+    const combos = data().combos.map((combo) => ({
+      ...combo,
+      items: combo.items.map((item) => ({ ...item, item_id: item.menu_item_id, qty: item.quantity, name: name(item.menu_item_id) })),
+    }));
+    return json(200, { combos });
   });
 
   router.post('/pos/combos', (ctx) => {

@@ -1,27 +1,43 @@
 import { bodyRecord, requireAccount } from '../http/context.ts';
 import { HttpError, json } from '../http/reply.ts';
 import { now, pathId, text } from '../sales/fields.ts';
-import type { KdsStatus, Order } from '../store/sales-types.ts';
+import type { KdsStatus, Order, OrderItem } from '../store/sales-types.ts';
 import type { RegisterRoutes } from './index.ts';
 
 const ITEM_STATUSES: readonly KdsStatus[] = ['pending', 'preparing', 'ready', 'served'];
+/** The display's own words for the line states. */
+const TICKET_WORDS: Readonly<Record<KdsStatus, string>> = { pending: 'new', preparing: 'cooking', ready: 'ready', served: 'served' };
+const FROM_TICKET_WORD: Readonly<Record<string, KdsStatus>> = { new: 'pending', cooking: 'preparing' };
 /** Orders the kitchen works on: sent to it, or paid with lines not yet served. */
 const IN_KITCHEN = new Set(['sent', 'preparing', 'confirmed', 'ready', 'paid']);
 
-function ticket(order: Order, station: string | null) {
-  const items = order.items.filter((item) => item.kds_status !== 'served' && (!station || item.station === station));
-  return items.length === 0
-    ? null
-    : {
-        id: order.id,
-        order_id: order.id,
-        order_number: order.order_number,
-        order_type: order.type,
-        table_id: order.table_id,
-        status: order.status,
-        created_at: order.created_at,
-        items: items.map((item) => ({ id: item.id, name: item.name, quantity: item.quantity, notes: item.notes, station: item.station, status: item.kds_status })),
-      };
+const stationName = (station: string) => station.charAt(0).toUpperCase() + station.slice(1);
+
+/** The lines of an order for one station that are still open; the whole station moves together. */
+function stationLines(order: Order, station: string) {
+  return order.items.filter((item) => item.station === station && item.kds_status !== 'served');
+}
+
+/** One ticket per order and station: its id is the first line's, its state the least advanced line's. */
+function tickets(order: Order, wanted: string | null) {
+  const stations = [...new Set(order.items.map((item) => item.station))].filter((station) => !wanted || station === wanted);
+  return stations.flatMap((station) => {
+    const lines = stationLines(order, station);
+    if (lines.length === 0) return [];
+    const least = ITEM_STATUSES.find((status) => lines.some((item) => item.kds_status === status)) ?? 'pending';
+    return [{
+      id: lines[0]!.id,
+      order_id: order.id,
+      number: order.order_number,
+      order_number: order.order_number,
+      order_type: order.type,
+      table_id: order.table_id,
+      station: stationName(station),
+      status: TICKET_WORDS[least],
+      created_at: order.created_at,
+      items: lines.map((item) => ({ id: item.id, name: item.name, qty: item.quantity, quantity: item.quantity, notes: item.notes || null, status: item.kds_status })),
+    }];
+  });
 }
 
 /** The kitchen display's tickets and their line states. */
@@ -29,20 +45,24 @@ export const register: RegisterRoutes = (router, app) => {
   router.get('/pos/kds/orders', (ctx) => {
     requireAccount(ctx);
     const wanted = ctx.query.get('station');
-    const station = wanted && wanted !== 'all' ? wanted : null;
-    const tickets = app.store.data.orders.filter((order) => IN_KITCHEN.has(order.status)).map((order) => ticket(order, station)).filter((t) => t !== null);
-    return json(200, { orders: tickets });
+    const station = wanted && wanted !== 'all' ? wanted.toLowerCase() : null;
+    const list = app.store.data.orders.filter((order) => IN_KITCHEN.has(order.status)).flatMap((order) => tickets(order, station));
+    return json(200, { orders: list });
   });
 
+  // The id is a line's (a ticket carries its first line's id); every open line of that order at the
+  // same station takes the new state.
   router.put('/pos/kds/items/:itemId', (ctx) => {
     const account = requireAccount(ctx);
     const itemId = pathId(ctx, 'itemId');
     const order = app.store.data.orders.find((row) => row.items.some((item) => item.id === itemId));
     const item = order?.items.find((row) => row.id === itemId);
     if (!order || !item) throw new HttpError(404, 'No such kitchen item');
-    const status = text(bodyRecord(ctx).status) as KdsStatus;
-    if (!ITEM_STATUSES.includes(status)) throw new HttpError(422, `status must be one of ${ITEM_STATUSES.join(', ')}`);
-    item.kds_status = status;
+    const word = text(bodyRecord(ctx).status);
+    const status = (FROM_TICKET_WORD[word] ?? word) as KdsStatus;
+    if (!ITEM_STATUSES.includes(status)) throw new HttpError(422, `status must be one of ${ITEM_STATUSES.join(', ')}, new or cooking`);
+    const moved: OrderItem[] = item.kds_status === 'served' ? [item] : stationLines(order, item.station);
+    for (const line of moved) line.kds_status = status;
     if (order.status === 'sent' && status === 'preparing') order.status = 'preparing';
     if (order.status !== 'paid' && order.items.every((row) => row.kds_status === 'ready' || row.kds_status === 'served')) order.status = 'ready';
     order.updated_at = now();

@@ -38,7 +38,7 @@ describe('route table', () => {
   it('a switched-on feature shows its screen', async () => {
     act(() => useSettingsStore.getState().setFeatures({ kitchenDisplay: true }));
     renderAt('/kds');
-    expect(await screen.findByRole('heading', { name: 'Kitchen display', level: 1 })).toBeInTheDocument();
+    expect(await screen.findByRole('heading', { name: 'Kitchen Display', level: 1 })).toBeInTheDocument();
   });
 
   it('/offline shows the terminal and an unknown path the 404 page', async () => {

@@ -1,0 +1,62 @@
+import { toast } from 'sonner';
+import { posApi } from '@/api';
+import { EmptyState } from '@/components/EmptyState';
+import { formatMoney } from '@/components/format';
+import { ScreenLayout } from '@/components/frame/ScreenLayout';
+import { Skeleton } from '@/components/Skeleton';
+import { comboToCartProduct } from '@/stores/cart/cartProduct';
+import { useCartStore } from '@/stores/cart/cartStore';
+import { useSettingsStore } from '@/stores/settings';
+import { useCatalogueList } from '../catalogue/useCatalogueList';
+import { parseCombos, type Combo } from './combo';
+import '../catalogue/catalogue.css';
+
+export default function CombosScreen() {
+  const currency = useSettingsStore((s) => s.currency);
+  const addItem = useCartStore((s) => s.addItem);
+  const { list: combos, loading, error } = useCatalogueList('pos-combos', () => posApi.getCombos(), parseCombos);
+
+  const add = (combo: Combo) => {
+    try {
+      addItem(comboToCartProduct(combo));
+      toast.success(`Added combo: ${combo.name}`);
+    } catch (failure) {
+      const message = failure instanceof Error ? failure.message : '';
+      toast.error(message || 'Failed to add combo');
+    }
+  };
+
+  return (
+    <ScreenLayout title="Combos" subtitle="Bundle builder">
+      {loading ? (
+        <Skeleton rows={6} />
+      ) : error !== null ? (
+        <EmptyState title="Failed to load" message={error} />
+      ) : combos.length === 0 ? (
+        <EmptyState title="No combos yet" message="Create combos to bundle items." />
+      ) : (
+        <div className="catalogue-grid narrow">
+          {combos.map((combo) => (
+            <section key={combo.id} className="catalogue-card combo-card" aria-label={combo.name}>
+              <h3>{combo.name}</h3>
+              {combo.description ? <p>{combo.description}</p> : null}
+              <span className="catalogue-price">{formatMoney(combo.price, currency)}</span>
+              <ul className="combo-lines">
+                {combo.items.map((item, index) => (
+                  <li key={`${item.itemId}-${index}`}>
+                    <span>
+                      {item.qty}× {item.name ?? item.itemId}
+                    </span>
+                  </li>
+                ))}
+              </ul>
+              <button type="button" className="catalogue-button primary" onClick={() => add(combo)}>
+                Add to Order
+              </button>
+            </section>
+          ))}
+        </div>
+      )}
+    </ScreenLayout>
+  );
+}

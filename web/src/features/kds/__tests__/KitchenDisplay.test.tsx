@@ -1,0 +1,246 @@
+import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { MemoryRouter } from 'react-router';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { toast } from 'sonner';
+import { posApi } from '@/api';
+import { SHELL_GLOBAL } from '@/hardware/shell';
+import { realtimeClient } from '@/realtime';
+import { useSettingsStore } from '@/stores/settings';
+import { useUserStore } from '@/stores/user';
+import KitchenDisplayScreen from '../index';
+
+vi.mock('@/api', async (original) => ({
+  ...(await original<typeof import('@/api')>()),
+  posApi: { getKDSOrders: vi.fn(), updateKDSItemStatus: vi.fn() },
+}));
+vi.mock('sonner', () => ({ toast: { error: vi.fn(), success: vi.fn() } }));
+const api = vi.mocked(posApi);
+
+const NOW = Date.parse('2026-12-16T12:00:00.000Z');
+const ago = (seconds: number) => new Date(NOW - seconds * 1000).toISOString();
+const ticket = (id: number | string, status: string, extra: Record<string, unknown> = {}) => ({
+  id, number: `A-${id}`, status, createdAt: ago(60), items: [{ name: 'Soup', qty: 2, notes: 'No onion' }], ...extra,
+});
+
+function answer(...tickets: unknown[]) {
+  api.getKDSOrders.mockResolvedValue({ ok: true, data: { orders: tickets } } as never);
+}
+
+async function show() {
+  const view = render(<MemoryRouter><KitchenDisplayScreen /></MemoryRouter>);
+  await act(async () => {});
+  return view;
+}
+const cards = () => screen.queryAllByRole('article');
+const press = (key: string) => act(() => void fireEvent.keyDown(window, { key }));
+const statuses = () => cards().map((card) => card.dataset.status);
+const ringed = () => cards().findIndex((card) => card.classList.contains('selected'));
+
+beforeEach(() => {
+  vi.useFakeTimers({ now: NOW, toFake: ['Date', 'setInterval', 'clearInterval'] });
+  api.getKDSOrders.mockReset();
+  api.updateKDSItemStatus.mockReset().mockResolvedValue({ ok: true, data: {} } as never);
+  vi.mocked(toast.error).mockReset();
+});
+afterEach(() => {
+  vi.useRealTimers();
+  act(() => {
+    useSettingsStore.getState().reset();
+    useUserStore.setState({ userId: null });
+  });
+  delete (window as unknown as Record<string, unknown>)[SHELL_GLOBAL];
+});
+
+describe('kitchen display', () => {
+  it('shows each ticket with its number, station, lines and the button of its status', async () => {
+    answer(ticket(1, 'new', { station: 'grill' }), ticket(2, 'cooking'), ticket(3, 'ready'), ticket(4, 'served'));
+    await show();
+    expect(api.getKDSOrders).toHaveBeenCalledWith(undefined);
+    expect(screen.getByText('Station: all')).toBeInTheDocument();
+    expect(screen.getByText('Keys 1–9 bump ticket · Arrow keys navigate · Enter bump selected')).toBeInTheDocument();
+    const [first, second, third, fourth] = cards();
+    expect(within(first!).getByText('#A-1')).toBeInTheDocument();
+    expect(within(first!).getByText('GRILL')).toBeInTheDocument();
+    expect(within(first!).getByText('2×')).toBeInTheDocument();
+    expect(within(first!).getByText('No onion')).toBeInTheDocument();
+    expect(within(first!).getByRole('button', { name: 'Start Cooking' })).toBeInTheDocument();
+    expect(within(second!).getByRole('button', { name: 'Mark Ready' })).toBeInTheDocument();
+    expect(within(third!).getByRole('button', { name: 'Mark Served' })).toBeInTheDocument();
+    expect(within(fourth!).queryByRole('button')).toBeNull();
+    expect(within(second!).getByRole('timer')).toHaveTextContent('01:00');
+    expect(within(third!).queryByRole('timer')).toBeNull();
+    expect(within(first!).getByLabelText('Key 1')).toBeInTheDocument();
+  });
+
+  it('turns amber at five minutes and red and pulsing at ten, counting every second', async () => {
+    answer(ticket(1, 'new', { createdAt: ago(599) }), ticket(2, 'new', { createdAt: ago(-30) }));
+    await show();
+    const [timer, future] = screen.getAllByRole('timer');
+    expect(timer).toHaveTextContent('09:59');
+    expect(timer).toHaveClass('urgency-warning');
+    expect(future).toHaveTextContent('00:00');
+    act(() => vi.advanceTimersByTime(1000));
+    expect(timer).toHaveTextContent('10:00');
+    expect(timer).toHaveClass('urgency-critical');
+  });
+
+  it('bumps a ticket at once and tells the server; a failed update is ignored', async () => {
+    answer(ticket(7, 'new'));
+    api.updateKDSItemStatus.mockResolvedValue({ ok: false, error: { status: 500, code: 'SERVER_ERROR', message: 'x', cause: null } } as never);
+    await show();
+    fireEvent.click(screen.getByRole('button', { name: 'Start Cooking' }));
+    await act(async () => {});
+    expect(api.updateKDSItemStatus).toHaveBeenCalledWith(7, 'cooking');
+    expect(screen.getByRole('button', { name: 'Mark Ready' })).toBeInTheDocument();
+    expect(toast.error).not.toHaveBeenCalled();
+  });
+
+  it('refuses to bump a ticket whose id is not a number', async () => {
+    answer(ticket('A12', 'new'));
+    await show();
+    fireEvent.click(screen.getByRole('button', { name: 'Start Cooking' }));
+    expect(toast.error).toHaveBeenCalledWith('Select a valid KDS item before updating status.');
+    expect(api.updateKDSItemStatus).not.toHaveBeenCalled();
+    expect(statuses()).toEqual(['new']);
+  });
+
+  it('moves the ring among active tickets and bumps the selected one with Enter', async () => {
+    answer(ticket(1, 'ready'), ticket(2, 'new'), ticket(3, 'new'));
+    await show();
+    expect(ringed()).toBe(1);
+    press('Enter');
+    expect(statuses()).toEqual(['ready', 'cooking', 'new']);
+    expect(ringed()).toBe(1);
+    press('ArrowRight');
+    expect(ringed()).toBe(2);
+    press('ArrowDown');
+    expect(ringed()).toBe(2);
+    press(' ');
+    expect(statuses()).toEqual(['ready', 'cooking', 'cooking']);
+    press('ArrowLeft');
+    press('ArrowUp');
+    expect(ringed()).toBe(1);
+  });
+
+  it('bumps by position with the digit keys; a position past the list does nothing', async () => {
+    answer(ticket(1, 'new'), ticket(2, 'cooking'), ticket(3, 'ready'));
+    await show();
+    press('4');
+    expect(api.updateKDSItemStatus).not.toHaveBeenCalled();
+    press('3');
+    press('2');
+    expect(statuses()).toEqual(['new', 'ready', 'served']);
+    expect(api.updateKDSItemStatus.mock.calls).toEqual([[3, 'served'], [2, 'ready']]);
+  });
+
+  it('ignores keys typed into the station select', async () => {
+    answer(ticket(1, 'new', { station: 'Bar' }));
+    await show();
+    const select = screen.getByRole('combobox', { name: 'Station' });
+    select.focus();
+    fireEvent.keyDown(select, { key: '1' });
+    fireEvent.keyDown(select, { key: 'Enter' });
+    expect(statuses()).toEqual(['new']);
+  });
+
+  it('shows the empty state for a failed load and for a reply with one malformed ticket', async () => {
+    answer(ticket(1, 'new'), ticket(2, 'new', { items: [{ name: 'Soup', qty: '2' }] }));
+    await show();
+    expect(screen.getByText('No active tickets')).toBeInTheDocument();
+    expect(cards()).toHaveLength(0);
+  });
+
+  it('loads the chosen station and keeps it in the settings', async () => {
+    answer(ticket(1, 'new', { station: 'Grill' }), ticket(2, 'new', { station: 'Kitchen' }), ticket(3, 'new', { station: 'Bar' }));
+    await show();
+    const select = screen.getByRole('combobox', { name: 'Station' });
+    expect(within(select).getAllByRole('option').map((option) => option.textContent)).toEqual(['All stations', 'Bar', 'Grill']);
+    answer(ticket(3, 'new', { station: 'Bar' }));
+    fireEvent.change(select, { target: { value: 'bar' } });
+    await act(async () => {});
+    expect(useSettingsStore.getState().kdsStation).toBe('bar');
+    expect(api.getKDSOrders).toHaveBeenLastCalledWith('bar');
+    expect(screen.getByText('Station: bar')).toBeInTheDocument();
+    expect(cards()).toHaveLength(1);
+  });
+});
+
+describe('realtime reloads', () => {
+  it('subscribes to the account topic and reloads on kitchen events only', async () => {
+    const handlers: ((event: { topic: string; type: string }) => void)[] = [];
+    const unsubscribe = vi.fn();
+    const subscribe = vi.spyOn(realtimeClient, 'subscribe').mockImplementation((topic, handler) => {
+      expect(topic).toBe('owner:100');
+      handlers.push(handler);
+      return unsubscribe;
+    });
+    act(() => useUserStore.setState({ userId: '100' }));
+    answer(ticket(1, 'new'));
+    const view = await show();
+    expect(subscribe).toHaveBeenCalledTimes(1);
+    for (const type of ['pos:order:created', 'pos:order:preparing', 'pos:kds:item:updated', 'pos:stock:low']) {
+      await act(async () => handlers[0]!({ topic: 'owner:100', type }));
+    }
+    expect(api.getKDSOrders).toHaveBeenCalledTimes(4);
+    view.unmount();
+    expect(unsubscribe).toHaveBeenCalled();
+  });
+
+  it('does not subscribe without a positive account id', async () => {
+    const subscribe = vi.spyOn(realtimeClient, 'subscribe');
+    act(() => useUserStore.setState({ userId: 'abc' }));
+    answer();
+    await show();
+    expect(subscribe).not.toHaveBeenCalled();
+  });
+});
+
+describe('forwarding new tickets to the kitchen device', () => {
+  function fakeShell() {
+    const invoke = vi.fn().mockResolvedValue('KDS ticket sent to 127.0.0.1:9000');
+    (window as unknown as Record<string, unknown>)[SHELL_GLOBAL] = { invoke, Channel: class {} };
+    return invoke;
+  }
+
+  it('sends each new ticket once per mount and again after reopening', async () => {
+    const invoke = fakeShell();
+    act(() => useSettingsStore.getState().setKdsHardware({ transport: 'network', networkHost: ' 127.0.0.1 ', networkPort: 9000 }));
+    answer(ticket(1, 'new', { station: 'Grill', createdAt: '2026-12-16T11:59:00.000Z' }), ticket(2, 'cooking'));
+    const view = await show();
+    expect(invoke).toHaveBeenCalledTimes(1);
+    expect(invoke).toHaveBeenCalledWith('send_kds_ticket_network', {
+      host: '127.0.0.1',
+      port: 9000,
+      ticket: {
+        order_number: 'A-1', station: 'Grill', order_type: null, table_number: null, created_at: '2026-12-16T11:59:00.000Z',
+        items: [{ name: 'Soup', quantity: 2, notes: 'No onion', modifiers: [] }],
+      },
+    });
+    answer(ticket(1, 'new'), ticket(3, 'new'));
+    fireEvent.keyDown(window, { key: 'ArrowRight' });
+    await act(async () => useSettingsStore.getState().setKdsHardware({ networkPort: 9001 }));
+    expect(invoke).toHaveBeenCalledTimes(1);
+    view.unmount();
+    await show();
+    expect(invoke.mock.calls.map(([, args]) => (args as { ticket: { order_number: string } }).ticket.order_number)).toEqual(['A-1', 'A-1', 'A-3']);
+  });
+
+  it('marks tickets forwarded but sends nothing over a serial transport without a port', async () => {
+    const invoke = fakeShell();
+    act(() => useSettingsStore.getState().setKdsHardware({ transport: 'serial', serialPort: '  ' }));
+    answer(ticket(1, 'new'));
+    await show();
+    await act(async () => useSettingsStore.getState().setKdsHardware({ serialPort: '/dev/ttyS0' }));
+    expect(invoke).not.toHaveBeenCalled();
+  });
+
+  it('marks nothing while the transport is none, so switching it on later sends the new tickets', async () => {
+    const invoke = fakeShell();
+    answer(ticket(1, 'new'), ticket(2, 'new'));
+    await show();
+    expect(invoke).not.toHaveBeenCalled();
+    await act(async () => useSettingsStore.getState().setKdsHardware({ transport: 'serial', serialPort: '/dev/ttyS0', serialBaudRate: 19200 }));
+    expect(invoke.mock.calls.map(([command, args]) => [command, (args as { portName: string }).portName, (args as { baudRate: number }).baudRate]))
+      .toEqual([['send_kds_ticket_serial', '/dev/ttyS0', 19200], ['send_kds_ticket_serial', '/dev/ttyS0', 19200]]);
+  });
+});

@@ -1,0 +1,48 @@
+import { posApi } from '@/api';
+import { EmptyState } from '@/components/EmptyState';
+import { formatMoney } from '@/components/format';
+import { ScreenLayout } from '@/components/frame/ScreenLayout';
+import { Skeleton } from '@/components/Skeleton';
+import { useSettingsStore } from '@/stores/settings';
+import { useCatalogueList } from '../catalogue/useCatalogueList';
+import { parseModifierGroups, priceDeltaText } from './modifierGroup';
+import '../catalogue/catalogue.css';
+
+export default function ModifiersScreen() {
+  const currency = useSettingsStore((s) => s.currency);
+  const { list: groups, loading, error } = useCatalogueList('pos-modifiers', () => posApi.getModifiers(), parseModifierGroups);
+  const money = (amount: number) => formatMoney(amount, currency);
+
+  return (
+    <ScreenLayout title="Modifiers" subtitle="Ingredient modifiers with price deltas">
+      {loading ? (
+        <Skeleton rows={6} />
+      ) : error !== null ? (
+        <EmptyState title="Failed to load" message={error} />
+      ) : groups.length === 0 ? (
+        <EmptyState title="No modifier groups" message="Create groups in your back office to see them here." />
+      ) : (
+        <div className="modifier-groups">
+          {groups.map((group) => (
+            <section key={group.id} className="catalogue-card" aria-label={group.name}>
+              <header className="modifier-group-head">
+                <h3>{group.name}</h3>
+                <span className="catalogue-muted">
+                  min {group.min} · max {group.max}
+                </span>
+              </header>
+              <ul className="modifier-options">
+                {group.modifiers.map((option) => (
+                  <li key={option.id}>
+                    <span>{option.name}</span>
+                    <span className="catalogue-price">{priceDeltaText(option.priceDelta, money)}</span>
+                  </li>
+                ))}
+              </ul>
+            </section>
+          ))}
+        </div>
+      )}
+    </ScreenLayout>
+  );
+}

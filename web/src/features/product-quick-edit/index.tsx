@@ -1,0 +1,126 @@
+import { useState } from 'react';
+import { toast } from 'sonner';
+import { posApi, unwrapResult } from '@/api';
+import { EmptyState } from '@/components/EmptyState';
+import { formatMoney } from '@/components/format';
+import { SearchBar } from '@/components/SearchBar';
+import { Skeleton } from '@/components/Skeleton';
+import type { MenuItem } from '@/components/catalogue/menuItem';
+import { useMenuItems } from '@/components/catalogue/useMenuItems';
+import { ScreenLayout } from '@/components/frame/ScreenLayout';
+import { useSettingsStore } from '@/stores/settings';
+import { initialRow, quickEditUpdate, withNewRows, type RowValues } from './quickEdit';
+import '../catalogue/catalogue.css';
+import './quickEdit.css';
+
+export default function ProductQuickEditScreen() {
+  const { items, loading, error, reload } = useMenuItems();
+  const currency = useSettingsStore((s) => s.currency);
+  const [search, setSearch] = useState('');
+  const [rows, setRows] = useState<Record<string, RowValues>>({});
+
+  // Rows are made the first time an item shows up; a reload never overwrites them.
+  const withSeen = withNewRows(rows, items);
+  if (withSeen !== rows) setRows(withSeen);
+
+  const rowOf = (item: MenuItem) => rows[item.id] ?? initialRow(item);
+  const edit = (item: MenuItem, change: Partial<RowValues>) =>
+    setRows((current) => {
+      const next: RowValues = { ...(current[item.id] ?? initialRow(item)), ...change };
+      if ('stock' in change && change.stock === undefined) delete next.stock;
+      return { ...current, [item.id]: next };
+    });
+
+  const save = async (item: MenuItem) => {
+    const update = quickEditUpdate(item.id, rowOf(item));
+    if (!update.ok) {
+      toast.error(update.message);
+      return;
+    }
+    try {
+      await unwrapResult(posApi.updateMenuItem(update.id, update.body));
+    } catch {
+      toast.error('Update failed');
+      return;
+    }
+    toast.success(`Updated ${item.name}`);
+    reload();
+  };
+
+  const needle = search.toLowerCase();
+  const shown = items.filter((item) => item.name.toLowerCase().includes(needle));
+
+  return (
+    <ScreenLayout title="Product Quick Edit">
+      <div className="catalogue-toolbar">
+        <SearchBar value={search} onChange={setSearch} placeholder="Search products..." />
+      </div>
+      {loading ? (
+        <Skeleton rows={8} />
+      ) : error !== null ? (
+        <EmptyState title="Failed to load" message={error} />
+      ) : shown.length === 0 ? (
+        <EmptyState title="No products" />
+      ) : (
+        <div className="quick-edit-scroll">
+          <table className="quick-edit">
+            <thead>
+              <tr>
+                <th>Item</th>
+                <th>Current</th>
+                <th>New price</th>
+                <th>Stock</th>
+                <th>Available</th>
+                <th aria-label="Actions" />
+              </tr>
+            </thead>
+            <tbody>
+              {shown.map((item) => {
+                const row = rowOf(item);
+                return (
+                  <tr key={item.id}>
+                    <td>{item.name}</td>
+                    <td className="catalogue-muted">{formatMoney(item.price, currency)}</td>
+                    <td>
+                      <input
+                        className="catalogue-input"
+                        type="number"
+                        step="0.01"
+                        aria-label={`New price of ${item.name}`}
+                        value={row.price}
+                        onChange={(event) => edit(item, { price: event.target.value === '' ? 0 : Number(event.target.value) })}
+                      />
+                    </td>
+                    <td>
+                      <input
+                        className="catalogue-input"
+                        type="number"
+                        aria-label={`Stock of ${item.name}`}
+                        value={row.stock ?? ''}
+                        onChange={(event) => edit(item, { stock: event.target.value === '' ? undefined : Number(event.target.value) })}
+                      />
+                    </td>
+                    <td>
+                      <input
+                        type="checkbox"
+                        className="quick-edit-check"
+                        aria-label={`${item.name} available`}
+                        checked={row.available}
+                        onChange={(event) => edit(item, { available: event.target.checked })}
+                      />
+                    </td>
+                    <td>
+                      <button type="button" className="catalogue-button primary" onClick={() => void save(item)}>
+                        Save
+                      </button>
+                    </td>
+                  </tr>
+                );
+              })}
+            </tbody>
+          </table>
+        </div>
+      )}
+    </ScreenLayout>
+  );
+}
