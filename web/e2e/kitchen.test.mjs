@@ -1,0 +1,209 @@
+import assert from 'node:assert/strict';
+import { after, before, beforeEach, describe, it } from 'node:test';
+import { launchBrowser, OWNER, signInDirectly, signInOperatorDirectly, startBackoffice, until } from './harness.mjs';
+
+const ALL_ON = { tables: true, kitchenDisplay: true, modifiers: true, combos: true, tips: true, giftCards: true, customers: true, inventory: true, cashDrawer: true };
+const KDS_DEVICE = { transport: 'network', serialPort: '', serialBaudRate: 9600, networkHost: '127.0.0.1', networkPort: 9000 };
+
+/** A restaurant terminal's settings, written as the settings store writes them. */
+function seedSettings(context, extra = {}) {
+  const stored = JSON.stringify({ state: { businessProfile: 'restaurant', features: ALL_ON, ...extra }, version: 0 });
+  return context.addInitScript((value) => {
+    if (!localStorage.getItem('pos-settings')) localStorage.setItem('pos-settings', value);
+  }, stored);
+}
+
+/** Stands in for the desktop shell's page object: records each command, answers a kitchen ticket as sent. */
+function fakeShell() {
+  window.__ZORVU__ = {
+    Channel: class {},
+    async invoke(command, args = {}) {
+      window.__e2eShellCall(command, args);
+      if (command.startsWith('send_kds_ticket_')) return `KDS ticket sent to ${args.host}:${args.port}`;
+      return null;
+    },
+  };
+}
+
+const storedCart = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('pos-active-cart') ?? 'null')?.state?.items ?? []);
+const sizes = [[1600, 1000], [800, 600]];
+async function screenshots(page, name) {
+  for (const [width, height] of sizes) {
+    await page.setViewportSize({ width, height });
+    await page.screenshot({ path: `/tmp/kitchen-${name}-${width}x${height}.png` });
+  }
+  await page.setViewportSize({ width: 1600, height: 1000 });
+}
+
+describe('kitchen and catalogue screens', () => {
+  let backoffice;
+  let browser;
+  let owner;
+  before(async () => {
+    backoffice = await startBackoffice();
+  });
+  after(async () => {
+    await browser?.close();
+    await backoffice?.stop();
+  });
+  beforeEach(async () => {
+    await browser?.close();
+    await backoffice.control('POST', '/_control/reset', {});
+    browser = await launchBrowser();
+    const token = await signInDirectly(browser, backoffice);
+    await signInOperatorDirectly(browser);
+    await browser.page.setViewportSize({ width: 1600, height: 1000 });
+    owner = async (method, path, body) => {
+      const reply = await fetch(backoffice.origin + path, {
+        method,
+        headers: { authorization: `Bearer ${token}`, ...(body ? { 'content-type': 'application/json' } : {}) },
+        body: body ? JSON.stringify(body) : undefined,
+      });
+      return reply.json();
+    };
+  });
+
+  /** An order of the named dishes, sent to the kitchen. */
+  async function sendToKitchen(...lines) {
+    const menu = (await owner('GET', '/pos/menu-items')).items;
+    const items = lines.map(([name, quantity, notes]) => ({ menu_item_id: menu.find((item) => item.name === name).id, quantity, notes }));
+    const order = await owner('POST', '/pos/orders', { location_id: 1, type: 'dine_in', items });
+    await owner('POST', `/pos/orders/${order.id}/send-to-kitchen`);
+    return order;
+  }
+  const journal = async (method, path) => (await backoffice.journal()).filter((e) => e.method === method && e.path.startsWith(path));
+
+  it('shows kitchen tickets as they arrive, bumps them by touch and key, filters by station and forwards new ones once', async () => {
+    const { page, context } = browser;
+    const shellCalls = [];
+    await context.exposeBinding('__e2eShellCall', (_source, command, args) => shellCalls.push({ command, args }));
+    await context.addInitScript(fakeShell);
+    await seedSettings(context, { kdsHardware: KDS_DEVICE });
+    const first = await sendToKitchen(['Club Sandwich', 2, 'No mayo'], ['Flat White', 1]);
+
+    await page.goto(`${backoffice.origin}/kds`);
+    await page.getByRole('heading', { name: 'Kitchen Display', level: 1 }).waitFor();
+    await page.getByText('Station: all').waitFor();
+    const tickets = page.getByRole('article');
+    await until(async () => (await tickets.count()) === 2, 'the two tickets of the first order');
+    await until(() => backoffice.sockets().then((s) => JSON.stringify(s).includes(`owner:${OWNER.userId}`)), 'the realtime subscription');
+
+    // A new order reaches the screen through the server's realtime event alone.
+    const second = await sendToKitchen(['Butter Croissant', 3]);
+    await until(async () => (await tickets.count()) === 3, 'the ticket of the second order');
+    const kitchenTicket = page.getByRole('article', { name: `Ticket #${first.order_number}` }).filter({ hasText: 'Club Sandwich' });
+    await kitchenTicket.getByText('No mayo').waitFor();
+    assert.match(await kitchenTicket.getByRole('timer').textContent(), /^0[0-1]:\d\d$/);
+    await screenshots(page, 'kds');
+
+    await kitchenTicket.getByRole('button', { name: 'Start Cooking' }).click();
+    await kitchenTicket.getByRole('button', { name: 'Mark Ready' }).waitFor();
+    const bumps = await journal('PUT', '/pos/kds/items/');
+    assert.deepEqual(bumps.map((e) => [e.path, e.body, e.status]), [[`/pos/kds/items/${first.items[0].id}`, { status: 'cooking' }, 200]]);
+    await until(async () => (await journal('GET', '/pos/kds/orders')).length >= 3, 'the reload after the bump event');
+
+    // Key 3 bumps the third card, the croissants of the second order.
+    await page.keyboard.press('3');
+    await until(async () => (await journal('PUT', '/pos/kds/items/')).length === 2, 'the keyed bump');
+    assert.deepEqual((await journal('PUT', '/pos/kds/items/'))[1].body, { status: 'cooking' });
+    await page.getByRole('article', { name: `Ticket #${second.order_number}` }).getByRole('button', { name: 'Mark Ready' }).waitFor();
+
+    // Each ticket that was new on arrival went to the kitchen device exactly once.
+    const sent = shellCalls.filter((c) => c.command === 'send_kds_ticket_network');
+    assert.deepEqual(sent.map((c) => [c.args.host, c.args.port, c.args.ticket.station, c.args.ticket.items.map((i) => `${i.quantity}x ${i.name}`).join(', ')]).sort(), [
+      ['127.0.0.1', 9000, 'Bar', '1x Flat White'],
+      ['127.0.0.1', 9000, 'Kitchen', '2x Club Sandwich'],
+      ['127.0.0.1', 9000, 'Kitchen', '3x Butter Croissant'],
+    ]);
+    assert.deepEqual(sent.find((c) => c.args.ticket.station === 'Kitchen').args.ticket.items[0], { name: 'Club Sandwich', quantity: 2, notes: 'No mayo', modifiers: [] });
+
+    // The station filter asks the server for that station and survives a reload of the page.
+    const station = page.getByRole('combobox', { name: 'Station' });
+    assert.deepEqual(await station.locator('option').allTextContents(), ['All stations', 'Bar']);
+    await station.selectOption('bar');
+    await page.getByText('Station: bar').waitFor();
+    await until(async () => (await tickets.count()) === 1, 'the bar ticket alone');
+    assert.ok((await journal('GET', '/pos/kds/orders')).some((e) => e.query.station === 'bar'));
+    const loads = (await journal('GET', '/pos/kds/orders')).length;
+    await backoffice.push(`owner:${OWNER.userId}`, { type: 'pos:order:preparing', order_id: first.id });
+    await until(async () => (await journal('GET', '/pos/kds/orders')).length === loads + 1, 'the reload after a pushed event');
+    await backoffice.push(`owner:${OWNER.userId}`, { type: 'pos:stock:low', product_id: 1 });
+    await page.reload();
+    await page.getByText('Station: bar').waitFor();
+    await until(async () => (await tickets.count()) === 1, 'the bar ticket after the page reload');
+    assert.deepEqual(browser.problems(), []);
+  });
+
+  it('shows the floor and opens the terminal for a table; a failed load says so', async () => {
+    const { page, context } = browser;
+    await seedSettings(context);
+    await owner('PUT', '/pos/tables/3/status', { status: 'occupied' });
+    await page.goto(`${backoffice.origin}/tables`);
+    const cards = page.locator('.table-card');
+    await until(async () => (await cards.count()) === 10, 'the ten tables');
+    const third = cards.nth(2);
+    assert.equal(await third.locator('.table-status').textContent(), 'SEATED');
+    assert.equal(await third.locator('.table-guests').textContent(), '0/2 guests');
+    await screenshots(page, 'tables');
+    await third.click();
+    await until(() => page.url().endsWith('/?table=3'), 'the terminal for table 3');
+
+    await backoffice.fault({ path: '/pos/tables', method: 'GET', status: 500, body: { message: 'down' } });
+    await page.goto(`${backoffice.origin}/tables`);
+    await page.getByText('Failed to load tables').waitFor();
+    assert.deepEqual(browser.problems([/status of 500/]), []);
+  });
+
+  it('adds menu items and combos to the active cart and lists modifier groups', async () => {
+    const { page, context } = browser;
+    await seedSettings(context);
+    await page.goto(`${backoffice.origin}/menu`);
+    await page.getByRole('heading', { name: 'Menu Items', level: 1 }).waitFor();
+    const latte = page.locator('.menu-card', { hasText: 'Flat White' });
+    await latte.waitFor();
+    await screenshots(page, 'menu');
+    await latte.click();
+    await latte.click();
+    await page.getByText('Added Flat White').first().waitFor();
+    await page.getByPlaceholder('Search menu...').fill('zzz');
+    await page.getByText('No items match').waitFor();
+    assert.deepEqual((await storedCart(page)).map((line) => [line.name, line.quantity]), [['Flat White', 2]]);
+
+    await page.goto(`${backoffice.origin}/combos`);
+    const lunch = page.getByRole('region', { name: 'Lunch Combo' });
+    await lunch.getByText('1× Club Sandwich').waitFor();
+    await screenshots(page, 'combos');
+    await lunch.getByRole('button', { name: 'Add to Order' }).click();
+    await page.getByText('Added combo: Lunch Combo').waitFor();
+    assert.deepEqual((await storedCart(page)).map((line) => [line.name, line.quantity, line.unitPrice]), [['Flat White', 2, 3.9], ['Lunch Combo', 1, 12]]);
+
+    await page.goto(`${backoffice.origin}/modifiers`);
+    await page.getByText('Ingredient modifiers with price deltas').waitFor();
+    await page.locator('.modifier-options li').first().waitFor();
+    assert.match(await page.locator('.modifier-group-head').first().textContent(), /min \d+ · max \d+/);
+    assert.ok((await page.locator('.modifier-options li').allTextContents()).every((text) => /\+\$\d+\.\d\d$/.test(text)));
+    await screenshots(page, 'modifiers');
+    assert.deepEqual(browser.problems(), []);
+  });
+
+  it('saves a quick edit of price, stock and availability', async () => {
+    const { page, context } = browser;
+    await seedSettings(context);
+    await page.goto(`${backoffice.origin}/products/quick`);
+    await page.getByRole('heading', { name: 'Product Quick Edit', level: 1 }).waitFor();
+    await page.getByPlaceholder('Search products...').fill('flat white');
+    const price = page.getByLabel('New price of Flat White');
+    await price.fill('4.25');
+    await page.getByLabel('Stock of Flat White').fill('17.8');
+    await page.getByLabel('Flat White available').uncheck();
+    await screenshots(page, 'quick-edit');
+    await page.getByRole('row', { name: /Flat White/ }).getByRole('button', { name: 'Save' }).click();
+    await page.getByText('Updated Flat White').waitFor();
+    const [update] = await journal('PUT', '/pos/menu-items/');
+    assert.deepEqual([update.body, update.status], [{ price: 4.25, stock: 17, available: false }, 200]);
+    // The catalogue reloads with the saved price; the row keeps what was typed.
+    await page.getByRole('row', { name: /Flat White/ }).getByText('$4.25').waitFor();
+    assert.equal(await price.inputValue(), '4.25');
+    assert.deepEqual(browser.problems(), []);
+  });
+});
