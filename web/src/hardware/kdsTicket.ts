@@ -1,6 +1,6 @@
 import type { KdsHardwareSettings } from '@/stores/settings';
-import type { HardwareCallResult } from './hardwareCallResult';
-import { hasNativeShell, nativeShell } from './shell';
+import { callHardware, type HardwareCallResult } from './hardwareCall';
+import { hasNativeShell } from './shell';
 
 export interface KdsTicketItemInput {
   name: string;
@@ -40,18 +40,9 @@ export function toKdsTicketRecord(input: KdsTicketInput): KdsTicketRecord {
   };
 }
 
-function failureText(failure: unknown): string {
-  if (failure instanceof Error) return failure.message;
-  return typeof failure === 'string' ? failure : String(failure);
-}
-
 async function call(command: string, args: Record<string, unknown>): Promise<HardwareCallResult> {
-  try {
-    const via = await nativeShell()!.invoke<string>(command, args);
-    return { status: 'sent', via: String(via) };
-  } catch (failure) {
-    return { status: 'failed', error: failureText(failure) };
-  }
+  const answer = await callHardware(command, args);
+  return answer.ok ? { status: 'sent', via: answer.value } : { status: 'failed', error: answer.error };
 }
 
 /** Sends a ticket to the kitchen display device of the settings; answers, never throws. */
