@@ -27,10 +27,15 @@ function fakeShell() {
 
 const storedCart = (page) => page.evaluate(() => JSON.parse(localStorage.getItem('pos-active-cart') ?? 'null')?.state?.items ?? []);
 const sizes = [[1600, 1000], [800, 600]];
+/** The screen at both window sizes, in the theme it has and in the other one. */
 async function screenshots(page, name) {
-  for (const [width, height] of sizes) {
-    await page.setViewportSize({ width, height });
-    await page.screenshot({ path: `/tmp/kitchen-${name}-${width}x${height}.png` });
+  const toggle = page.getByRole('button', { name: 'Toggle theme' });
+  for (const theme of ['', '-other-theme']) {
+    for (const [width, height] of sizes) {
+      await page.setViewportSize({ width, height });
+      await page.screenshot({ path: `/tmp/kitchen-${name}${theme}-${width}x${height}.png` });
+    }
+    await toggle.click();
   }
   await page.setViewportSize({ width: 1600, height: 1000 });
 }
@@ -131,6 +136,38 @@ describe('kitchen and catalogue screens', () => {
     await page.reload();
     await page.getByText('Station: bar').waitFor();
     await until(async () => (await tickets.count()) === 1, 'the bar ticket after the page reload');
+    assert.deepEqual(browser.problems(), []);
+  });
+
+  it('colours tickets by status and timers by age; a reply with one malformed ticket shows none', async () => {
+    const { page, context } = browser;
+    await seedSettings(context);
+    const ago = (minutes) => new Date(Date.now() - minutes * 60_000).toISOString();
+    const line = (name, qty, notes) => ({ name, qty, ...(notes ? { notes } : {}) });
+    const orders = [
+      { id: 11, number: 'A-0011', station: 'Grill', status: 'new', created_at: ago(12), items: [line('Steak frites', 2, 'One medium, one rare'), line('Side salad', 1)] },
+      { id: 12, number: 'A-0012', station: 'Grill', status: 'cooking', created_at: ago(6), items: [line('Club Sandwich', 1, 'No mayo')] },
+      { id: 13, number: 'A-0013', status: 'new', created_at: ago(1), items: [line('Tomato soup', 3)] },
+      { id: 14, number: 'A-0014', station: 'Bar', status: 'ready', created_at: ago(9), items: [line('Flat White', 2), line('Lemonade', 1)] },
+      { id: 15, number: 'A-0015', station: 'Bar', status: 'served', created_at: ago(20), items: [line('Espresso', 1)] },
+    ];
+    await backoffice.fault({ path: '/pos/kds/orders', method: 'GET', status: 200, body: { orders }, times: 1 });
+    await page.goto(`${backoffice.origin}/kds`);
+    const tickets = page.getByRole('article');
+    await until(async () => (await tickets.count()) === 5, 'the five tickets');
+    assert.deepEqual(await tickets.evaluateAll((cards) => cards.map((card) => card.dataset.status)), ['new', 'cooking', 'new', 'ready', 'served']);
+    assert.match(await tickets.nth(0).getByRole('timer').getAttribute('class'), /urgency-critical/);
+    assert.match(await tickets.nth(1).getByRole('timer').getAttribute('class'), /urgency-warning/);
+    assert.match(await tickets.nth(2).getByRole('timer').getAttribute('class'), /urgency-plain/);
+    assert.equal(await tickets.nth(2).locator('.kds-station').textContent(), 'KITCHEN');
+    assert.equal(await tickets.nth(3).getByRole('timer').count(), 0);
+    await page.keyboard.press('ArrowRight');
+    await screenshots(page, 'kds-statuses');
+
+    await backoffice.fault({ path: '/pos/kds/orders', method: 'GET', status: 200, body: { orders: [...orders, { id: 16, items: [line('Soup', '2')] }] }, times: 1 });
+    await until(() => backoffice.sockets().then((s) => JSON.stringify(s).includes(`owner:${OWNER.userId}`)), 'the realtime subscription');
+    await backoffice.push(`owner:${OWNER.userId}`, { type: 'pos:order:created', order_id: 16 });
+    await page.getByText('No active tickets').waitFor();
     assert.deepEqual(browser.problems(), []);
   });
 

@@ -156,11 +156,11 @@ RECEIPT = {
 
 
 @contextlib.contextmanager
-def virtual_printer(folder, rendered=None):
+def virtual_printer(folder, rendered=None, kds=False):
     """The loopback virtual printer of tools/devices, recording each connection into folder and,
-    with rendered, writing what it printed as text to that file."""
+    with rendered, writing what it printed as text to that file; with kds, as a kitchen display."""
     script = os.path.join(os.path.dirname(__file__), "../../../../tools/devices/virtual-printer.mjs")
-    shown = ["--output", rendered] if rendered else ["--quiet"]
+    shown = (["--output", rendered] if rendered else ["--quiet"]) + (["--kds"] if kds else [])
     printer = subprocess.Popen(["node", script, "--port", "0", "--record", folder, *shown],
                                stdout=subprocess.PIPE, text=True)
     try:
@@ -252,6 +252,28 @@ def the_last_receipt_screen_reprints_on_the_virtual_printer(display):
             expect(wanted in lines, True, f"printed line {wanted!r} in\n{text}")
         expect(any(line.startswith(("Tax", "Tip", "Change", "Discount")) for line in lines), False,
                "no tax, tip, change or discount on a reprint")
+# A ticket as the kitchen display forwards it: no order type or table, one line per item.
+KDS_TICKET = {
+    "order_number": "A-0007", "station": "Grill", "order_type": None, "table_number": None,
+    "created_at": "2026-12-16T18:05:12.000Z",
+    "items": [{"name": "Club Sandwich", "quantity": 2, "notes": "No mayo", "modifiers": []},
+              {"name": "Soup", "quantity": 1, "notes": None, "modifiers": []}],
+}
+
+
+@test
+def a_kitchen_ticket_from_the_page_reaches_the_kitchen_display(display):
+    folder = os.path.join(OUT, "kds")
+    with virtual_printer(folder, kds=True) as port, bridge(display, "kds") as b:
+        expect(invoke(b.driver, "send_kds_ticket_network", {"host": " 127.0.0.1 ", "port": port, "ticket": KDS_TICKET}),
+               {"ok": f"KDS ticket sent to 127.0.0.1:{port}"}, "send_kds_ticket_network")
+        path = os.path.join(folder, "0001-kds.bin")
+        wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, what="the recorded ticket")
+        with open(path, "rb") as recorded:
+            data = recorded.read()
+        lines = ["=" * 40, "ORDER #A-0007" + " " * 22 + "Grill", "Time: 18:05", "-" * 40,
+                 "2x Club Sandwich", "   * No mayo", "1x Soup", "=" * 40]
+        expect(data, ("\r\n".join(lines) + "\r\n").encode() + b"\x0c", "ticket text")
 
 
 @test
