@@ -163,6 +163,18 @@ describe('kitchen display', () => {
     expect(screen.getByText('Station: bar')).toBeInTheDocument();
     expect(cards()).toHaveLength(1);
   });
+
+  it('never lets a slow reply for the previous station replace the chosen one', async () => {
+    let answerAll: (value: unknown) => void = () => undefined;
+    api.getKDSOrders.mockReturnValueOnce(new Promise((resolve) => { answerAll = resolve; }) as never);
+    answer(ticket(3, 'new', { station: 'Bar' }));
+    render(<MemoryRouter><KitchenDisplayScreen /></MemoryRouter>);
+    await act(async () => useSettingsStore.getState().setKdsStation('bar'));
+    expect(cards()).toHaveLength(1);
+    await act(async () => answerAll({ ok: true, data: { orders: [ticket(1, 'new'), ticket(2, 'new')] } }));
+    expect(cards()).toHaveLength(1);
+    expect(screen.getByText('#A-3')).toBeInTheDocument();
+  });
 });
 
 describe('realtime reloads', () => {
