@@ -230,7 +230,10 @@ describe('kitchen and catalogue screens', () => {
     await page.getByRole('heading', { name: 'Product Quick Edit', level: 1 }).waitFor();
     await page.getByPlaceholder('Search products...').fill('flat white');
     const price = page.getByLabel('New price of Flat White');
-    await price.fill('4.25');
+    // Typed key by key over the selected value, as an operator would.
+    await price.click();
+    await page.keyboard.press('Control+A');
+    await price.pressSequentially('4.25');
     await page.getByLabel('Stock of Flat White').fill('17.8');
     await page.getByLabel('Flat White available').uncheck();
     await screenshots(page, 'quick-edit');
