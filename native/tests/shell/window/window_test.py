@@ -252,6 +252,8 @@ def the_last_receipt_screen_reprints_on_the_virtual_printer(display):
             expect(wanted in lines, True, f"printed line {wanted!r} in\n{text}")
         expect(any(line.startswith(("Tax", "Tip", "Change", "Discount")) for line in lines), False,
                "no tax, tip, change or discount on a reprint")
+
+
 # A ticket as the kitchen display forwards it: no order type or table, one line per item.
 KDS_TICKET = {
     "order_number": "A-0007", "station": "Grill", "order_type": None, "table_number": None,
