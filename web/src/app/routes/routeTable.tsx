@@ -7,13 +7,7 @@ export interface RouteEntry {
   feature?: FeatureKey;
 }
 
-// Each screen is its own lazily loaded chunk. Screens that are not part of this build yet
-// show a placeholder that says so.
-const placeholder = (title: string) =>
-  lazy(async () => {
-    const { ScreenPlaceholder } = await import('./ScreenPlaceholder');
-    return { default: () => <ScreenPlaceholder title={title} /> };
-  });
+// Each screen is its own lazily loaded chunk.
 
 export const ROUTES: readonly RouteEntry[] = [
   { path: '/', screen: lazy(() => import('@/features/pos/index')) },
