@@ -161,6 +161,7 @@ describe('operator sign-in and sessions', () => {
     const orders = await (await fetch(`${backoffice.origin}/pos/orders`, { headers: { authorization: `Bearer ${token}` } })).json();
     assert.equal(orders.orders.length, 1);
     assert.equal(orders.orders[0].status, 'paid');
-    assert.deepEqual(browser.problems([/status of 503/]), []);
+    // The terminal behind the queue may load its catalogue while the browser is offline.
+    assert.deepEqual(browser.problems([/status of 503/, /ERR_INTERNET_DISCONNECTED/]), []);
   });
 });
