@@ -191,7 +191,7 @@ def stored(state):
     return json.dumps({"state": state, "version": 0})
 
 
-def signed_in_terminal(port):
+def reprint_terminal_stores(port):
     """Local storage of a terminal with an operator at work, its receipt printer on the virtual
     printer and one sale on record; the server address leads nowhere (port 9 of this machine)."""
     server = "http://127.0.0.1:9/"
@@ -222,7 +222,7 @@ def the_last_receipt_screen_reprints_on_the_virtual_printer(display):
     with virtual_printer(folder, rendered) as port, bridge(display, "reprint") as b:
         d = b.driver
         d.script("for (const [k, v] of Object.entries(arguments[0])) localStorage.setItem(k, v);"
-                 "document.cookie = 'token=shell-test; path=/';", signed_in_terminal(port))
+                 "document.cookie = 'token=shell-test; path=/';", reprint_terminal_stores(port))
         d.navigate("zorvu://pos/receipt")
         wait_for(lambda: "Order Placed" in d.script("return document.body.innerText"), what="the last-receipt screen")
         d.script("[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Print').click()")
