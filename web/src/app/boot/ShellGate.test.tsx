@@ -5,6 +5,7 @@ import { useCartStore } from '@/stores/cart/cartStore';
 import { useEmployeeSessionStore, type Employee } from '@/stores/employeeSession';
 import { useServerConfigStore } from '@/stores/serverConfig';
 import { useTerminalContextStore } from '@/stores/terminalContext';
+import { useUserStore } from '@/stores/user';
 import { resetBootGuardsForTests } from './bootEffects';
 import { ShellGate } from './ShellGate';
 
@@ -16,7 +17,8 @@ vi.mock('@/session/SetupWizard', () => ({
 }));
 vi.mock('@/session/PinLogin', () => ({ PinLogin: () => <p>pin login</p> }));
 vi.mock('../routes/AppRoutes', () => ({ AppRoutes: () => <p>app routes</p> }));
-vi.mock('./accountRestore', () => ({ gateTokenCookie: () => 'a.b.c', redirectToSignIn: vi.fn() }));
+const cookie = vi.hoisted(() => ({ token: 'a.b.c' as string | null }));
+vi.mock('./accountRestore', () => ({ gateTokenCookie: () => cookie.token, redirectToSignIn: vi.fn() }));
 vi.mock('@/api', () => ({
   posApi: { getPOSSettings: () => Promise.resolve({ ok: false, error: { code: 'NETWORK_ERROR' } }) },
   unwrapResult: (p: Promise<{ ok: boolean; error?: unknown }>) => p.then((r) => (r.ok ? r : Promise.reject(r.error))),
@@ -37,6 +39,8 @@ function renderGate() {
 }
 
 beforeEach(() => {
+  cookie.token = 'a.b.c';
+  useUserStore.setState({ token: null });
   localStorage.clear();
   resetBootGuardsForTests();
   useServerConfigStore.setState({ configured: false });
@@ -65,5 +69,13 @@ describe('ShellGate', () => {
     renderGate();
     expect(useEmployeeSessionStore.getState().isActive).toBe(false);
     expect(screen.getByText('pin login')).toBeInTheDocument();
+  });
+
+  it('draws nothing below the server choice while the page leaves for the sign-in page', () => {
+    cookie.token = null;
+    useServerConfigStore.setState({ configured: true });
+    const { container } = renderGate();
+    expect(container).toBeEmptyDOMElement();
+    expect(screen.queryByRole('button', { name: 'setup wizard' })).toBeNull();
   });
 });
