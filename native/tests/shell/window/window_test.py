@@ -442,10 +442,17 @@ def the_settings_screen_lists_printers_and_checks_them_against_the_virtual_print
             "printer": {"transport": "network", "networkHost": "127.0.0.1", "networkPort": port},
             "kdsHardware": {"transport": "network", "networkHost": "127.0.0.1", "networkPort": closed_port}}})
         d.navigate("zorvu://pos/settings")
-        detected = wait_for(lambda: [t for t in d.texts("//p") if t.endswith("serial port(s) detected")],
-                            what="the detection line")[0]
-        expect(re.fullmatch(r"2 printer\(s\) · \d+ serial port\(s\) detected", detected) is not None, True,
-               f"detection line {detected!r}")
+        lines = []
+
+        def two_printers_detected():
+            lines[:] = [t for t in d.texts("//p") if t.endswith("detected") or t.startswith("Scanning")]
+            return any(re.fullmatch(r"2 printer\(s\) · \d+ serial port\(s\) detected", t) for t in lines)
+
+        try:
+            wait_for(two_printers_detected, what="the detection line", timeout=30)
+        except AssertionError:
+            toasts = d.texts("//li[@data-sonner-toast]")
+            raise AssertionError(f"detection line {lines!r}, toasts {toasts!r}") from None
 
         d.click("//button[normalize-space()='Test connections']")
         rows = wait_for(lambda: health_rows(d), what="the health report", timeout=30)

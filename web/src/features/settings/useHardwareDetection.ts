@@ -13,7 +13,8 @@ export interface HardwareDetection {
 export function useHardwareDetection(inShell: boolean): HardwareDetection {
   const [printers, setPrinters] = useState<PrinterEntry[]>([]);
   const [serialPorts, setSerialPorts] = useState<SerialPortOption[]>([]);
-  const [scanning, setScanning] = useState(false);
+  // Detection starts at mount, so the first frame already says so instead of "0 printer(s) detected".
+  const [scanning, setScanning] = useState(inShell);
   const running = useRef(false);
 
   const detect = useCallback(() => {
