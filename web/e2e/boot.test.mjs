@@ -166,7 +166,8 @@ describe('the pending-sync badge', () => {
     // Back online, the replay sends it, the server refuses it, and it stays counted as failed.
     await context.setOffline(false);
     await until(async () => (await badge.textContent()) === '3 pending sync', 'the badge to read 3', 15_000);
-    assert.deepEqual(browser.problems([/status of 503/, /WebSocket connection .*ERR_INTERNET_DISCONNECTED/]), []);
+    // Whatever the screen fetches while the browser is offline fails, as it should.
+    assert.deepEqual(browser.problems([/status of 503/, /ERR_INTERNET_DISCONNECTED/]), []);
   });
 });
 
