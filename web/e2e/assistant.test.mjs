@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, describe, it } from 'node:test';
-import { launchBrowser, signInDirectly, signInOperatorDirectly, startBackoffice, until } from './harness.mjs';
+import { describe, it } from 'node:test';
+import { signedInSuite, until } from './harness.mjs';
 
 const panel = (page) => page.getByRole('region', { name: 'Nuvik AI assistant' });
 const composer = (page) => page.getByRole('textbox', { name: 'Message Nuvik' });
@@ -21,33 +21,17 @@ async function ask(page, text) {
 const replyDone = (page) => panel(page).getByRole('button', { name: 'Send message' }).waitFor();
 
 describe('the assistant panel', () => {
-  let backoffice;
-  let browser;
-  before(async () => {
-    backoffice = await startBackoffice();
-  });
-  after(async () => {
-    await browser?.close();
-    await backoffice?.stop();
-  });
-  beforeEach(async () => {
-    await browser?.close();
-    await backoffice.control('POST', '/_control/reset', {});
-    browser = await launchBrowser();
-    await browser.page.setViewportSize({ width: 1600, height: 1000 });
-    await signInDirectly(browser, backoffice);
-    await signInOperatorDirectly(browser);
-  });
+  const suite = signedInSuite({ setup: ({ browser }) => browser.page.setViewportSize({ width: 1600, height: 1000 }) });
 
   it('streams a reply, and a change it proposes is made only after Allow', async () => {
-    const { page } = browser;
-    await page.goto(`${backoffice.origin}/`);
+    const { page } = suite.browser;
+    await page.goto(`${suite.backoffice.origin}/`);
     await openPanel(page);
     assert.equal(await composer(page).getAttribute('placeholder'), 'Ask Nuvik about Terminal...');
     await until(async () => (await composer(page).evaluate((el) => el === document.activeElement)), 'the composer to take the focus');
     await page.screenshot({ path: '/tmp/assistant-welcome-1600.png' });
 
-    await backoffice.control('POST', '/_control/assistant/pace', { delayMs: 60 });
+    await suite.backoffice.control('POST', '/_control/assistant/pace', { delayMs: 60 });
     await composer(page).fill('set the latte price to 4.50');
     await panel(page).getByText('Mode Agent').waitFor();
     await composer(page).press('Enter');
@@ -57,7 +41,7 @@ describe('the assistant panel', () => {
     await panel(page).getByText('Allow the change to apply it.').waitFor();
     await page.screenshot({ path: '/tmp/assistant-proposal-1600.png' });
 
-    const [sent] = await streamRequests(backoffice);
+    const [sent] = await streamRequests(suite.backoffice);
     assert.match(sent.authorization, /^Bearer [^.]+\.[^.]+\.[^.]+$/);
     assert.equal(sent.body.prompt, 'set the latte price to 4.50');
     assert.equal(sent.body.session_id, '');
@@ -69,17 +53,17 @@ describe('the assistant panel', () => {
     assert.equal(sent.body.page_context.role, 'manager');
     assert.deepEqual(sent.body.page_context.filters, { location_id: 1, terminal_id: 1, employee_id: '201', employee_session: 'active' });
 
-    const pricesBefore = (await assistantState(backoffice)).pending;
+    const pricesBefore = (await assistantState(suite.backoffice)).pending;
     assert.equal(pricesBefore.length, 1);
     await panel(page).getByRole('button', { name: 'Allow' }).click();
     await panel(page).getByText('Done. Caffè Latte now costs $4.50.').waitFor();
     await panel(page).getByText('Checked menu data').waitFor();
-    const decision = (await backoffice.journal()).find((e) => e.path === '/nuvik/tools/decision');
+    const decision = (await suite.backoffice.journal()).find((e) => e.path === '/nuvik/tools/decision');
     assert.deepEqual(
       { id: decision.body.tool_call_id, decision: decision.body.decision, mode: decision.body.mode, name: decision.body.name },
       { id: 'tool-1', decision: 'approve', mode: 'agent', name: 'menu.update_price' },
     );
-    assert.equal((await assistantState(backoffice)).pending.length, 0);
+    assert.equal((await assistantState(suite.backoffice)).pending.length, 0);
 
     // The next prompt carries the conversation's session.
     await ask(page, 'change the mocha price to 5');
@@ -88,29 +72,29 @@ describe('the assistant panel', () => {
     await panel(page).getByRole('button', { name: 'Skip' }).click();
     await panel(page).getByText("Okay, I didn't make any changes.").waitFor();
     await panel(page).getByText('Skipped checking menu data').waitFor();
-    assert.equal((await streamRequests(backoffice))[1].body.session_id, 'chat-1');
+    assert.equal((await streamRequests(suite.backoffice))[1].body.session_id, 'chat-1');
     await page.screenshot({ path: '/tmp/assistant-decided-1600.png' });
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('stops a reply on request, passes over malformed lines, and ends failed replies with an error line', async () => {
-    const { page } = browser;
+    const { page } = suite.browser;
     await page.setViewportSize({ width: 800, height: 600 });
-    await page.goto(`${backoffice.origin}/`);
+    await page.goto(`${suite.backoffice.origin}/`);
     await openPanel(page);
     await page.screenshot({ path: '/tmp/assistant-welcome-800.png' });
 
-    await backoffice.control('POST', '/_control/assistant/pace', { delayMs: 150 });
+    await suite.backoffice.control('POST', '/_control/assistant/pace', { delayMs: 150 });
     await ask(page, 'what can you do');
     await panel(page).getByText('You are on').waitFor();
     await panel(page).getByRole('button', { name: 'Stop generating' }).click();
     await replyDone(page);
-    await until(async () => (await assistantState(backoffice)).abortedStreams === 1, 'the server to see the stop');
+    await until(async () => (await assistantState(suite.backoffice)).abortedStreams === 1, 'the server to see the stop');
     const stopped = await panel(page).locator('.nuvik-message.assistant').last().innerText();
     assert.match(stopped, /^You are on/);
     assert.doesNotMatch(stopped, /paid order\.|Error/);
 
-    await backoffice.control('POST', '/_control/assistant/script', {
+    await suite.backoffice.control('POST', '/_control/assistant/script', {
       delayMs: 20,
       lines: ['data: not json', 'event: ping', 'data: {"type":"text_delta","delta":"Half "}', '{"text":"there"}', '{"type":"mystery"}',
         '{"type":"error","error":"Model hiccup","recoverable":true}', '{"type":"text_delta","delta":" again"}', '{"done":true}'],
@@ -121,7 +105,7 @@ describe('the assistant panel', () => {
     assert.match(await scripted.innerText(), /^Half there again\s+Model hiccup/);
     assert.equal(await scripted.locator('em').innerText(), 'Model hiccup');
 
-    await backoffice.control('POST', '/_control/assistant/script', { status: 500 });
+    await suite.backoffice.control('POST', '/_control/assistant/script', { status: 500 });
     await ask(page, 'hello again');
     await panel(page).getByText('Error: HTTP 500: Internal Server Error').waitFor();
     await ask(page, 'is there an outage');
@@ -129,12 +113,12 @@ describe('the assistant panel', () => {
     await replyDone(page);
     await panel(page).getByRole('button', { name: 'What information is missing?' }).waitFor();
     await page.screenshot({ path: '/tmp/assistant-errors-800.png' });
-    assert.deepEqual(browser.problems([/status of 500/]), []);
+    assert.deepEqual(suite.browser.problems([/status of 500/]), []);
   });
 
   it('lists saved chats, searches and opens one, and a delete the server never answers comes back', async () => {
-    const { page } = browser;
-    await page.goto(`${backoffice.origin}/`);
+    const { page } = suite.browser;
+    await page.goto(`${suite.backoffice.origin}/`);
     await openPanel(page);
     await panel(page).getByRole('button', { name: 'History', exact: true }).click();
     // Away from the button, so its menu of recent chats closes.
@@ -154,7 +138,7 @@ describe('the assistant panel', () => {
     await panel(page).getByText('$1,284.50').waitFor();
     await ask(page, 'and on Sunday?');
     await replyDone(page);
-    assert.equal((await streamRequests(backoffice))[0].body.session_id, 'chat-seed-2');
+    assert.equal((await streamRequests(suite.backoffice))[0].body.session_id, 'chat-seed-2');
 
     // The recent menu under the History button, with the server unreachable for one delete.
     await panel(page).getByRole('button', { name: 'History', exact: true }).hover();
@@ -172,18 +156,18 @@ describe('the assistant panel', () => {
     await menu.getByText('Morning stock check').waitFor();
     await page.unroute('**/memory/chats/chat-seed-1');
     await menu.locator('.nuvik-recent-row', { hasText: 'Morning stock check' }).getByRole('button', { name: 'Delete chat' }).click();
-    await until(async () => !(await assistantState(backoffice)).chats.some((c) => c.id === 'chat-seed-1'), 'the server to delete the chat');
+    await until(async () => !(await assistantState(suite.backoffice)).chats.some((c) => c.id === 'chat-seed-1'), 'the server to delete the chat');
     await until(async () => (await menu.getByText('Morning stock check').count()) === 0, 'the chat to leave the menu');
 
     // Deleting the open chat starts a new conversation.
     await menu.locator('.nuvik-recent-row', { hasText: 'Weekend sales' }).getByRole('button', { name: 'Delete chat' }).click();
     await panel(page).getByRole('heading', { name: 'Ask Nuvik' }).waitFor();
-    assert.deepEqual(browser.problems([/ERR_INTERNET_DISCONNECTED|Failed to load resource/]), []);
+    assert.deepEqual(suite.browser.problems([/ERR_INTERNET_DISCONNECTED|Failed to load resource/]), []);
   });
 
   it('keeps its settings, shortcuts and width, and only its open state survives a reload', async () => {
-    const { page } = browser;
-    await page.goto(`${backoffice.origin}/`);
+    const { page } = suite.browser;
+    await page.goto(`${suite.backoffice.origin}/`);
     await openPanel(page);
     await panel(page).getByRole('button', { name: 'Settings', exact: true }).click();
     await panel(page).getByRole('combobox', { name: 'Mode' }).selectOption('analyst');
@@ -196,7 +180,7 @@ describe('the assistant panel', () => {
 
     await ask(page, 'show the numbers');
     await replyDone(page);
-    assert.equal((await streamRequests(backoffice))[0].body.mode, 'analyst');
+    assert.equal((await streamRequests(suite.backoffice))[0].body.mode, 'analyst');
     await panel(page).getByText('Checked analytics').waitFor();
     assert.equal(await panel(page).getByText('Thought process').count(), 0);
     await panel(page).getByRole('button', { name: 'Settings', exact: true }).click();
@@ -245,6 +229,6 @@ describe('the assistant panel', () => {
     await panel(page).getByRole('heading', { name: 'Ask Nuvik' }).waitFor();
     assert.equal(await slotWidth(), 800);
     await panel(page).getByRole('button', { name: /^Analyst/ }).waitFor();
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 });

@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, describe, it } from 'node:test';
-import { launchBrowser, signInDirectly, signInOperatorDirectly, startBackoffice, until } from './harness.mjs';
+import { describe, it } from 'node:test';
+import { signedInSuite, until } from './harness.mjs';
 
 const LARGE = { width: 1600, height: 1000 };
 const SMALL = { width: 800, height: 600 };
@@ -24,39 +24,12 @@ async function shoot(page, name) {
 }
 
 describe('back-room screens against the stand-in back office', () => {
-  let backoffice;
-  let browser;
-  let token;
-  const api = async (method, path, body) => {
-    const reply = await fetch(backoffice.origin + path, {
-      method,
-      headers: { authorization: `Bearer ${token}`, 'content-type': 'application/json' },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    return reply.json();
-  };
-
-  before(async () => {
-    backoffice = await startBackoffice();
-  });
-  after(async () => {
-    await browser?.close();
-    await backoffice?.stop();
-  });
-  beforeEach(async () => {
-    await browser?.close();
-    await backoffice.control('POST', '/_control/reset', {});
-    await backoffice.control('DELETE', '/_control/faults');
-    browser = await launchBrowser();
-    token = await signInDirectly(browser, backoffice);
-    await signInOperatorDirectly(browser);
-    await browser.page.setViewportSize(LARGE);
-  });
+  const suite = signedInSuite({ setup: ({ browser }) => browser.page.setViewportSize(LARGE) });
 
   it('receives, adjusts, wastes and transfers stock, and flags what is low', async () => {
-    const { page } = browser;
-    await api('POST', '/pos/locations', { name: 'Pier Kiosk' });
-    await page.goto(`${backoffice.origin}/inventory`);
+    const { page } = suite.browser;
+    await suite.api('POST', '/pos/locations', { name: 'Pier Kiosk' });
+    await page.goto(`${suite.backoffice.origin}/inventory`);
     await page.getByRole('heading', { name: 'Inventory' }).waitFor();
     await page.getByText('Branch 1').waitFor();
     await page.getByText('2 items low on stock').waitFor();
@@ -96,10 +69,10 @@ describe('back-room screens against the stand-in back office', () => {
     await shoot(page, 'inventory-dark');
     await page.getByRole('button', { name: 'Cancel' }).click();
 
-    const stock = async (branch) => Object.fromEntries((await api('GET', `/pos/stock/inventory?branch_id=${branch}`)).items.map((i) => [i.name, i]));
+    const stock = async (branch) => Object.fromEntries((await suite.api('GET', `/pos/stock/inventory?branch_id=${branch}`)).items.map((i) => [i.name, i]));
     const here = await stock(1);
     const id = (name) => here[name].id;
-    const bodies = async (path) => (await posts(backoffice, path)).map((e) => e.body);
+    const bodies = async (path) => (await posts(suite.backoffice, path)).map((e) => e.body);
     assert.deepEqual(await bodies('/pos/stock/receive'), [{ branch_id: 1, product_id: id('Cinnamon Roll'), quantity: 2.5, note: 'Weekly delivery', employee_id: 201 }]);
     assert.deepEqual(await bodies('/pos/stock/waste'), [{ branch_id: 1, product_id: id('Cold Brew'), quantity: 4, note: null, employee_id: 201 }]);
     assert.deepEqual(await bodies('/pos/stock/adjust'), [{ branch_id: 1, product_id: id('Espresso'), quantity: 3, note: null, employee_id: 201 }]);
@@ -110,21 +83,21 @@ describe('back-room screens against the stand-in back office', () => {
       [here['Cinnamon Roll'].quantity, here['Cold Brew'].quantity, here.Espresso.quantity, (await stock(2))['Cold Brew'].quantity],
       [10.5, 30, 503, 6],
     );
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('finds a customer as the operator types and attaches them to the order', async () => {
-    const { page } = browser;
-    await page.goto(`${backoffice.origin}/`);
+    const { page } = suite.browser;
+    await page.goto(`${suite.backoffice.origin}/`);
     await page.getByRole('link', { name: 'Customers' }).click();
     await page.getByRole('heading', { name: 'Customer Lookup' }).waitFor();
     await page.getByText('Start typing to search').waitFor();
-    await backoffice.clearJournal();
+    await suite.backoffice.clearJournal();
     await page.getByPlaceholder('Search by name, phone, or email...').pressSequentially('ali', { delay: 40 });
     await page.getByText('Alice Moreau').waitFor();
     await page.getByText('+44 7700 900101 · alice.moreau@example.com').waitFor();
     await page.getByText('120 loyalty points').waitFor();
-    const searches = (await backoffice.journal()).filter((e) => e.path === '/pos/customers');
+    const searches = (await suite.backoffice.journal()).filter((e) => e.path === '/pos/customers');
     assert.deepEqual(searches.map((e) => e.query), [{ q: 'ali' }]);
     await shoot(page, 'customers');
     await page.getByRole('button', { name: 'Attach Alice Moreau' }).click();
@@ -137,12 +110,12 @@ describe('back-room screens against the stand-in back office', () => {
     await go(page, '/customer-lookup');
     await page.getByPlaceholder('Search by name, phone, or email...').fill('zzz');
     await page.getByText('No matches').waitFor();
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('sells, redeems and checks gift cards, the server keeping the balance', async () => {
-    const { page } = browser;
-    await page.goto(`${backoffice.origin}/gift-cards`);
+    const { page } = suite.browser;
+    await page.goto(`${suite.backoffice.origin}/gift-cards`);
     await page.getByText('HLC-1000-0002').waitFor();
     await page.getByText('INACTIVE').waitFor();
     await shoot(page, 'gift-cards');
@@ -157,7 +130,7 @@ describe('back-room screens against the stand-in back office', () => {
     await page.getByText('Gift card HLC-2000-0001 issued ($40.00)').waitFor();
     await page.getByRole('tab', { name: 'List', selected: true }).waitFor();
     await page.getByText('HLC-2000-0001', { exact: true }).waitFor();
-    assert.deepEqual((await posts(backoffice, '/pos/gift-cards')).map((e) => e.body), [{ code: 'HLC-2000-0001', initial_amount: 40, amount: 40 }]);
+    assert.deepEqual((await posts(suite.backoffice, '/pos/gift-cards')).map((e) => e.body), [{ code: 'HLC-2000-0001', initial_amount: 40, amount: 40 }]);
 
     await page.getByRole('tab', { name: 'Redeem' }).click();
     await page.getByRole('textbox', { name: 'Gift card code' }).fill('HLC-2000-0001');
@@ -167,7 +140,7 @@ describe('back-room screens against the stand-in back office', () => {
     await page.getByRole('spinbutton', { name: 'Amount' }).fill('12.5');
     await page.getByRole('button', { name: 'Redeem' }).click();
     await page.getByText('Redeemed. Remaining: $27.50').waitFor();
-    assert.equal((await api('GET', '/pos/gift-cards/HLC-2000-0001')).balance, 27.5);
+    assert.equal((await suite.api('GET', '/pos/gift-cards/HLC-2000-0001')).balance, 27.5);
 
     // A visit later the server's balances come back: the redemption is not undone.
     await page.getByRole('link', { name: 'Terminal' }).click();
@@ -186,13 +159,13 @@ describe('back-room screens against the stand-in back office', () => {
     await page.getByRole('tab', { name: 'Balance' }).click();
     await page.getByText('Card not found', { exact: true }).waitFor();
     await shoot(page, 'gift-card-balance');
-    // The unknown card's 404 is an expected console line of the browser.
-    assert.deepEqual(browser.problems([/status of 404/]), []);
+    // The unknown card's 404 is an expected console line of the suite.browser.
+    assert.deepEqual(suite.browser.problems([/status of 404/]), []);
   });
 
   it('sets a float, records a drop and a paid out, closes the session with its variance and shows the day', async () => {
-    const { page } = browser;
-    await page.goto(`${backoffice.origin}/cash-drop`);
+    const { page } = suite.browser;
+    await page.goto(`${suite.backoffice.origin}/cash-drop`);
     await page.getByRole('heading', { name: 'Cash Drop / Paid Out' }).waitFor();
     await page.getByText('None yet').waitFor();
     const record = async (action, amount, reason) => {
@@ -214,13 +187,13 @@ describe('back-room screens against the stand-in back office', () => {
     await until(async () => (await page.locator('.bo-tile', { hasText: 'Expected cash' }).textContent()).includes('$129.75'), 'the expected cash');
     await page.locator('.cash-movement-type', { hasText: 'PAID OUT' }).waitFor();
     await shoot(page, 'cash-drop');
-    const bodies = async (path) => (await posts(backoffice, path)).map((e) => e.body);
+    const bodies = async (path) => (await posts(suite.backoffice, path)).map((e) => e.body);
     assert.deepEqual(await bodies('/pos/cash/drop'), [{ branch_id: 1, terminal_id: 1, session_id: 1, employee_id: 201, amount: 50, reason: 'Safe' }]);
     assert.deepEqual(await bodies('/pos/cash/pickup'), [{ branch_id: 1, terminal_id: 1, session_id: 1, employee_id: 201, amount: 20.25, reason: 'Window cleaner' }]);
 
     // A paid sale on the server, for the day's figures.
-    const order = await api('POST', '/pos/orders', { location_id: 1, items: [{ menu_item_id: 3, name: 'Flat White', quantity: 2, unit_price: 3.9, tax_rate: 0, discount_pct: 0, notes: '' }] });
-    await api('POST', `/pos/orders/${order.id}/payment`, { payment_method: 'card', amount_paid: 7.8 });
+    const order = await suite.api('POST', '/pos/orders', { location_id: 1, items: [{ menu_item_id: 3, name: 'Flat White', quantity: 2, unit_price: 3.9, tax_rate: 0, discount_pct: 0, notes: '' }] });
+    await suite.api('POST', `/pos/orders/${order.id}/payment`, { payment_method: 'card', amount_paid: 7.8 });
 
     await go(page, '/close-session');
     await page.getByRole('heading', { name: 'Close Session' }).waitFor();
@@ -234,7 +207,7 @@ describe('back-room screens against the stand-in back office', () => {
     await page.getByText('Session closed').waitFor();
     await page.getByRole('heading', { name: 'Day Summary' }).waitFor();
     assert.deepEqual(await bodies('/pos/sessions/1/close'), [{ closing_float: 130 }]);
-    assert.equal((await api('GET', '/pos/sessions')).sessions.find((s) => s.id === 1).status, 'closed');
+    assert.equal((await suite.api('GET', '/pos/sessions')).sessions.find((s) => s.id === 1).status, 'closed');
     const tile = (label) => page.locator('.bo-tile', { has: page.getByText(label, { exact: true }) }).locator('.bo-tile-value');
     await until(async () => (await tile('Gross sales').textContent()) === '$7.80', 'the server figures');
     assert.deepEqual(
@@ -251,12 +224,12 @@ describe('back-room screens against the stand-in back office', () => {
     await page.getByText('Cash drop recorded. Saved offline and will sync when connection returns.').waitFor();
     const queue = (await stored(page, 'pos-cash-movement-queue')).queue;
     assert.deepEqual(queue.map((e) => [e.action, e.payload.session_id, e.payload.amount]), [['drop', 0, 10]]);
-    assert.deepEqual(browser.problems([/status of 409/]), []);
+    assert.deepEqual(suite.browser.problems([/status of 409/]), []);
   });
 
   it('offline, closes the session into the queue and sends it when the connection returns; the day falls back to the drawer', async () => {
-    const { page } = browser;
-    await page.goto(`${backoffice.origin}/cash-drop`);
+    const { page } = suite.browser;
+    await page.goto(`${suite.backoffice.origin}/cash-drop`);
     await page.getByRole('heading', { name: 'Cash Drop / Paid Out' }).waitFor();
     await page.getByRole('button', { name: 'float', exact: true }).click();
     await page.getByRole('spinbutton', { name: 'Amount' }).fill('120');
@@ -264,7 +237,7 @@ describe('back-room screens against the stand-in back office', () => {
     await page.getByText('Opening float set to $120.00').waitFor();
 
     // A failing back office: the day screen says so, the close screen falls back to the drawer.
-    await backoffice.fault({ path: '/pos/day-summary', method: 'GET', status: 503, body: { message: 'Day summary unavailable' }, times: 2 });
+    await suite.backoffice.fault({ path: '/pos/day-summary', method: 'GET', status: 503, body: { message: 'Day summary unavailable' }, times: 2 });
     await page.getByRole('link', { name: 'Day' }).click();
     await page.getByText('Unable to load').waitFor();
     await page.getByText('Day summary unavailable').waitFor();
@@ -273,7 +246,7 @@ describe('back-room screens against the stand-in back office', () => {
     await page.locator('.close-figure', { hasText: 'Tips' }).getByText('$0.00').waitFor();
 
     // Offline with nothing remembered: the same, with the local layer's message.
-    await browser.context.setOffline(true);
+    await suite.browser.context.setOffline(true);
     await until(async () => (await stored(page, 'pos-offline-queue'))?.online === false, 'the offline flag');
     await page.getByRole('link', { name: 'Day' }).click();
     await page.getByText('Offline and no local copy exists yet.').waitFor();
@@ -287,9 +260,9 @@ describe('back-room screens against the stand-in back office', () => {
     await page.getByRole('heading', { name: 'Day Summary' }).waitFor();
     assert.deepEqual((await stored(page, 'pos-session-close-queue')).queue.map((e) => e.payload), [{ closing_float: 0, expected: 120, variance: -120 }]);
 
-    await browser.context.setOffline(false);
+    await suite.browser.context.setOffline(false);
     await until(async () => (await stored(page, 'pos-session-close-queue')).queue.length === 0, 'the queued close to be sent');
-    assert.deepEqual((await posts(backoffice, '/pos/sessions/1/close')).map((e) => e.body), [{ closing_float: 0 }]);
-    assert.deepEqual(browser.problems([/ERR_INTERNET_DISCONNECTED/, /status of 503/]), []);
+    assert.deepEqual((await posts(suite.backoffice, '/pos/sessions/1/close')).map((e) => e.body), [{ closing_float: 0 }]);
+    assert.deepEqual(suite.browser.problems([/ERR_INTERNET_DISCONNECTED/, /status of 503/]), []);
   });
 });

@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, describe, it } from 'node:test';
-import { launchBrowser, signInDirectly, startBackoffice, until } from './harness.mjs';
+import { describe, it } from 'node:test';
+import { signedInSuite, until } from './harness.mjs';
 
 const CASHIER = {
   id: '202', posUserId: '1202', locationId: 1, name: 'Sam Rivera', role: 'cashier',
@@ -53,36 +53,12 @@ async function shoot(page, name) {
 }
 
 describe('checkout', () => {
-  let backoffice;
-  let browser;
-  let token;
-  const api = async (method, path, body) => {
-    const reply = await fetch(`${backoffice.origin}${path}`, {
-      method,
-      headers: { authorization: `Bearer ${token}`, 'content-type': 'application/json' },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    return reply.json();
-  };
-
-  before(async () => {
-    backoffice = await startBackoffice();
-  });
-  after(async () => {
-    await browser?.close();
-    await backoffice?.stop();
-  });
-  beforeEach(async () => {
-    await browser?.close();
-    await backoffice.control('POST', '/_control/reset', {});
-    browser = await launchBrowser();
-    token = await signInDirectly(browser, backoffice);
-  });
+  const suite = signedInSuite({ operator: false });
 
   it('takes cash with change, records the sale and opens the last receipt', async () => {
-    const { page } = browser;
-    await seed(browser.context, withCart([ESPRESSOS]));
-    await page.goto(`${backoffice.origin}/payment`);
+    const { page } = suite.browser;
+    await seed(suite.browser.context, withCart([ESPRESSOS]));
+    await page.goto(`${suite.backoffice.origin}/payment`);
     await page.getByRole('heading', { name: 'Payment' }).waitFor();
     // 2 × 2.80 with its own 10 % tax is 6.16; the terminal's 8 % does not tax it again.
     await page.getByText('Tax (8%)').waitFor();
@@ -98,13 +74,13 @@ describe('checkout', () => {
     await page.waitForURL(/\/receipt$/);
     await page.getByText('Order Placed').waitFor();
 
-    const creates = await posts(backoffice, ORDER_CREATE);
+    const creates = await posts(suite.backoffice, ORDER_CREATE);
     assert.equal(creates.length, 1);
     assert.deepEqual(creates[0].body, {
       location_id: 1, type: 'takeaway', payment_method: 'cash', notes: '',
       items: [{ menu_item_id: 1, name: 'Espresso', quantity: 2, unit_price: 2.8, discount_pct: 0, tax_rate: 10, notes: '' }],
     });
-    const payments = await posts(backoffice, PAYMENT);
+    const payments = await posts(suite.backoffice, PAYMENT);
     assert.deepEqual(payments.map((e) => [e.path, e.body, e.status]), [['/pos/orders/1/payment', { payment_method: 'cash', amount_paid: 6.16 }, 200]]);
     const receipts = (await stored(page, 'pos-receipts')).receipts;
     assert.equal(receipts.length, 1);
@@ -113,13 +89,13 @@ describe('checkout', () => {
     const movements = (await stored(page, 'pos-cash-drawer')).movements;
     assert.deepEqual(movements.map((m) => [m.type, m.amount, m.reason]), [['sale', 6.16, receipts[0].orderId]]);
     assert.deepEqual((await stored(page, 'pos-active-cart')).items, []);
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('takes a card sale with a tip and earns the customer loyalty points', async () => {
-    const { page } = browser;
-    await seed(browser.context, withCart([ESPRESSOS, FLAT_WHITE], { customerId: 1, customerName: 'Alice Moreau' }));
-    await page.goto(`${backoffice.origin}/payment`);
+    const { page } = suite.browser;
+    await seed(suite.browser.context, withCart([ESPRESSOS, FLAT_WHITE], { customerId: 1, customerName: 'Alice Moreau' }));
+    await page.goto(`${suite.backoffice.origin}/payment`);
     // Subtotal 10.06, 8 % on the untaxed flat white is 0.31, 15 % of the subtotal is 1.51.
     await page.getByRole('button', { name: /^15%/ }).click();
     await page.getByText('Tip', { exact: true }).first().waitFor();
@@ -129,18 +105,18 @@ describe('checkout', () => {
     await page.getByText('+11 loyalty points earned').waitFor();
     await page.waitForURL(/\/receipt$/);
 
-    const payments = await posts(backoffice, PAYMENT);
+    const payments = await posts(suite.backoffice, PAYMENT);
     assert.deepEqual(payments.map((e) => e.body), [{ payment_method: 'card', amount_paid: 11.88 }]);
-    const earned = await posts(backoffice, /^\/pos\/loyalty\/earn$/);
+    const earned = await posts(suite.backoffice, /^\/pos\/loyalty\/earn$/);
     assert.deepEqual(earned.map((e) => [e.body, e.status]), [[{ customer_id: 1, points: 11, order_id: 1 }, 200]]);
     assert.equal((await stored(page, 'pos-cash-drawer'))?.movements?.length ?? 0, 0);
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('charges QR pay only after the cashier confirmed it, with the code for the current Total', async () => {
-    const { page } = browser;
-    await seed(browser.context, withCart([FLAT_WHITE]));
-    await page.goto(`${backoffice.origin}/payment`);
+    const { page } = suite.browser;
+    await seed(suite.browser.context, withCart([FLAT_WHITE]));
+    await page.goto(`${suite.backoffice.origin}/payment`);
     await page.getByRole('button', { name: 'QR Pay' }).click();
     const code = page.getByLabel('Payment QR code');
     await until(async () => (await code.getAttribute('data-link'))?.endsWith('amount=4.21'), 'the QR link');
@@ -156,18 +132,18 @@ describe('checkout', () => {
     await shoot(page, 'qr-dark');
     await confirm.click();
     await page.waitForURL(/\/receipt$/);
-    assert.deepEqual((await posts(backoffice, PAYMENT)).map((e) => e.body), [{ payment_method: 'qr', amount_paid: 4.6 }]);
+    assert.deepEqual((await posts(suite.backoffice, PAYMENT)).map((e) => e.body), [{ payment_method: 'qr', amount_paid: 4.6 }]);
     assert.equal((await stored(page, 'pos-receipts')).receipts[0].payments[0].method, 'other');
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('keeps a cash sale the back office refused in the offline queue and syncs it once with its payment', async () => {
-    const { page } = browser;
-    await seed(browser.context, withCart([ESPRESSOS]));
-    await page.goto(`${backoffice.origin}/payment`);
+    const { page } = suite.browser;
+    await seed(suite.browser.context, withCart([ESPRESSOS]));
+    await page.goto(`${suite.backoffice.origin}/payment`);
     await page.getByRole('button', { name: 'Cash' }).click();
     await page.getByLabel('Amount received').fill('7');
-    await backoffice.fault({ path: '/pos/orders', method: 'POST', status: 503, body: { message: 'Back office is restarting' }, times: 1 });
+    await suite.backoffice.fault({ path: '/pos/orders', method: 'POST', status: 503, body: { message: 'Back office is restarting' }, times: 1 });
     await page.getByRole('button', { name: 'Confirm Payment · $6.16' }).click();
     await page.getByText('Cash order saved offline. It will sync when connection returns.').waitFor();
     await page.waitForURL(/\/receipt$/);
@@ -176,21 +152,21 @@ describe('checkout', () => {
     assert.deepEqual(queue[0].payment, { payment_method: 'cash', amount_paid: 6.16 });
     assert.equal((await stored(page, 'pos-cash-drawer')).movements[0].amount, 6.16);
 
-    await browser.context.setOffline(true);
+    await suite.browser.context.setOffline(true);
     await until(async () => (await stored(page, 'pos-offline-queue'))?.online === false, 'the offline flag');
-    await browser.context.setOffline(false);
+    await suite.browser.context.setOffline(false);
     await until(async () => ((await stored(page, 'pos-offline-queue'))?.queue ?? []).length === 0, 'the queue to empty');
-    const creates = await posts(backoffice, ORDER_CREATE);
+    const creates = await posts(suite.backoffice, ORDER_CREATE);
     assert.deepEqual(creates.map((e) => e.status), [503, 201]);
     assert.deepEqual(creates[1].body, queue[0].order);
-    assert.deepEqual((await posts(backoffice, PAYMENT)).map((e) => [e.body, e.status]), [[{ payment_method: 'cash', amount_paid: 6.16 }, 200]]);
-    assert.deepEqual(browser.problems([/status of 503/]), []);
+    assert.deepEqual((await posts(suite.backoffice, PAYMENT)).map((e) => [e.body, e.status]), [[{ payment_method: 'cash', amount_paid: 6.16 }, 200]]);
+    assert.deepEqual(suite.browser.problems([/status of 503/]), []);
   });
 
   it('records a cash sale made while the back office cannot be reached and sends it once when it can', async () => {
-    const { page } = browser;
-    await seed(browser.context, withCart([ESPRESSOS]));
-    await page.goto(`${backoffice.origin}/payment`);
+    const { page } = suite.browser;
+    await seed(suite.browser.context, withCart([ESPRESSOS]));
+    await page.goto(`${suite.backoffice.origin}/payment`);
     await page.getByRole('heading', { name: 'Payment' }).waitFor();
     // The connection to the back office fails under every request; the page itself stays loaded.
     await page.route('**/pos/**', (route) => route.abort('internetdisconnected'));
@@ -198,7 +174,7 @@ describe('checkout', () => {
     await page.getByLabel('Amount received').fill('10');
     await page.getByRole('button', { name: 'Confirm Payment · $6.16' }).click();
     await page.waitForURL(/\/receipt$/);
-    assert.equal((await posts(backoffice, ORDER_CREATE)).length, 0);
+    assert.equal((await posts(suite.backoffice, ORDER_CREATE)).length, 0);
     assert.equal((await stored(page, 'pos-cash-drawer')).movements[0].amount, 6.16);
     const waiting = () => page.evaluate(() => new Promise((done) => {
       const open = indexedDB.open('zorvu-pos');
@@ -214,26 +190,26 @@ describe('checkout', () => {
     await until(async () => (await waiting()).length === 0, 'the local queue to empty').catch(async (error) => {
       throw new Error(`${error.message}: ${JSON.stringify(await waiting())}`);
     });
-    const creates = await posts(backoffice, ORDER_CREATE);
+    const creates = await posts(suite.backoffice, ORDER_CREATE);
     assert.equal(creates.length, 1);
-    assert.deepEqual((await posts(backoffice, PAYMENT)).map((e) => [e.path, e.body, e.status]), [['/pos/orders/1/payment', { payment_method: 'cash', amount_paid: 6.16 }, 200]]);
-    const orders = await api('GET', '/pos/orders');
+    assert.deepEqual((await posts(suite.backoffice, PAYMENT)).map((e) => [e.path, e.body, e.status]), [['/pos/orders/1/payment', { payment_method: 'cash', amount_paid: 6.16 }, 200]]);
+    const orders = await suite.api('GET', '/pos/orders');
     assert.deepEqual(orders.orders.map((o) => o.status), ['paid']);
-    assert.deepEqual(browser.problems([/ERR_INTERNET_DISCONNECTED|Failed to load resource/]), []);
+    assert.deepEqual(suite.browser.problems([/ERR_INTERNET_DISCONNECTED|Failed to load resource/]), []);
   });
 
   it('charges an existing order with several tenders and a tip, and asks nothing for an id that is none', async () => {
-    const { page } = browser;
-    const order = await api('POST', '/pos/orders', {
+    const { page } = suite.browser;
+    const order = await suite.api('POST', '/pos/orders', {
       location_id: 1, type: 'dine_in',
       items: [{ menu_item_id: 3, name: 'Flat White', quantity: 2, unit_price: 3.9, tax_rate: 10, discount_pct: 0, notes: 'oat milk' }],
     });
-    await seed(browser.context, {});
+    await seed(suite.browser.context, {});
     // An id that is no order id is not asked for.
-    await page.goto(`${backoffice.origin}/payment/abc`);
+    await page.goto(`${suite.backoffice.origin}/payment/abc`);
     await page.getByText("Couldn't load this order. Go back and reopen it from the order list.").waitFor();
-    assert.equal((await backoffice.journal()).filter((e) => e.path.startsWith('/pos/orders/')).length, 0);
-    await page.goto(`${backoffice.origin}/payment/${order.id}`);
+    assert.equal((await suite.backoffice.journal()).filter((e) => e.path.startsWith('/pos/orders/')).length, 0);
+    await page.goto(`${suite.backoffice.origin}/payment/${order.id}`);
     await page.getByText('Items purchased').waitFor();
     await page.getByText('2x Flat White').waitFor();
     await page.getByText('Note: oat milk').waitFor();
@@ -252,22 +228,22 @@ describe('checkout', () => {
     await finalize.click();
     await page.getByText('Payment complete').waitFor();
     await page.waitForURL(/\/receipts$/);
-    assert.deepEqual((await posts(backoffice, PAYMENT)).map((e) => [e.path, e.body, e.status]),
+    assert.deepEqual((await posts(suite.backoffice, PAYMENT)).map((e) => [e.path, e.body, e.status]),
       [[`/pos/orders/${order.id}/payment`, { payment_method: 'card', amount_paid: 9.44 }, 200]]);
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('splits a resumed server order by seat and goes back', async () => {
-    const { page } = browser;
-    const order = await api('POST', '/pos/orders', {
+    const { page } = suite.browser;
+    const order = await suite.api('POST', '/pos/orders', {
       location_id: 1,
       items: [
         { menu_item_id: 1, name: 'Espresso', quantity: 2, unit_price: 2.8, tax_rate: 10, discount_pct: 0, notes: '' },
         { menu_item_id: 3, name: 'Flat White', quantity: 1, unit_price: 3.9, tax_rate: 0, discount_pct: 0, notes: '' },
       ],
     });
-    await seed(browser.context, withCart([ESPRESSOS, FLAT_WHITE], { serverOrderId: order.id }));
-    await page.goto(`${backoffice.origin}/payment`);
+    await seed(suite.browser.context, withCart([ESPRESSOS, FLAT_WHITE], { serverOrderId: order.id }));
+    await page.goto(`${suite.backoffice.origin}/payment`);
     await page.getByRole('button', { name: 'Multi-pay' }).waitFor();
     await page.getByRole('button', { name: 'Split Payment' }).click();
     await page.waitForURL(new RegExp(`/split-bill/${order.id}$`));
@@ -278,7 +254,7 @@ describe('checkout', () => {
     await page.getByText('Split into 2 tickets').waitFor();
     await page.waitForURL(/\/payment$/);
     const [lineA, lineB] = order.items.map((item) => item.id);
-    assert.deepEqual((await posts(backoffice, /\/split$/)).map((e) => [e.body, e.status]), [[{ parts: 2, splits: [[lineA], [lineB]] }, 200]]);
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual((await posts(suite.backoffice, /\/split$/)).map((e) => [e.body, e.status]), [[{ parts: 2, splits: [[lineA], [lineB]] }, 200]]);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 });

@@ -7,6 +7,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
+import { after, before, beforeEach } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const root = resolve(import.meta.dirname, '../..');
@@ -140,4 +141,43 @@ export async function signInOperatorDirectly(browser) {
     'pos-terminal-context': JSON.stringify({ state: { locationId: 1, terminalId: 1 }, version: 0 }),
     'employee-session': JSON.stringify({ state: { employee, isActive: true }, version: 0 }),
   });
+}
+
+/**
+ * The usual suite fixture, set up from inside a describe: one stand-in back office for the
+ * suite, and before each test a reset back office and a fresh browser signed in to it (with a
+ * manager on duty unless `operator` is false), then the suite's own `setup`. Read its members
+ * inside the tests: `backoffice`, `browser`, `token`, and `api(method, path, body)`, which calls
+ * the back office with the account's token and answers the parsed reply.
+ */
+export function signedInSuite({ operator = true, setup } = {}) {
+  const suite = {
+    backoffice: undefined,
+    browser: undefined,
+    token: undefined,
+    async api(method, path, body) {
+      const reply = await fetch(suite.backoffice.origin + path, {
+        method,
+        headers: { authorization: `Bearer ${suite.token}`, ...(body === undefined ? {} : { 'content-type': 'application/json' }) },
+        body: body === undefined ? undefined : JSON.stringify(body),
+      });
+      return reply.json();
+    },
+  };
+  before(async () => {
+    suite.backoffice = await startBackoffice();
+  });
+  after(async () => {
+    await suite.browser?.close();
+    await suite.backoffice?.stop();
+  });
+  beforeEach(async () => {
+    await suite.browser?.close();
+    await suite.backoffice.control('POST', '/_control/reset', {});
+    suite.browser = await launchBrowser();
+    suite.token = await signInDirectly(suite.browser, suite.backoffice);
+    if (operator) await signInOperatorDirectly(suite.browser);
+    await setup?.(suite);
+  });
+  return suite;
 }

@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, describe, it } from 'node:test';
-import { launchBrowser, OWNER, signInDirectly, signInOperatorDirectly, startBackoffice, until } from './harness.mjs';
+import { describe, it } from 'node:test';
+import { OWNER, signedInSuite, until } from './harness.mjs';
 
 const ALL_ON = { tables: true, kitchenDisplay: true, modifiers: true, combos: true, tips: true, giftCards: true, customers: true, inventory: true, cashDrawer: true };
 const KDS_DEVICE = { transport: 'network', serialPort: '', serialBaudRate: 9600, networkHost: '127.0.0.1', networkPort: 9000 };
@@ -41,57 +41,32 @@ async function screenshots(page, name) {
 }
 
 describe('kitchen and catalogue screens', () => {
-  let backoffice;
-  let browser;
-  let owner;
-  before(async () => {
-    backoffice = await startBackoffice();
-  });
-  after(async () => {
-    await browser?.close();
-    await backoffice?.stop();
-  });
-  beforeEach(async () => {
-    await browser?.close();
-    await backoffice.control('POST', '/_control/reset', {});
-    browser = await launchBrowser();
-    const token = await signInDirectly(browser, backoffice);
-    await signInOperatorDirectly(browser);
-    await browser.page.setViewportSize({ width: 1600, height: 1000 });
-    owner = async (method, path, body) => {
-      const reply = await fetch(backoffice.origin + path, {
-        method,
-        headers: { authorization: `Bearer ${token}`, ...(body ? { 'content-type': 'application/json' } : {}) },
-        body: body ? JSON.stringify(body) : undefined,
-      });
-      return reply.json();
-    };
-  });
+  const suite = signedInSuite({ setup: ({ browser }) => browser.page.setViewportSize({ width: 1600, height: 1000 }) });
 
   /** An order of the named dishes, sent to the kitchen. */
   async function sendToKitchen(...lines) {
-    const menu = (await owner('GET', '/pos/menu-items')).items;
+    const menu = (await suite.api('GET', '/pos/menu-items')).items;
     const items = lines.map(([name, quantity, notes]) => ({ menu_item_id: menu.find((item) => item.name === name).id, quantity, notes }));
-    const order = await owner('POST', '/pos/orders', { location_id: 1, type: 'dine_in', items });
-    await owner('POST', `/pos/orders/${order.id}/send-to-kitchen`);
+    const order = await suite.api('POST', '/pos/orders', { location_id: 1, type: 'dine_in', items });
+    await suite.api('POST', `/pos/orders/${order.id}/send-to-kitchen`);
     return order;
   }
-  const journal = async (method, path) => (await backoffice.journal()).filter((e) => e.method === method && e.path.startsWith(path));
+  const journal = async (method, path) => (await suite.backoffice.journal()).filter((e) => e.method === method && e.path.startsWith(path));
 
   it('shows kitchen tickets as they arrive, bumps them by touch and key, filters by station and forwards new ones once', async () => {
-    const { page, context } = browser;
+    const { page, context } = suite.browser;
     const shellCalls = [];
     await context.exposeBinding('__e2eShellCall', (_source, command, args) => shellCalls.push({ command, args }));
     await context.addInitScript(fakeShell);
     await seedSettings(context, { kdsHardware: KDS_DEVICE });
     const first = await sendToKitchen(['Club Sandwich', 2, 'No mayo'], ['Flat White', 1]);
 
-    await page.goto(`${backoffice.origin}/kds`);
+    await page.goto(`${suite.backoffice.origin}/kds`);
     await page.getByRole('heading', { name: 'Kitchen Display', level: 1 }).waitFor();
     await page.getByText('Station: all').waitFor();
     const tickets = page.getByRole('article');
     await until(async () => (await tickets.count()) === 2, 'the two tickets of the first order');
-    await until(() => backoffice.sockets().then((s) => JSON.stringify(s).includes(`owner:${OWNER.userId}`)), 'the realtime subscription');
+    await until(() => suite.backoffice.sockets().then((s) => JSON.stringify(s).includes(`owner:${OWNER.userId}`)), 'the realtime subscription');
 
     // A new order reaches the screen through the server's realtime event alone.
     const second = await sendToKitchen(['Butter Croissant', 3]);
@@ -130,17 +105,17 @@ describe('kitchen and catalogue screens', () => {
     await until(async () => (await tickets.count()) === 1, 'the bar ticket alone');
     assert.ok((await journal('GET', '/pos/kds/orders')).some((e) => e.query.station === 'bar'));
     const loads = (await journal('GET', '/pos/kds/orders')).length;
-    await backoffice.push(`owner:${OWNER.userId}`, { type: 'pos:order:preparing', order_id: first.id });
+    await suite.backoffice.push(`owner:${OWNER.userId}`, { type: 'pos:order:preparing', order_id: first.id });
     await until(async () => (await journal('GET', '/pos/kds/orders')).length === loads + 1, 'the reload after a pushed event');
-    await backoffice.push(`owner:${OWNER.userId}`, { type: 'pos:stock:low', product_id: 1 });
+    await suite.backoffice.push(`owner:${OWNER.userId}`, { type: 'pos:stock:low', product_id: 1 });
     await page.reload();
     await page.getByText('Station: bar').waitFor();
     await until(async () => (await tickets.count()) === 1, 'the bar ticket after the page reload');
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('colours tickets by status and timers by age; a reply with one malformed ticket shows none', async () => {
-    const { page, context } = browser;
+    const { page, context } = suite.browser;
     await seedSettings(context);
     const ago = (minutes) => new Date(Date.now() - minutes * 60_000).toISOString();
     const line = (name, qty, notes) => ({ name, qty, ...(notes ? { notes } : {}) });
@@ -151,8 +126,8 @@ describe('kitchen and catalogue screens', () => {
       { id: 14, number: 'A-0014', station: 'Bar', status: 'ready', created_at: ago(9), items: [line('Flat White', 2), line('Lemonade', 1)] },
       { id: 15, number: 'A-0015', station: 'Bar', status: 'served', created_at: ago(20), items: [line('Espresso', 1)] },
     ];
-    await backoffice.fault({ path: '/pos/kds/orders', method: 'GET', status: 200, body: { orders }, times: 1 });
-    await page.goto(`${backoffice.origin}/kds`);
+    await suite.backoffice.fault({ path: '/pos/kds/orders', method: 'GET', status: 200, body: { orders }, times: 1 });
+    await page.goto(`${suite.backoffice.origin}/kds`);
     const tickets = page.getByRole('article');
     await until(async () => (await tickets.count()) === 5, 'the five tickets');
     assert.deepEqual(await tickets.evaluateAll((cards) => cards.map((card) => card.dataset.status)), ['new', 'cooking', 'new', 'ready', 'served']);
@@ -164,18 +139,18 @@ describe('kitchen and catalogue screens', () => {
     await page.keyboard.press('ArrowRight');
     await screenshots(page, 'kds-statuses');
 
-    await backoffice.fault({ path: '/pos/kds/orders', method: 'GET', status: 200, body: { orders: [...orders, { id: 16, items: [line('Soup', '2')] }] }, times: 1 });
-    await until(() => backoffice.sockets().then((s) => JSON.stringify(s).includes(`owner:${OWNER.userId}`)), 'the realtime subscription');
-    await backoffice.push(`owner:${OWNER.userId}`, { type: 'pos:order:created', order_id: 16 });
+    await suite.backoffice.fault({ path: '/pos/kds/orders', method: 'GET', status: 200, body: { orders: [...orders, { id: 16, items: [line('Soup', '2')] }] }, times: 1 });
+    await until(() => suite.backoffice.sockets().then((s) => JSON.stringify(s).includes(`owner:${OWNER.userId}`)), 'the realtime subscription');
+    await suite.backoffice.push(`owner:${OWNER.userId}`, { type: 'pos:order:created', order_id: 16 });
     await page.getByText('No active tickets').waitFor();
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('shows the floor and opens the terminal for a table; a failed load says so', async () => {
-    const { page, context } = browser;
+    const { page, context } = suite.browser;
     await seedSettings(context);
-    await owner('PUT', '/pos/tables/3/status', { status: 'occupied' });
-    await page.goto(`${backoffice.origin}/tables`);
+    await suite.api('PUT', '/pos/tables/3/status', { status: 'occupied' });
+    await page.goto(`${suite.backoffice.origin}/tables`);
     const cards = page.locator('.table-card');
     await until(async () => (await cards.count()) === 10, 'the ten tables');
     const third = cards.nth(2);
@@ -185,16 +160,16 @@ describe('kitchen and catalogue screens', () => {
     await third.click();
     await until(() => page.url().endsWith('/?table=3'), 'the terminal for table 3');
 
-    await backoffice.fault({ path: '/pos/tables', method: 'GET', status: 500, body: { message: 'down' } });
-    await page.goto(`${backoffice.origin}/tables`);
+    await suite.backoffice.fault({ path: '/pos/tables', method: 'GET', status: 500, body: { message: 'down' } });
+    await page.goto(`${suite.backoffice.origin}/tables`);
     await page.getByText('Failed to load tables').waitFor();
-    assert.deepEqual(browser.problems([/status of 500/]), []);
+    assert.deepEqual(suite.browser.problems([/status of 500/]), []);
   });
 
   it('adds menu items and combos to the active cart and lists modifier groups', async () => {
-    const { page, context } = browser;
+    const { page, context } = suite.browser;
     await seedSettings(context);
-    await page.goto(`${backoffice.origin}/menu`);
+    await page.goto(`${suite.backoffice.origin}/menu`);
     await page.getByRole('heading', { name: 'Menu Items', level: 1 }).waitFor();
     const latte = page.locator('.menu-card', { hasText: 'Flat White' });
     await latte.waitFor();
@@ -206,7 +181,7 @@ describe('kitchen and catalogue screens', () => {
     await page.getByText('No items match').waitFor();
     assert.deepEqual((await storedCart(page)).map((line) => [line.name, line.quantity]), [['Flat White', 2]]);
 
-    await page.goto(`${backoffice.origin}/combos`);
+    await page.goto(`${suite.backoffice.origin}/combos`);
     const lunch = page.getByRole('region', { name: 'Lunch Combo' });
     await lunch.getByText('1× Club Sandwich').waitFor();
     await screenshots(page, 'combos');
@@ -214,19 +189,19 @@ describe('kitchen and catalogue screens', () => {
     await page.getByText('Added combo: Lunch Combo').waitFor();
     assert.deepEqual((await storedCart(page)).map((line) => [line.name, line.quantity, line.unitPrice]), [['Flat White', 2, 3.9], ['Lunch Combo', 1, 12]]);
 
-    await page.goto(`${backoffice.origin}/modifiers`);
+    await page.goto(`${suite.backoffice.origin}/modifiers`);
     await page.getByText('Ingredient modifiers with price deltas').waitFor();
     await page.locator('.modifier-options li').first().waitFor();
     assert.match(await page.locator('.modifier-group-head').first().textContent(), /min \d+ · max \d+/);
     assert.ok((await page.locator('.modifier-options li').allTextContents()).every((text) => /\+\$\d+\.\d\d$/.test(text)));
     await screenshots(page, 'modifiers');
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('saves a quick edit of price, stock and availability', async () => {
-    const { page, context } = browser;
+    const { page, context } = suite.browser;
     await seedSettings(context);
-    await page.goto(`${backoffice.origin}/products/quick`);
+    await page.goto(`${suite.backoffice.origin}/products/quick`);
     await page.getByRole('heading', { name: 'Product Quick Edit', level: 1 }).waitFor();
     await page.getByPlaceholder('Search products...').fill('flat white');
     const price = page.getByLabel('New price of Flat White');
@@ -244,6 +219,6 @@ describe('kitchen and catalogue screens', () => {
     // The catalogue reloads with the saved price; the row keeps what was typed.
     await page.getByRole('row', { name: /Flat White/ }).getByText('$4.25').waitFor();
     assert.equal(await price.inputValue(), '4.25');
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 });

@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, describe, it } from 'node:test';
-import { launchBrowser, signInDirectly, startBackoffice, until } from './harness.mjs';
+import { describe, it } from 'node:test';
+import { signedInSuite, until } from './harness.mjs';
 
 /** Persisted stores as the terminal writes them: JSON {state, version} under the store's name. */
 function seedStores(context, stores) {
@@ -21,28 +21,12 @@ const CASHIER = {
 };
 
 describe('operator sign-in and sessions', () => {
-  let backoffice;
-  let browser;
-  before(async () => {
-    backoffice = await startBackoffice();
-  });
-  after(async () => {
-    await backoffice?.stop();
-  });
-  beforeEach(async () => {
-    await browser?.close();
-    await backoffice.control('POST', '/_control/reset', {});
-    browser = await launchBrowser();
-    await signInDirectly(browser, backoffice);
-  });
-  after(async () => {
-    await browser?.close();
-  });
+  const suite = signedInSuite({ operator: false });
 
   it('sets up a terminal from an account with no terminal and registers it', async () => {
-    const { page } = browser;
-    await backoffice.fault({ path: '/pos/terminals', method: 'GET', status: 200, body: { terminals: [] }, times: 1 });
-    await page.goto(`${backoffice.origin}/`);
+    const { page } = suite.browser;
+    await suite.backoffice.fault({ path: '/pos/terminals', method: 'GET', status: 200, body: { terminals: [] }, times: 1 });
+    await page.goto(`${suite.backoffice.origin}/`);
     await page.getByText('Select terminal at Harbour Lane — Main Street').waitFor();
     await page.getByRole('heading', { name: 'Register this terminal' }).waitFor();
     assert.equal(await page.getByRole('textbox', { name: 'Terminal name' }).inputValue(), 'Register 1');
@@ -50,12 +34,12 @@ describe('operator sign-in and sessions', () => {
     await page.getByRole('button', { name: 'Add' }).click();
 
     await page.getByRole('heading', { name: "Who's working?" }).waitFor();
-    const created = (await backoffice.journal()).filter((e) => e.method === 'POST' && e.path === '/pos/terminals');
+    const created = (await suite.backoffice.journal()).filter((e) => e.method === 'POST' && e.path === '/pos/terminals');
     assert.equal(created.length, 1);
     assert.equal(created[0].status, 201);
     assert.deepEqual(created[0].body, { name: 'Register 1', branch_id: 1 });
     assert.deepEqual(await stored(page, 'pos-terminal-context'), { locationId: 1, terminalId: 2 });
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   for (const [who, tile, pin, capabilities] of [
@@ -63,29 +47,29 @@ describe('operator sign-in and sessions', () => {
     ['the cashier', 'Sam Rivera, cashier', '1234', { canVoid: false, canRefund: false, canOpenDrawer: true, canApplyDiscount: true, maxDiscountPct: 10 }],
   ]) {
     it(`signs in ${who} by PIN with their capabilities`, async () => {
-      const { page } = browser;
-      await seedStores(browser.context, TERMINAL);
-      await page.goto(`${backoffice.origin}/`);
+      const { page } = suite.browser;
+      await seedStores(suite.browser.context, TERMINAL);
+      await page.goto(`${suite.backoffice.origin}/`);
       await page.getByRole('button', { name: tile }).click();
       for (const digit of '0000') await page.getByRole('button', { name: digit, exact: true }).click();
       await page.getByText('Incorrect PIN').waitFor();
       for (const digit of pin) await page.keyboard.press(digit);
-      const beat = await heartbeatSeen(backoffice);
+      const beat = await heartbeatSeen(suite.backoffice);
 
       const session = await stored(page, 'employee-session');
       assert.equal(session.isActive, true);
       assert.deepEqual(session.employee.capabilities, capabilities);
-      const verifies = (await backoffice.journal()).filter((e) => e.path === '/pos/users/verify-pin').map((e) => e.status);
+      const verifies = (await suite.backoffice.journal()).filter((e) => e.path === '/pos/users/verify-pin').map((e) => e.status);
       assert.deepEqual(verifies, [403, 200]);
       assert.deepEqual(beat.body, { terminal_id: 1 });
-      assert.deepEqual(browser.problems([/status of 403/]), []);
+      assert.deepEqual(suite.browser.problems([/status of 403/]), []);
     });
   }
 
   it('says the server cannot be reached when the PIN never gets there', async () => {
-    const { page } = browser;
-    await seedStores(browser.context, TERMINAL);
-    await page.goto(`${backoffice.origin}/`);
+    const { page } = suite.browser;
+    await seedStores(suite.browser.context, TERMINAL);
+    await page.goto(`${suite.backoffice.origin}/`);
     await page.getByRole('button', { name: 'Sam Rivera, cashier' }).click();
     // The network fails under the request (a cut connection is sent again by Chromium itself).
     await page.route('**/pos/users/verify-pin', (route) => route.abort('internetdisconnected'));
@@ -94,20 +78,20 @@ describe('operator sign-in and sessions', () => {
     assert.equal(await page.getByText('Incorrect PIN').count(), 0);
     await page.unroute('**/pos/users/verify-pin');
     for (const digit of '1234') await page.keyboard.press(digit);
-    await heartbeatSeen(backoffice);
-    assert.deepEqual(browser.problems([/ERR_INTERNET_DISCONNECTED|Failed to load resource/]), []);
+    await heartbeatSeen(suite.backoffice);
+    assert.deepEqual(suite.browser.problems([/ERR_INTERNET_DISCONNECTED|Failed to load resource/]), []);
   });
 
   it('signs the operator out after a minute without input', async () => {
-    const { page } = browser;
+    const { page } = suite.browser;
     await page.clock.install();
-    await seedStores(browser.context, {
+    await seedStores(suite.browser.context, {
       ...TERMINAL,
       'pos-settings': { state: { autoLogoutMinutes: 1 } },
       'employee-session': { state: { employee: CASHIER, isActive: true } },
     });
-    await page.goto(`${backoffice.origin}/`);
-    await heartbeatSeen(backoffice);
+    await page.goto(`${suite.backoffice.origin}/`);
+    await heartbeatSeen(suite.backoffice);
     await page.clock.runFor(45_000);
     await page.mouse.move(200, 200);
     await page.clock.runFor(45_000);
@@ -115,11 +99,11 @@ describe('operator sign-in and sessions', () => {
     await page.clock.runFor(16_000);
     await page.getByRole('heading', { name: "Who's working?" }).waitFor();
     assert.deepEqual(await stored(page, 'employee-session'), { employee: null, isActive: false });
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('syncs an offline cash sale exactly once, with its payment, when the connection returns', async () => {
-    const { page } = browser;
+    const { page } = suite.browser;
     const order = {
       location_id: 1, type: 'takeaway', payment_method: 'cash', notes: '',
       items: [{ menu_item_id: 1, name: 'Espresso', quantity: 2, unit_price: 2.8, discount_pct: 0, tax_rate: 10, notes: '' }],
@@ -129,26 +113,26 @@ describe('operator sign-in and sessions', () => {
       payment: { payment_method: 'cash', amount_paid: 6.16 },
     };
     // The sale was charged while the back office could not be reached, so checkout queued it.
-    await seedStores(browser.context, {
+    await seedStores(suite.browser.context, {
       ...TERMINAL,
       'employee-session': { state: { employee: CASHIER, isActive: true } },
       'pos-offline-queue': { state: { queue: [entry], online: false } },
     });
     // The first attempt meets a server fault: the entry must stay pending, not be given up.
-    await backoffice.fault({ path: '/pos/orders', method: 'POST', status: 503, body: { message: 'Back office is restarting' }, times: 1 });
-    await page.goto(`${backoffice.origin}/`);
+    await suite.backoffice.fault({ path: '/pos/orders', method: 'POST', status: 503, body: { message: 'Back office is restarting' }, times: 1 });
+    await page.goto(`${suite.backoffice.origin}/`);
     const first = await until(async () => {
       const queue = (await stored(page, 'pos-offline-queue'))?.queue ?? [];
       return queue[0]?.status === 'pending' && queue[0].retries === 1 ? queue[0] : null;
     }, 'the failed first attempt');
     assert.equal(first.lastError, 'Back office is restarting');
 
-    await browser.context.setOffline(true);
+    await suite.browser.context.setOffline(true);
     await until(async () => (await stored(page, 'pos-offline-queue'))?.online === false, 'the offline flag');
-    await browser.context.setOffline(false);
+    await suite.browser.context.setOffline(false);
     await until(async () => ((await stored(page, 'pos-offline-queue'))?.queue ?? []).length === 0, 'the queue to empty');
 
-    const journal = await backoffice.journal();
+    const journal = await suite.backoffice.journal();
     const creates = journal.filter((e) => e.method === 'POST' && e.path === '/pos/orders');
     assert.deepEqual(creates.map((e) => e.status), [503, 201]);
     assert.deepEqual(creates[1].body, order);
@@ -157,11 +141,11 @@ describe('operator sign-in and sessions', () => {
     assert.deepEqual(payments[0].body, { payment_method: 'cash', amount_paid: 6.16 });
     assert.equal(payments[0].status, 200);
 
-    const token = await backoffice.token();
-    const orders = await (await fetch(`${backoffice.origin}/pos/orders`, { headers: { authorization: `Bearer ${token}` } })).json();
+    const token = await suite.backoffice.token();
+    const orders = await (await fetch(`${suite.backoffice.origin}/pos/orders`, { headers: { authorization: `Bearer ${token}` } })).json();
     assert.equal(orders.orders.length, 1);
     assert.equal(orders.orders[0].status, 'paid');
-    // The terminal behind the queue may load its catalogue while the browser is offline.
-    assert.deepEqual(browser.problems([/status of 503/, /ERR_INTERNET_DISCONNECTED/]), []);
+    // The terminal behind the queue may load its catalogue while the suite.browser is offline.
+    assert.deepEqual(suite.browser.problems([/status of 503/, /ERR_INTERNET_DISCONNECTED/]), []);
   });
 });

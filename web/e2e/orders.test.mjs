@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, describe, it } from 'node:test';
-import { launchBrowser, signInDirectly, startBackoffice, until } from './harness.mjs';
+import { describe, it } from 'node:test';
+import { signedInSuite, until } from './harness.mjs';
 
 const MANAGER = {
   id: '201', posUserId: '1201', locationId: 1, name: 'Maya Okafor', role: 'manager',
@@ -30,54 +30,34 @@ function seedStores(context, employee, extra = {}) {
 const stored = (page, name) => page.evaluate((key) => JSON.parse(localStorage.getItem(key) ?? 'null')?.state ?? null, name);
 
 describe('orders, held orders and manager actions', () => {
-  let backoffice;
-  let browser;
-  let token;
-  const api = async (method, path, body) => {
-    const reply = await fetch(backoffice.origin + path, {
-      method,
-      headers: { authorization: `Bearer ${token}`, 'content-type': 'application/json' },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    return reply.json();
-  };
+  const suite = signedInSuite({
+    operator: false,
+    async setup({ api }) {
+      // Three orders: A-0001 paid in cash, A-0002 open for Alice, A-0003 open.
+      await api('POST', '/pos/orders', { location_id: 1, items: [FLAT_WHITE] });
+      await api('POST', '/pos/orders/1/payment', { payment_method: 'cash', amount_paid: 10 });
+      await api('POST', '/pos/orders', { location_id: 1, items: [FLAT_WHITE, ESPRESSO], customer_name: 'Alice Moreau' });
+      await api('POST', '/pos/orders', { location_id: 1, items: [ESPRESSO] });
+    },
+  });
   const requests = async (method, pattern) =>
-    (await backoffice.journal()).filter((e) => e.method === method && pattern.test(e.path));
+    (await suite.backoffice.journal()).filter((e) => e.method === method && pattern.test(e.path));
   /** Opens a screen and waits for its title. */
   const open = async (path, title) => {
-    await browser.page.goto(backoffice.origin + path);
-    await browser.page.getByRole('heading', { level: 1, name: title }).waitFor();
+    await suite.browser.page.goto(suite.backoffice.origin + path);
+    await suite.browser.page.getByRole('heading', { level: 1, name: title }).waitFor();
   };
   const shoot = async (name) => {
     for (const [width, height] of [[1600, 1000], [800, 600]]) {
-      await browser.page.setViewportSize({ width, height });
-      await browser.page.screenshot({ path: `/tmp/orders-${name}-${width}x${height}.png` });
+      await suite.browser.page.setViewportSize({ width, height });
+      await suite.browser.page.screenshot({ path: `/tmp/orders-${name}-${width}x${height}.png` });
     }
-    await browser.page.setViewportSize({ width: 1280, height: 800 });
+    await suite.browser.page.setViewportSize({ width: 1280, height: 800 });
   };
 
-  before(async () => {
-    backoffice = await startBackoffice();
-  });
-  after(async () => {
-    await browser?.close();
-    await backoffice?.stop();
-  });
-  beforeEach(async () => {
-    await browser?.close();
-    await backoffice.control('POST', '/_control/reset', {});
-    browser = await launchBrowser();
-    token = await signInDirectly(browser, backoffice);
-    // Three orders: A-0001 paid in cash, A-0002 open for Alice, A-0003 open.
-    await api('POST', '/pos/orders', { location_id: 1, items: [FLAT_WHITE] });
-    await api('POST', '/pos/orders/1/payment', { payment_method: 'cash', amount_paid: 10 });
-    await api('POST', '/pos/orders', { location_id: 1, items: [FLAT_WHITE, ESPRESSO], customer_name: 'Alice Moreau' });
-    await api('POST', '/pos/orders', { location_id: 1, items: [ESPRESSO] });
-  });
-
   it('lists, searches, filters and voids orders as a manager', async () => {
-    const { page } = browser;
-    await seedStores(browser.context, MANAGER);
+    const { page } = suite.browser;
+    await seedStores(suite.browser.context, MANAGER);
     await open('/orders', 'Orders');
     const rows = page.locator('.order-row');
     await until(async () => (await rows.count()) === 3, 'three orders');
@@ -119,13 +99,13 @@ describe('orders, held orders and manager actions', () => {
     await rows.filter({ hasText: '#A-0003' }).getByRole('button', { name: 'Void', exact: true }).click();
     assert.equal((await requests('POST', /^\/pos\/orders\/3\/void$/)).length, 0);
     await rows.filter({ hasText: '#A-0003' }).click();
-    await page.waitForURL(`${backoffice.origin}/payment/3`);
-    assert.deepEqual(browser.problems(), []);
+    await page.waitForURL(`${suite.backoffice.origin}/payment/3`);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('reopens a paid order after the manager override', async () => {
-    const { page } = browser;
-    await seedStores(browser.context, MANAGER);
+    const { page } = suite.browser;
+    await seedStores(suite.browser.context, MANAGER);
     await open('/override', 'Manager Actions');
     await page.getByText('Actions available to Manager. Locked actions require a manager to sign in.').waitFor();
     await shoot('override');
@@ -136,13 +116,13 @@ describe('orders, held orders and manager actions', () => {
     await page.getByText('Order #A-0001 reopened').waitFor();
     const reopens = await requests('PUT', /^\/pos\/orders\/1\/status$/);
     assert.deepEqual(reopens.map((e) => [e.status, e.body]), [[200, { status: 'pending' }]]);
-    assert.equal((await api('GET', '/pos/orders/1')).status, 'pending');
-    assert.deepEqual(browser.problems(), []);
+    assert.equal((await suite.api('GET', '/pos/orders/1')).status, 'pending');
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('keeps a cashier away from voids, reopening, refunds and staff, and holds discounts to the limit', async () => {
-    const { page } = browser;
-    await seedStores(browser.context, CASHIER);
+    const { page } = suite.browser;
+    await seedStores(suite.browser.context, CASHIER);
     await open('/orders', 'Orders');
     await page.locator('.order-row').first().waitFor();
     assert.equal(await page.getByRole('button', { name: 'Void', exact: true }).count(), 0);
@@ -181,16 +161,16 @@ describe('orders, held orders and manager actions', () => {
     await shoot('discount');
     await page.getByRole('button', { name: 'Apply 10%' }).click();
     await page.getByText('Discount applied').waitFor();
-    await page.waitForURL(`${backoffice.origin}/orders`);
+    await page.waitForURL(`${suite.backoffice.origin}/orders`);
     const discounts = await requests('POST', /^\/pos\/orders\/3\/discount$/);
     assert.deepEqual(discounts.map((e) => [e.status, e.body]), [[200, { discount_type: 'percent', discount_value: 10 }]]);
-    assert.equal((await api('GET', '/pos/orders/3')).total, 2.52);
-    assert.deepEqual(browser.problems(), []);
+    assert.equal((await suite.api('GET', '/pos/orders/3')).total, 2.52);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('refunds a paid cash order as a manager and gives the cash back from the drawer', async () => {
-    const { page } = browser;
-    await seedStores(browser.context, MANAGER);
+    const { page } = suite.browser;
+    await seedStores(suite.browser.context, MANAGER);
     await open('/refund/1', 'Refund');
     await page.getByText('Order #1').waitFor();
     await page.getByRole('button', { name: 'Partial Refund' }).click();
@@ -203,7 +183,7 @@ describe('orders, held orders and manager actions', () => {
     await shoot('refund-confirm');
     await dialog.getByRole('button', { name: 'Refund' }).click();
     await page.getByText('Refund processed').waitFor();
-    await page.waitForURL(`${backoffice.origin}/receipts`);
+    await page.waitForURL(`${suite.backoffice.origin}/receipts`);
     const refunds = await requests('POST', /^\/pos\/orders\/1\/refund$/);
     assert.deepEqual(refunds.map((e) => [e.status, e.body]), [[200, { amount: 2.5, reason: 'Wrong item' }]]);
     // The order was paid in cash on the server; no local receipt holds it.
@@ -219,17 +199,17 @@ describe('orders, held orders and manager actions', () => {
     await page.getByRole('button', { name: 'Issue Full Refund' }).click();
     await page.getByRole('dialog').getByRole('button', { name: 'Refund' }).click();
     await page.getByText('Select a valid order before refunding.').waitFor();
-    assert.deepEqual(browser.problems([/status of 409/]), []);
+    assert.deepEqual(suite.browser.problems([/status of 409/]), []);
   });
 
   it('resumes a server held order and releases a local one into the cart', async () => {
-    const { page } = browser;
-    await api('POST', '/pos/orders/3/hold', { note: 'Back soon' });
+    const { page } = suite.browser;
+    await suite.api('POST', '/pos/orders/3/hold', { note: 'Back soon' });
     const local = {
       id: 'held_e2e00001', label: 'Window seat', tableNumber: '4', note: 'No rush', createdAt: new Date().toISOString(),
       items: [{ id: '2::', name: 'Latte', price: 3.5, quantity: 3 }],
     };
-    await seedStores(browser.context, MANAGER, { 'pos-held-orders': { orders: [local] } });
+    await seedStores(suite.browser.context, MANAGER, { 'pos-held-orders': { orders: [local] } });
     await open('/held-orders', 'Held Orders');
     await page.getByText('#A-0003').waitFor();
     await page.getByText('No rush').waitFor();
@@ -238,7 +218,7 @@ describe('orders, held orders and manager actions', () => {
 
     await page.getByRole('button', { name: 'Release' }).click();
     await page.getByText('Released Window seat').waitFor();
-    await page.waitForURL(`${backoffice.origin}/?table=4`);
+    await page.waitForURL(`${suite.backoffice.origin}/?table=4`);
     let cart = await stored(page, 'pos-active-cart');
     assert.deepEqual(cart.items.map((l) => [l.productId, l.name, l.quantity, l.unitPrice]), [[2, 'Latte', 3, 3.5]]);
     assert.equal(cart.tableNumber, '4');
@@ -252,17 +232,17 @@ describe('orders, held orders and manager actions', () => {
     await page.reload();
     await page.getByRole('button', { name: 'Resume' }).click();
     await page.getByText('Resumed order #A-0003').waitFor();
-    await page.waitForURL(`${backoffice.origin}/`);
+    await page.waitForURL(`${suite.backoffice.origin}/`);
     cart = await stored(page, 'pos-active-cart');
     assert.equal(cart.serverOrderId, 3);
     assert.deepEqual(cart.items.map((l) => [l.productId, l.name, l.quantity, l.unitPrice]), [[1, 'Espresso', 1, 2.8]]);
     assert.equal((await requests('POST', /\/hold$/)).length, 1);
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('edits a staff member and deactivates another as a manager', async () => {
-    const { page } = browser;
-    await seedStores(browser.context, MANAGER);
+    const { page } = suite.browser;
+    await seedStores(suite.browser.context, MANAGER);
     await open('/staff', 'Staff');
     await page.getByText('Manage PINs and permissions for this location').waitFor();
     await page.getByRole('button', { name: /Sam Rivera/ }).click();
@@ -285,7 +265,7 @@ describe('orders, held orders and manager actions', () => {
       id: 202, name: 'Sam Rivera', role: 'server', is_active: true, max_discount_pct: 15,
       can_void: true, can_refund: false, can_open_drawer: true, can_apply_discount: true, pin: undefined,
     });
-    const verify = await api('POST', '/pos/users/verify-pin', { location_id: 1, user_id: 202, pin: '4821' });
+    const verify = await suite.api('POST', '/pos/users/verify-pin', { location_id: 1, user_id: 202, pin: '4821' });
     assert.equal(verify.role, 'server');
 
     await page.getByRole('button', { name: /Jordan Lee/ }).click();
@@ -293,6 +273,6 @@ describe('orders, held orders and manager actions', () => {
     await page.getByText('Jordan Lee deactivated').waitFor();
     await page.getByText('(inactive)').waitFor();
     await shoot('staff');
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 });

@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, describe, it } from 'node:test';
-import { launchBrowser, signInDirectly, signInOperatorDirectly, startBackoffice, until } from './harness.mjs';
+import { describe, it } from 'node:test';
+import { signedInSuite, until } from './harness.mjs';
 
 const stored = (page, name) => page.evaluate((key) => JSON.parse(localStorage.getItem(key) ?? 'null')?.state ?? null, name);
 const region = (page, name) => page.getByRole('region', { name, exact: true });
@@ -30,32 +30,17 @@ function fakeShell() {
 }
 
 describe('settings screen', () => {
-  let backoffice;
-  let browser;
-  before(async () => {
-    backoffice = await startBackoffice();
-  });
-  after(async () => {
-    await browser?.close();
-    await backoffice?.stop();
-  });
-  beforeEach(async () => {
-    await browser?.close();
-    await backoffice.control('POST', '/_control/reset', {});
-    browser = await launchBrowser();
-    await signInDirectly(browser, backoffice);
-    await signInOperatorDirectly(browser);
-  });
+  const suite = signedInSuite();
 
   async function open(page) {
-    await page.goto(`${backoffice.origin}/settings`);
+    await page.goto(`${suite.backoffice.origin}/settings`);
     await page.getByRole('heading', { name: 'Settings', level: 1 }).waitFor();
     // The boot overlay of the server's settings has landed (the seed's restaurant profile).
     await until(async () => (await stored(page, 'pos-settings'))?.businessProfile === 'restaurant', 'the server settings');
   }
 
   it('saves the shared settings with snake_case keys and keeps the server answer', async () => {
-    const { page } = browser;
+    const { page } = suite.browser;
     await page.setViewportSize({ width: 1600, height: 1000 });
     await open(page);
     assert.equal(await page.getByText('Native printer and cash drawer discovery is available in the desktop app only.').count(), 1);
@@ -67,11 +52,11 @@ describe('settings screen', () => {
     await page.getByRole('checkbox', { name: 'Tables' }).check();
     await page.getByLabel('Default theme').selectOption('midnight');
     await page.getByLabel('Footer message').fill('See you at the harbour');
-    await backoffice.clearJournal();
+    await suite.backoffice.clearJournal();
     await page.getByRole('button', { name: 'Save Business Settings' }).click();
     await page.getByText('POS settings saved').waitFor();
 
-    const puts = (await backoffice.journal()).filter((e) => e.method === 'PUT' && e.path === '/pos/settings');
+    const puts = (await suite.backoffice.journal()).filter((e) => e.method === 'PUT' && e.path === '/pos/settings');
     assert.equal(puts.length, 1);
     assert.deepEqual(puts[0].body, {
       business_profile: 'quick_service',
@@ -88,23 +73,23 @@ describe('settings screen', () => {
     await page.getByRole('heading', { name: 'Settings', level: 1 }).waitFor();
     await until(async () => (await page.getByLabel('Footer message').inputValue()) === 'See you at the harbour', 'the saved footer');
     assert.equal(await page.getByLabel('Workflow').inputValue(), 'quick_service');
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('a refused save says so and keeps what was edited', async () => {
-    const { page } = browser;
+    const { page } = suite.browser;
     await open(page);
-    await backoffice.fault({ path: '/pos/settings', method: 'PUT', status: 500, body: { message: 'down' }, times: 1 });
+    await suite.backoffice.fault({ path: '/pos/settings', method: 'PUT', status: 500, body: { message: 'down' }, times: 1 });
     await page.getByLabel('Workflow').selectOption('retail');
     await page.getByRole('button', { name: 'Save Business Settings' }).click();
     await page.getByText('Failed to save POS settings').waitFor();
     assert.equal((await stored(page, 'pos-settings')).businessProfile, 'retail');
     assert.equal(await page.getByRole('checkbox', { name: 'Tables' }).isChecked(), false);
-    assert.deepEqual(browser.problems([/status of 500/]), []);
+    assert.deepEqual(suite.browser.problems([/status of 500/]), []);
   });
 
   it('typed numbers are stored at once, clamped, and kept over a reload', async () => {
-    const { page } = browser;
+    const { page } = suite.browser;
     await page.setViewportSize({ width: 800, height: 600 });
     await open(page);
     const tax = page.getByLabel('Tax rate (%)');
@@ -129,22 +114,22 @@ describe('settings screen', () => {
       name: 'Default', copies: 5, cashDrawerKick: true, drawerPin: 2, transport: 'network',
       serialPort: '', serialBaudRate: 9600, networkHost: '192.168.1.100', networkPort: 9100,
     });
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('Reassign clears the terminal and the wizard takes over', async () => {
-    const { page } = browser;
+    const { page } = suite.browser;
     await open(page);
     await page.getByText('Location 1 / Terminal 1').waitFor();
     await page.getByRole('button', { name: 'Reassign' }).click();
     await page.getByText('Terminal assignment cleared').waitFor();
     await page.getByRole('heading', { name: 'Register this terminal' }).or(page.getByRole('heading', { name: 'Register new terminal' })).first().waitFor();
     assert.deepEqual(await stored(page, 'pos-terminal-context'), { locationId: null, terminalId: null });
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('inside the shell lists the hardware and shows the health report', async () => {
-    const { page, context } = browser;
+    const { page, context } = suite.browser;
     await context.addInitScript(fakeShell);
     await page.setViewportSize({ width: 1600, height: 1000 });
     await open(page);
@@ -169,6 +154,6 @@ describe('settings screen', () => {
     await page.setViewportSize({ width: 800, height: 600 });
     await region(page, 'Printer & Cash Drawer').scrollIntoViewIfNeeded();
     await page.screenshot({ path: '/tmp/settings-800-shell-dark.png' });
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 });

@@ -1,34 +1,19 @@
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, describe, it } from 'node:test';
-import { launchBrowser, signInDirectly, signInOperatorDirectly, startBackoffice, until } from './harness.mjs';
+import { describe, it } from 'node:test';
+import { signedInSuite, until } from './harness.mjs';
 
 const stored = (page, name) => page.evaluate((key) => JSON.parse(localStorage.getItem(key) ?? 'null')?.state ?? null, name);
 const cartLines = async (page) => ((await stored(page, 'pos-active-cart'))?.items ?? []).map((line) => [line.name, line.quantity]);
 const creates = async (backoffice) => (await backoffice.journal()).filter((e) => e.method === 'POST' && e.path === '/pos/orders');
 
 describe('sales terminal', () => {
-  let backoffice;
-  let browser;
-  before(async () => {
-    backoffice = await startBackoffice();
-  });
-  after(async () => {
-    await browser?.close();
-    await backoffice?.stop();
-  });
-  beforeEach(async () => {
-    await browser?.close();
-    await backoffice.control('POST', '/_control/reset', {});
-    browser = await launchBrowser();
-    await signInDirectly(browser, backoffice);
-    await signInOperatorDirectly(browser);
-  });
+  const suite = signedInSuite();
 
   /** The terminal at `path`, once the catalogue has filled the grid. */
   async function openTerminal(path = '/', size = { width: 1600, height: 1000 }) {
-    const { page } = browser;
+    const { page } = suite.browser;
     await page.setViewportSize(size);
-    await page.goto(`${backoffice.origin}${path}`);
+    await page.goto(`${suite.backoffice.origin}${path}`);
     await page.getByRole('button', { name: /^Espresso/ }).waitFor();
     return page;
   }
@@ -95,7 +80,7 @@ describe('sales terminal', () => {
       ['Espresso', 2, 2.8, 'extra hot'], ['Butter Croissant', 2, 2.9, null], ['Lemonade', 1, 3.5, null],
     ]);
     assert.deepEqual(await cartLines(page), []);
-    assert.equal(await creates(backoffice).then((list) => list.length), 0);
+    assert.equal(await creates(suite.backoffice).then((list) => list.length), 0);
 
     // Saved to the order list without payment.
     await tile(page, 'Flat White').click();
@@ -103,7 +88,7 @@ describe('sales terminal', () => {
     await order(page).getByRole('button', { name: 'Complete Order' }).click();
     await page.waitForURL((url) => url.pathname === '/orders');
     await page.getByText('Order saved to Orders').waitFor();
-    const [created] = await creates(backoffice);
+    const [created] = await creates(suite.backoffice);
     assert.equal(created.status, 201);
     assert.deepEqual(created.body, {
       location_id: 1, type: 'takeaway', notes: '',
@@ -112,16 +97,16 @@ describe('sales terminal', () => {
     assert.deepEqual(await cartLines(page), []);
 
     // Charge opens checkout, and so does Enter outside a text field.
-    await page.goto(`${backoffice.origin}/`);
+    await page.goto(`${suite.backoffice.origin}/`);
     await tile(page, 'Mocha').click();
     await order(page).getByRole('button', { name: /^Charge / }).click();
     await page.waitForURL((url) => url.pathname === '/payment');
-    await page.goto(`${backoffice.origin}/`);
+    await page.goto(`${suite.backoffice.origin}/`);
     await order(page).getByRole('button', { name: /^Charge / }).waitFor();
     await page.locator('body').press('Enter');
     await page.waitForURL((url) => url.pathname === '/payment');
     assert.deepEqual(await cartLines(page), [['Mocha', 1]]);
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('asks before clearing, and Enter on the dialog answers the dialog only', async () => {
@@ -140,18 +125,18 @@ describe('sales terminal', () => {
     await order(page).getByText('No items added yet').waitFor();
     assert.equal(new URL(page.url()).pathname, '/');
     assert.equal(await dialog.count(), 0);
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('keeps the cart when saving to the orders is refused', async () => {
     const page = await openTerminal();
-    await backoffice.fault({ path: '/pos/orders', method: 'POST', status: 422, body: { message: 'items must be a non-empty list' }, times: 1 });
+    await suite.backoffice.fault({ path: '/pos/orders', method: 'POST', status: 422, body: { message: 'items must be a non-empty list' }, times: 1 });
     await tile(page, 'Cappuccino').click();
     await order(page).getByRole('button', { name: 'Complete Order' }).click();
     await page.getByText('Failed to complete order').waitFor();
     assert.equal(new URL(page.url()).pathname, '/');
     assert.deepEqual(await cartLines(page), [['Cappuccino', 1]]);
-    assert.deepEqual(browser.problems([/status of 422/]), []);
+    assert.deepEqual(suite.browser.problems([/status of 422/]), []);
   });
 
   it('fits a small window in both themes', async () => {
@@ -174,6 +159,6 @@ describe('sales terminal', () => {
     assert.ok(charge && charge.y + charge.height <= 600);
     await page.setViewportSize({ width: 1600, height: 1000 });
     await page.screenshot({ path: `/tmp/terminal-order-1600-${other}.png` });
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 });
