@@ -1,4 +1,4 @@
-import { Banknote, CreditCard, Loader2, Smartphone, type LucideIcon } from 'lucide-react';
+import { Banknote, CreditCard, Loader2, Smartphone } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useNavigate } from 'react-router';
 import { toast } from 'sonner';
@@ -12,10 +12,11 @@ import { checkoutAmounts, computeCashTender, type CheckoutAmounts, makeLocalOrde
 import { chargeSale, defaultChargeDeps, PAYMENT_FAILED, type SaleSnapshot } from './chargeSale';
 import { buildOrderCreatePayload, positiveIntegerId, type PaymentMethodId } from './orderPayload';
 import { QrPanel } from './QrPanel';
+import { MethodPicker, type MethodChoice } from './MethodPicker';
 import { TipSelector } from './TipSelector';
 import './payment.css';
 
-const METHODS: ReadonlyArray<{ id: PaymentMethodId; label: string; icon: LucideIcon }> = [
+const METHODS: ReadonlyArray<MethodChoice<PaymentMethodId>> = [
   { id: 'card', label: 'Card', icon: CreditCard },
   { id: 'cash', label: 'Cash', icon: Banknote },
   { id: 'qr', label: 'QR Pay', icon: Smartphone },
@@ -130,20 +131,7 @@ export function Checkout() {
 
           {tipsOn ? <TipSelector subtotal={subtotal} onTipChange={setTip} /> : null}
 
-          <div className="pay-methods" role="group" aria-label="Payment method">
-            {METHODS.map(({ id, label, icon: Icon }) => (
-              <button
-                key={id}
-                type="button"
-                className={method === id ? 'pay-method is-selected' : 'pay-method'}
-                aria-pressed={method === id}
-                onClick={() => setMethod(id)}
-              >
-                <Icon aria-hidden="true" />
-                {label}
-              </button>
-            ))}
-          </div>
+          <MethodPicker methods={METHODS} value={method} onChange={setMethod} />
 
           <div className="pay-panel">
             {method === 'card' ? <p className="pay-muted">Present card to terminal or tap to pay.</p> : null}

@@ -1,4 +1,4 @@
-import { Banknote, CreditCard, Ellipsis, Gift, Loader2, type LucideIcon } from 'lucide-react';
+import { Banknote, CreditCard, Ellipsis, Gift, Loader2 } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { useNavigate, useParams } from 'react-router';
 import { toast } from 'sonner';
@@ -12,10 +12,11 @@ import { PAYMENT_FAILED } from './chargeSale';
 import { positiveIntegerId } from './orderPayload';
 import { normalizeOrder, type OrderRecord } from '@/features/orders/ordersWorkflow';
 import { COVERED_BELOW, FinalizeError, finalizeBody, newTenderId, tenderAmount, tenderTotals, type Tender, type TenderMethod } from './tenders';
+import { MethodPicker, type MethodChoice } from './MethodPicker';
 import { TipSelector } from './TipSelector';
 import './payment.css';
 
-const TENDER_METHODS: ReadonlyArray<{ id: TenderMethod; label: string; icon: LucideIcon }> = [
+const TENDER_METHODS: ReadonlyArray<MethodChoice<TenderMethod>> = [
   { id: 'cash', label: 'Cash', icon: Banknote },
   { id: 'card', label: 'Card', icon: CreditCard },
   { id: 'gift_card', label: 'Gift Card', icon: Gift },
@@ -156,20 +157,7 @@ function TenderScreen({ order, orderIdParam }: { order: OrderRecord; orderIdPara
 
       <div className="mp-column">
         <section className="pay-card">
-          <div className="pay-methods mp-methods" role="group" aria-label="Payment method">
-            {TENDER_METHODS.map(({ id, label, icon: Icon }) => (
-              <button
-                key={id}
-                type="button"
-                className={method === id ? 'pay-method is-selected' : 'pay-method'}
-                aria-pressed={method === id}
-                onClick={() => setMethod(id)}
-              >
-                <Icon aria-hidden="true" />
-                {label}
-              </button>
-            ))}
-          </div>
+          <MethodPicker methods={TENDER_METHODS} value={method} onChange={setMethod} className="pay-methods mp-methods" />
           <div className="mp-amount">
             <label>
               <span>Amount</span>
