@@ -26,6 +26,18 @@ function checkCartFor(kind: 'local' | 'server', serverOrderId: number | null, li
   if (serverOrderId !== null || (kind === 'server' && lines > 0)) throw new Error(CART_BUSY);
 }
 
+/** What a held order brings back into the cart, or null once the refusal has been toasted. */
+function bringBack<T>(kind: 'local' | 'server', read: () => T, fallback: string): T | null {
+  try {
+    const cart = useCartStore.getState();
+    checkCartFor(kind, cart.serverOrderId, cart.items.length);
+    return read();
+  } catch (failure) {
+    toast.error(failureText(failure, fallback));
+    return null;
+  }
+}
+
 function addAll(products: CartProduct[]) {
   const { addItem } = useCartStore.getState();
   for (const product of products) addItem(product);
@@ -43,15 +55,8 @@ export default function HeldOrders() {
   const server = normalizeHeldOrders(data);
 
   const release = (order: HeldOrder) => {
-    let products: CartProduct[];
-    try {
-      const cart = useCartStore.getState();
-      checkCartFor('local', cart.serverOrderId, cart.items.length);
-      products = heldOrderProducts(order);
-    } catch (failure) {
-      toast.error(failureText(failure, 'Failed to release held order'));
-      return;
-    }
+    const products = bringBack('local', () => heldOrderProducts(order), 'Failed to release held order');
+    if (!products) return;
     useHeldOrdersStore.getState().release(order.id);
     addAll(products);
     useCartStore.getState().setTableNumber(order.tableNumber ?? null);
@@ -61,15 +66,8 @@ export default function HeldOrders() {
   };
 
   const resume = (order: ServerHeldOrder) => {
-    let resumed: ReturnType<typeof serverHeldProducts>;
-    try {
-      const cart = useCartStore.getState();
-      checkCartFor('server', cart.serverOrderId, cart.items.length);
-      resumed = serverHeldProducts(order);
-    } catch (failure) {
-      toast.error(failureText(failure, 'Failed to resume held order'));
-      return;
-    }
+    const resumed = bringBack('server', () => serverHeldProducts(order), 'Failed to resume held order');
+    if (!resumed) return;
     useCartStore.getState().setServerOrderId(resumed.orderId);
     addAll(resumed.products);
     toast.success(`Resumed order #${order.orderNumber}`);
