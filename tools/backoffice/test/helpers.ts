@@ -1,3 +1,4 @@
+import { after, before, beforeEach } from 'node:test';
 import { WebSocket } from 'ws';
 import { SEED_OWNER } from '../src/store/seed.ts';
 import { startBackoffice, type Backoffice } from '../src/server.ts';
@@ -24,6 +25,24 @@ export function post(bo: Backoffice, path: string, value: unknown, headers: Reco
 
 export async function ownerToken(bo: Backoffice): Promise<string> {
   return (await call(bo, `/_control/token?email=${encodeURIComponent(SEED_OWNER.email)}`)).body.token as string;
+}
+
+/**
+ * One stand-in for the file's tests, reset before each test, with the owner's token and its
+ * authorization header fresh each time. Read the members inside the tests.
+ */
+export function ownerSuite() {
+  const suite = { bo: undefined as unknown as Backoffice, token: '', auth: {} as Record<string, string> };
+  before(async () => {
+    suite.bo = await start();
+  });
+  after(() => suite.bo.close());
+  beforeEach(async () => {
+    await post(suite.bo, '/_control/reset', {});
+    suite.token = await ownerToken(suite.bo);
+    suite.auth = { authorization: `Bearer ${suite.token}` };
+  });
+  return suite;
 }
 
 /** A socket on /pos/ws with its received messages. */

@@ -1,25 +1,12 @@
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, describe, it } from 'node:test';
-import type { Backoffice } from '../src/server.ts';
-import { call, openSocket, ownerToken, post, start, until } from './helpers.ts';
+import { describe, it } from 'node:test';
+import { call, openSocket, ownerSuite, until } from './helpers.ts';
 
-let bo: Backoffice;
-let auth: Record<string, string>;
-let token: string;
+const suite = ownerSuite();
 
-before(async () => {
-  bo = await start();
-});
-after(() => bo.close());
-beforeEach(async () => {
-  await post(bo, '/_control/reset', {});
-  token = await ownerToken(bo);
-  auth = { authorization: `Bearer ${token}` };
-});
-
-const get = (path: string) => call(bo, path, { headers: auth });
+const get = (path: string) => call(suite.bo, path, { headers: suite.auth });
 const send = (method: string, path: string, body?: unknown) =>
-  call(bo, path, { method, headers: { 'content-type': 'application/json', ...auth }, ...(body === undefined ? {} : { body: JSON.stringify(body) }) });
+  call(suite.bo, path, { method, headers: { 'content-type': 'application/json', ...suite.auth }, ...(body === undefined ? {} : { body: JSON.stringify(body) }) });
 
 async function menuId(name: string): Promise<number> {
   return (await get('/pos/menu-items')).body.items.find((item: { name: string }) => item.name === name).id;
@@ -53,9 +40,9 @@ describe('kitchen tickets', () => {
 
   it('moves every open line of the station with the display words, announces it, and drops served tickets', async () => {
     const order = await sentOrder();
-    const { ws, messages } = await openSocket(bo, token);
+    const { ws, messages } = await openSocket(suite.bo, suite.token);
     ws.send(JSON.stringify({ op: 'subscribe', topics: ['owner:100'] }));
-    await until(() => bo.app.realtime.publish('owner:100', { type: 'probe' }) > 0, 'subscription');
+    await until(() => suite.bo.app.realtime.publish('owner:100', { type: 'probe' }) > 0, 'subscription');
     const kitchen = order.items[1].id;
     assert.equal((await send('PUT', `/pos/kds/items/${kitchen}`, { status: 'cooking' })).status, 200);
     let tickets = (await get('/pos/kds/orders?station=kitchen')).body.orders;

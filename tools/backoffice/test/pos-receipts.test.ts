@@ -1,22 +1,11 @@
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, describe, it } from 'node:test';
-import type { Backoffice } from '../src/server.ts';
-import { call, ownerToken, post, start } from './helpers.ts';
+import { describe, it } from 'node:test';
+import { call, ownerSuite } from './helpers.ts';
 
-let bo: Backoffice;
-let auth: Record<string, string>;
-
-before(async () => {
-  bo = await start();
-});
-after(() => bo.close());
-beforeEach(async () => {
-  await post(bo, '/_control/reset', {});
-  auth = { authorization: `Bearer ${await ownerToken(bo)}` };
-});
+const suite = ownerSuite();
 
 const send = (method: string, path: string, body?: unknown) =>
-  call(bo, path, { method, headers: { 'content-type': 'application/json', ...auth }, ...(body === undefined ? {} : { body: JSON.stringify(body) }) });
+  call(suite.bo, path, { method, headers: { 'content-type': 'application/json', ...suite.auth }, ...(body === undefined ? {} : { body: JSON.stringify(body) }) });
 
 describe('receipts', () => {
   it('lists paid orders newest first with the time paid, the customer and the lines as the terminal reads them', async () => {

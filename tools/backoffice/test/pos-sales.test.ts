@@ -1,26 +1,13 @@
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, describe, it } from 'node:test';
-import type { Backoffice } from '../src/server.ts';
+import { describe, it } from 'node:test';
 import { SEED_MEMBER, SEED_PINS } from '../src/store/seed.ts';
-import { call, openSocket, ownerToken, post, start, until } from './helpers.ts';
+import { call, openSocket, ownerSuite, until } from './helpers.ts';
 
-let bo: Backoffice;
-let token: string;
-let auth: Record<string, string>;
+const suite = ownerSuite();
 
-before(async () => {
-  bo = await start();
-});
-after(() => bo.close());
-beforeEach(async () => {
-  await post(bo, '/_control/reset', {});
-  token = await ownerToken(bo);
-  auth = { authorization: `Bearer ${token}` };
-});
-
-const get = (path: string, headers = auth) => call(bo, path, { headers });
-const send = (method: string, path: string, body?: unknown, headers = auth) =>
-  call(bo, path, { method, headers: { 'content-type': 'application/json', ...headers }, ...(body === undefined ? {} : { body: JSON.stringify(body) }) });
+const get = (path: string, headers = suite.auth) => call(suite.bo, path, { headers });
+const send = (method: string, path: string, body?: unknown, headers = suite.auth) =>
+  call(suite.bo, path, { method, headers: { 'content-type': 'application/json', ...headers }, ...(body === undefined ? {} : { body: JSON.stringify(body) }) });
 
 const flatWhite = { menu_item_id: 3, name: 'Flat White', quantity: 2, unit_price: 3.9, tax_rate: 0, discount_pct: 0, notes: '' };
 
@@ -119,9 +106,9 @@ describe('orders', () => {
   });
 
   it('pushes order and stock events to the owner', async () => {
-    const { ws, messages } = await openSocket(bo, token);
+    const { ws, messages } = await openSocket(suite.bo, suite.token);
     ws.send(JSON.stringify({ op: 'subscribe', topics: ['owner:100'] }));
-    await until(() => bo.app.realtime.publish('owner:100', { type: 'probe' }) > 0, 'subscription');
+    await until(() => suite.bo.app.realtime.publish('owner:100', { type: 'probe' }) > 0, 'subscription');
     await send('POST', '/pos/orders', { items: [{ menu_item_id: 26, name: 'Cinnamon Roll', quantity: 8, unit_price: 3.6 }] });
     assert.equal((await send('POST', '/pos/orders/1/payment', { payment_method: 'card', amount_paid: 40 })).status, 200);
     await until(() => messages.some((m) => m.event?.type === 'pos:stock:out'), 'stock out event');

@@ -1,23 +1,12 @@
 import assert from 'node:assert/strict';
-import { after, before, beforeEach, describe, it } from 'node:test';
-import type { Backoffice } from '../src/server.ts';
+import { describe, it } from 'node:test';
 import { SEED_MEMBER } from '../src/store/seed.ts';
-import { call, ownerToken, post, start } from './helpers.ts';
+import { call, ownerSuite, post } from './helpers.ts';
 
-let bo: Backoffice;
-let auth: Record<string, string>;
+const suite = ownerSuite();
 
-before(async () => {
-  bo = await start();
-});
-after(() => bo.close());
-beforeEach(async () => {
-  await post(bo, '/_control/reset', {});
-  auth = { authorization: `Bearer ${await ownerToken(bo)}` };
-});
-
-const get = (path: string, headers = auth) => call(bo, path, { headers });
-const send = (path: string, body: unknown, headers = auth) => post(bo, path, body, headers);
+const get = (path: string, headers = suite.auth) => call(suite.bo, path, { headers });
+const send = (path: string, body: unknown, headers = suite.auth) => post(suite.bo, path, body, headers);
 
 async function memberAuth() {
   const { token } = (await get(`/_control/token?email=${encodeURIComponent(SEED_MEMBER.email)}`, {})).body;
