@@ -1,8 +1,8 @@
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launchBrowser, OWNER, signInDirectly, signInOperatorDirectly, startBackoffice, until, WEB_DIST } from './harness.mjs';
+import { browserSuite, OWNER, signInTerminal, until, WEB_DIST } from './harness.mjs';
 
 // The scripts index.html loads; any other script is a lazily loaded screen chunk or one it imports.
 const ENTRY_SCRIPTS = new Set(
@@ -13,22 +13,8 @@ const lazyChunk = (url) => url.pathname.startsWith('/assets/') && url.pathname.e
 // The seeded manager of the stand-in and her PIN.
 const MANAGER = { name: 'Maya Okafor', pin: '4321' };
 
-/** A browser and a stand-in for each group, closed after it. */
-function fixture() {
-  const env = {};
-  before(async () => {
-    env.backoffice = await startBackoffice();
-    env.browser = await launchBrowser();
-  });
-  after(async () => {
-    await env.browser?.close();
-    await env.backoffice?.stop();
-  });
-  return env;
-}
-
 describe('boot from empty storage', () => {
-  const env = fixture();
+  const env = browserSuite();
 
   it('passes the server choice, the sign-in page, the setup wizard and the PIN to the terminal frame', async () => {
     const { backoffice, browser } = env;
@@ -68,11 +54,7 @@ describe('boot from empty storage', () => {
 });
 
 describe('the routed app', () => {
-  const env = fixture();
-  before(async () => {
-    await signInDirectly(env.browser, env.backoffice);
-    await signInOperatorDirectly(env.browser);
-  });
+  const env = browserSuite({ setup: signInTerminal });
 
   it('sends a route of a switched-off feature to "/" without leaving it in the history', async () => {
     const { backoffice, browser } = env;
@@ -113,11 +95,7 @@ describe('the routed app', () => {
 });
 
 describe('the pending-sync badge', () => {
-  const env = fixture();
-  before(async () => {
-    await signInDirectly(env.browser, env.backoffice);
-    await signInOperatorDirectly(env.browser);
-  });
+  const env = browserSuite({ setup: signInTerminal });
 
   it('counts the queue entries and the queued writes, and reads "Offline" while offline', async () => {
     const { backoffice, browser } = env;
@@ -217,7 +195,7 @@ function fakeShell({ appearLater = false } = {}) {
 }
 
 describe('inside the desktop shell', () => {
-  const env = fixture();
+  const env = browserSuite();
 
   it('installs an available update behind its progress toast and restarts', async () => {
     const { backoffice, browser } = env;
@@ -245,7 +223,7 @@ describe('inside the desktop shell', () => {
 });
 
 describe('in a plain browser', () => {
-  const env = fixture();
+  const env = browserSuite();
 
   it('makes no update check, even when a shell object turns up after start', async () => {
     const { backoffice, browser } = env;

@@ -1,22 +1,13 @@
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { launchBrowser, OWNER, startBackoffice, until } from './harness.mjs';
+import { describe, it } from 'node:test';
+import { browserSuite, OWNER, until } from './harness.mjs';
 
 describe('first run', () => {
-  let backoffice;
-  let browser;
-  before(async () => {
-    backoffice = await startBackoffice();
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await backoffice?.stop();
-  });
+  const suite = browserSuite();
 
   it('goes from empty storage through the server choice and sign-in and comes back with the token', async () => {
-    const { page } = browser;
-    const reply = await page.goto(`${backoffice.origin}/`);
+    const { page } = suite.browser;
+    const reply = await page.goto(`${suite.backoffice.origin}/`);
     assert.match(reply.headers()['content-security-policy'] ?? '', /script-src 'self'(;|$)/);
     assert.equal(await page.evaluate(() => localStorage.length), 0);
     await page.getByRole('heading', { name: 'Connect this terminal' }).waitFor();
@@ -25,65 +16,56 @@ describe('first run', () => {
     await page.screenshot({ path: process.env.E2E_SCREENSHOT ?? '/tmp/zorvu-server-choice.png' });
 
     // A slow runtime configuration: the sign-in must wait for its address.
-    await backoffice.fault({ path: '/runtime-config', delayMs: 600, times: 1 });
+    await suite.backoffice.fault({ path: '/runtime-config', delayMs: 600, times: 1 });
     await page.getByRole('button', { name: /Self-hosted server/ }).click();
-    await page.getByLabel('Server address').fill(`  ${backoffice.origin}//  `);
+    await page.getByLabel('Server address').fill(`  ${suite.backoffice.origin}//  `);
     await page.getByRole('button', { name: 'Continue' }).click();
     await page.getByRole('button', { name: 'Connecting…' }).waitFor();
 
-    await page.waitForURL(`${backoffice.origin}/signin?redirect=pos`);
+    await page.waitForURL(`${suite.backoffice.origin}/signin?redirect=pos`);
     await page.getByLabel('Email').fill(OWNER.email);
     await page.getByLabel('Password').fill(OWNER.password);
     await page.getByRole('button', { name: 'Sign in' }).click();
 
-    await page.waitForURL(`${backoffice.origin}/`);
+    await page.waitForURL(`${suite.backoffice.origin}/`);
     // Signed in, the terminal is not set up yet: the setup wizard follows.
     await page.getByText(/^Select (your location|terminal at )/).waitFor();
     const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('pos-server-config')));
     assert.deepEqual(stored, {
-      state: { mode: 'self_host', customApiUrl: `${backoffice.origin}/`, authUrl: `${backoffice.origin}/signin`, uploadUrl: `${backoffice.origin}/upload`, configured: true },
+      state: { mode: 'self_host', customApiUrl: `${suite.backoffice.origin}/`, authUrl: `${suite.backoffice.origin}/signin`, uploadUrl: `${suite.backoffice.origin}/upload`, configured: true },
       version: 0,
     });
 
-    const token = (await browser.context.cookies(backoffice.origin)).find((c) => c.name === 'token')?.value;
+    const token = (await suite.browser.context.cookies(suite.backoffice.origin)).find((c) => c.name === 'token')?.value;
     assert.equal(token?.split('.').length, 3);
-    const me = await until(async () => (await backoffice.journal()).find((e) => e.path === '/business/me'), 'the account lookup');
+    const me = await until(async () => (await suite.backoffice.journal()).find((e) => e.path === '/business/me'), 'the account lookup');
     assert.equal(me.authorization, `Bearer ${token}`);
     assert.equal(me.status, 200);
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 });
 
 describe('a self-hosted server whose sign-in address is a script', () => {
-  let backoffice;
-  let browser;
-  before(async () => {
-    backoffice = await startBackoffice();
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await backoffice?.stop();
-  });
+  const suite = browserSuite();
 
   it('is not followed: the operator goes to the hosted sign-in instead', async () => {
-    const { page } = browser;
-    await backoffice.fault({ path: '/runtime-config', status: 200, body: { urls: { auth: 'javascript:document.title="owned"//' } } });
+    const { page } = suite.browser;
+    await suite.backoffice.fault({ path: '/runtime-config', status: 200, body: { urls: { auth: 'javascript:document.title="owned"//' } } });
     // The hosted sign-in of the local-run build; answered here so that nothing else is reached.
     let hostedSignIn = null;
     await page.route(/\/signin\?redirect=pos$/, (route) => {
       const url = route.request().url();
-      if (url.startsWith(backoffice.origin)) return route.continue();
+      if (url.startsWith(suite.backoffice.origin)) return route.continue();
       hostedSignIn = url;
       return route.fulfill({ status: 200, contentType: 'text/html', body: '<!doctype html><title>hosted sign-in</title>' });
     });
-    await page.goto(`${backoffice.origin}/`);
+    await page.goto(`${suite.backoffice.origin}/`);
     await page.getByRole('button', { name: /Self-hosted server/ }).click();
-    await page.getByLabel('Server address').fill(backoffice.origin);
+    await page.getByLabel('Server address').fill(suite.backoffice.origin);
     await page.getByRole('button', { name: 'Continue' }).click();
     await until(() => hostedSignIn, 'the hosted sign-in');
     assert.match(hostedSignIn, /^https?:\/\/.+\/signin\?redirect=pos$/);
     assert.notEqual(await page.title(), 'owned');
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 });

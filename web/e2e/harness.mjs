@@ -143,6 +143,30 @@ export async function signInOperatorDirectly(browser) {
   });
 }
 
+/** A suite `setup`: the signed-in terminal with a manager on duty. */
+export async function signInTerminal({ backoffice, browser }) {
+  await signInDirectly(browser, backoffice);
+  await signInOperatorDirectly(browser);
+}
+
+/**
+ * One stand-in back office and one browser for a whole describe, closed after it; `setup`
+ * runs once, after both have started. Read `backoffice` and `browser` inside the tests.
+ */
+export function browserSuite({ setup } = {}) {
+  const suite = { backoffice: undefined, browser: undefined };
+  before(async () => {
+    suite.backoffice = await startBackoffice();
+    suite.browser = await launchBrowser();
+    await setup?.(suite);
+  });
+  after(async () => {
+    await suite.browser?.close();
+    await suite.backoffice?.stop();
+  });
+  return suite;
+}
+
 /**
  * The usual suite fixture, set up from inside a describe: one stand-in back office for the
  * suite, and before each test a reset back office and a fresh browser signed in to it (with a

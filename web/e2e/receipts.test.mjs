@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { launchBrowser, signInDirectly, signInOperatorDirectly, startBackoffice, until } from './harness.mjs';
+import { describe, it } from 'node:test';
+import { browserSuite, signInDirectly, signInOperatorDirectly, until } from './harness.mjs';
 
 const AT = '2026-03-14T18:05:00.000Z';
 
@@ -52,28 +52,22 @@ async function serverSales(backoffice, token) {
 const shot = (page, name) => page.screenshot({ path: `/tmp/receipts-${name}.png` });
 
 describe('receipt screens', () => {
-  let backoffice;
-  let browser;
   let orders;
-  before(async () => {
-    backoffice = await startBackoffice();
-    browser = await launchBrowser();
-    const token = await signInDirectly(browser, backoffice);
-    await signInOperatorDirectly(browser);
-    orders = await serverSales(backoffice, token);
-    await seedStores(browser.context, {
-      'pos-receipts': { receipts: LOCAL_RECEIPTS },
-    });
-  });
-  after(async () => {
-    await browser?.close();
-    await backoffice?.stop();
+  const suite = browserSuite({
+    async setup({ backoffice, browser }) {
+      const token = await signInDirectly(browser, backoffice);
+      await signInOperatorDirectly(browser);
+      orders = await serverSales(backoffice, token);
+      await seedStores(browser.context, {
+        'pos-receipts': { receipts: LOCAL_RECEIPTS },
+      });
+    },
   });
 
   it('lists this terminal\'s receipts before the server\'s, searches, previews and e-mails one', async () => {
-    const { page } = browser;
+    const { page } = suite.browser;
     await page.setViewportSize({ width: 1600, height: 1000 });
-    await page.goto(`${backoffice.origin}/receipts`);
+    await page.goto(`${suite.backoffice.origin}/receipts`);
     await page.getByRole('heading', { name: 'Receipt History' }).waitFor();
     const list = page.getByRole('region', { name: 'Receipts' });
     const orderRows = () => list.locator('.receipt-row-order').allTextContents();
@@ -102,13 +96,13 @@ describe('receipt screens', () => {
     await shot(page, 'history-1600-other-theme');
     await page.getByRole('button', { name: 'Toggle theme' }).click();
 
-    await backoffice.clearJournal();
+    await suite.backoffice.clearJournal();
     const field = page.getByPlaceholder('customer@example.com');
     await field.fill('lena@example.test');
     await page.getByRole('button', { name: 'Email' }).click();
     await page.getByText('Emailed receipt').waitFor();
     assert.equal(await field.inputValue(), '');
-    const sent = (await backoffice.journal()).filter((entry) => entry.method === 'POST' && entry.path.endsWith('/email'));
+    const sent = (await suite.backoffice.journal()).filter((entry) => entry.method === 'POST' && entry.path.endsWith('/email'));
     assert.deepEqual(sent.map((entry) => [entry.path, entry.status, entry.body]), [
       [`/pos/receipts/${orders[0].receiptId}/email`, 200, { email: 'lena@example.test' }],
     ]);
@@ -118,7 +112,7 @@ describe('receipt screens', () => {
     await field.fill('dana@example.test');
     await page.getByRole('button', { name: 'Email' }).click();
     await page.getByText('Failed to email receipt').waitFor();
-    assert.equal((await backoffice.journal()).filter((entry) => entry.path.endsWith('/email')).length, 1);
+    assert.equal((await suite.backoffice.journal()).filter((entry) => entry.path.endsWith('/email')).length, 1);
 
     await page.evaluate(() => {
       window.print = () => {
@@ -136,23 +130,23 @@ describe('receipt screens', () => {
       return box.top >= 0 && box.top < window.innerHeight / 2;
     }), 'the preview in view');
     await shot(page, 'history-800');
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('keeps the local records when the server list fails', async () => {
-    const { page } = browser;
-    await backoffice.fault({ path: '/pos/receipts', method: 'GET', status: 503, times: 1 });
-    await page.goto(`${backoffice.origin}/receipts`);
+    const { page } = suite.browser;
+    await suite.backoffice.fault({ path: '/pos/receipts', method: 'GET', status: 503, times: 1 });
+    await page.goto(`${suite.backoffice.origin}/receipts`);
     const list = page.getByRole('region', { name: 'Receipts' });
     await until(async () => (await list.locator('.receipt-row-order').count()) === 2 && !(await page.locator('.skeleton-bar').count()), 'the local records alone');
     assert.deepEqual(await list.locator('.receipt-row-order').allTextContents(), ['Order #local-m1', 'Order #local-m0']);
-    assert.deepEqual(browser.problems([/503/]), []);
+    assert.deepEqual(suite.browser.problems([/503/]), []);
   });
 
   it('shows the last receipt, reprints it and starts the next order', async () => {
-    const { page } = browser;
+    const { page } = suite.browser;
     await page.setViewportSize({ width: 1600, height: 1000 });
-    await page.goto(`${backoffice.origin}/receipt`);
+    await page.goto(`${suite.backoffice.origin}/receipt`);
     await page.getByRole('heading', { name: 'Order Placed' }).waitFor();
     await page.getByText(/^local-m1 · \d\d:\d\d [AP]M$/).waitFor();
     const preview = page.getByRole('article', { name: 'Receipt preview' });
@@ -169,6 +163,6 @@ describe('receipt screens', () => {
     await shot(page, 'last-800-other-theme');
     await page.getByRole('button', { name: 'New Order' }).click();
     await until(() => new URL(page.url()).pathname === '/', 'the terminal');
-    assert.deepEqual(browser.problems(), []);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 });
