@@ -7,6 +7,7 @@
 #include "hardware/checks/item_checks.h"
 #include "hardware/checks/field_checks.h"
 #include "hardware/checks/format.h"
+#include "hardware/item_extras.h"
 
 namespace zorvu {
 namespace {
@@ -87,14 +88,7 @@ ByteBuffer format_kds_ticket(const KdsTicket& t) {
     out.text(quantity_text(item.quantity));
     out.text("x ");
     line(out, item.name);
-    for (const std::string& modifier : item.modifiers) {
-      out.text("   + ");
-      line(out, modifier);
-    }
-    if (item.notes && !item.notes->empty()) {
-      out.text("   * ");
-      line(out, *item.notes);
-    }
+    item_extras(out, item.modifiers, item.notes, "   ", "\r\n");
   }
   ruler(out, '=');
   return out;

@@ -5,6 +5,7 @@
 #include "hardware/checks/format.h"
 #include "hardware/checks/unicode.h"
 #include "hardware/drawer/drawer_kick.h"
+#include "hardware/item_extras.h"
 
 namespace zorvu {
 namespace {
@@ -41,14 +42,7 @@ void item_lines(ByteBuffer& out, const ReceiptItem& item) {
     out.text(two_decimals(item.unit_price));
     line(out, " each");
   }
-  for (const std::string& modifier : item.modifiers) {
-    out.text("  + ");
-    line(out, modifier);
-  }
-  if (item.notes && !item.notes->empty()) {
-    out.text("  * ");
-    line(out, *item.notes);
-  }
+  item_extras(out, item.modifiers, item.notes, "  ", "\n");
 }
 
 }  // namespace
