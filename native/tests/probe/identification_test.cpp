@@ -10,11 +10,10 @@
 namespace zorvu {
 namespace {
 
+using testing::bytes_of;
 using testing::PeerBehaviour;
 using testing::TcpPeer;
 using Bytes = std::vector<std::uint8_t>;
-
-Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 platform::Socket connect_to(const TcpPeer& peer) {
   auto socket = tcp_connect_probe(peer.host(), peer.port(), 1);

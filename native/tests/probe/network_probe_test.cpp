@@ -10,11 +10,9 @@
 namespace zorvu {
 namespace {
 
+using testing::bytes_of;
 using testing::PeerBehaviour;
 using testing::TcpPeer;
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 TEST(NetworkProbe, IdentifiesTheDeviceOnEachPortOrAssumesIt) {
   const struct {

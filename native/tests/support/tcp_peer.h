@@ -19,6 +19,9 @@ namespace zorvu::testing {
 
 using std::chrono::milliseconds;
 
+// A text's bytes, as a peer sends or records them.
+inline std::vector<std::uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
+
 // What the peer does with each connection it accepts.
 struct PeerBehaviour {
   std::vector<std::uint8_t> greeting;      // sent as soon as the connection is accepted
