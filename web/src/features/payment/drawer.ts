@@ -17,24 +17,15 @@ import type { PrinterSettings } from '@/stores/settings';
 export type PrintOutcome = { kind: 'ok' } | { kind: 'print_failed'; error: string } | { kind: 'drawer_failed'; error: string };
 
 /** What checkout hands over to print the receipt of a finished sale. */
-export interface SaleReceipt {
+export interface SaleReceipt
+  extends Pick<
+    ReceiptInput,
+    | 'subtotal' | 'taxAmount' | 'discountAmount' | 'tipAmount' | 'total' | 'paymentMethod' | 'amountPaid' | 'changeDue'
+    | 'orderNumber' | 'businessName' | 'footerMessage' | 'orderType' | 'cashierName' | 'tableNumber'
+  > {
   printer: PrinterSettings;
   lines: CartLine[];
-  subtotal: number;
-  taxAmount: number;
-  discountAmount: number;
-  tipAmount: number;
-  total: number;
-  paymentMethod: string;
-  amountPaid: number;
-  changeDue: number;
-  orderNumber: string;
-  businessName: string;
-  footerMessage?: string;
   kickDrawer: boolean;
-  orderType?: string;
-  cashierName?: string;
-  tableNumber?: string;
 }
 
 /** Sends one drawer command unless the shell is absent or the device name is blank. */
