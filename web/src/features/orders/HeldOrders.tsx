@@ -1,4 +1,5 @@
 import { useQuery } from '@tanstack/react-query';
+import type { ReactNode } from 'react';
 import { useNavigate } from 'react-router';
 import { toast } from 'sonner';
 import { posApi } from '@/api/posApi';
@@ -43,6 +44,30 @@ function addAll(products: CartProduct[]) {
   for (const product of products) addItem(product);
 }
 
+function HeldSection({ title, children }: { title: string; children: ReactNode }) {
+  return (
+    <section className="held-section" aria-label={title}>
+      <h2>{title}</h2>
+      <ul className="held-list">{children}</ul>
+    </section>
+  );
+}
+
+function HeldRow({ title, meta, note, children }: { title: string; meta: string; note?: string; children: ReactNode }) {
+  return (
+    <li className="held-row">
+      <div className="held-row-top">
+        <div>
+          <div className="held-row-title">{title}</div>
+          <div className="held-row-meta">{meta}</div>
+          {note ? <div className="held-note">{note}</div> : null}
+        </div>
+        <div className="held-buttons">{children}</div>
+      </div>
+    </li>
+  );
+}
+
 export default function HeldOrders() {
   const currency = useSettingsStore((s) => s.currency);
   const local = useHeldOrdersStore((s) => s.orders);
@@ -79,53 +104,34 @@ export default function HeldOrders() {
       <div className="orders-page">
         {server.length === 0 && local.length === 0 ? <EmptyState title="No held orders" /> : null}
         {server.length > 0 ? (
-          <section className="held-section" aria-label="Server">
-            <h2>Server</h2>
-            <ul className="held-list">
-              {server.map((order) => (
-                <li key={order.id} className="held-row">
-                  <div className="held-row-top">
-                    <div>
-                      <div className="held-row-title">#{order.orderNumber}</div>
-                      <div className="held-row-meta">
-                        {[order.customerName ?? 'Guest', formatMoney(order.total, currency), formatDateTime(order.createdAt)].join(' · ')}
-                      </div>
-                    </div>
-                    <div className="held-buttons">
-                      <button type="button" className="held-button primary" onClick={() => resume(order)}>Resume</button>
-                    </div>
-                  </div>
-                </li>
-              ))}
-            </ul>
-          </section>
+          <HeldSection title="Server">
+            {server.map((order) => (
+              <HeldRow
+                key={order.id}
+                title={`#${order.orderNumber}`}
+                meta={[order.customerName ?? 'Guest', formatMoney(order.total, currency), formatDateTime(order.createdAt)].join(' · ')}
+              >
+                <button type="button" className="held-button primary" onClick={() => resume(order)}>Resume</button>
+              </HeldRow>
+            ))}
+          </HeldSection>
         ) : null}
         {local.length > 0 ? (
-          <section className="held-section" aria-label="Local">
-            <h2>Local</h2>
-            <ul className="held-list">
-              {local.map((order) => (
-                <li key={order.id} className="held-row">
-                  <div className="held-row-top">
-                    <div>
-                      <div className="held-row-title">{order.label}</div>
-                      <div className="held-row-meta">
-                        {`${order.items.length} items · ${formatDateTime(order.createdAt)}`}
-                        {order.tableNumber ? ` · Table ${order.tableNumber}` : ''}
-                      </div>
-                      {order.note ? <div className="held-note">{order.note}</div> : null}
-                    </div>
-                    <div className="held-buttons">
-                      <button type="button" className="held-button primary" onClick={() => release(order)}>Release</button>
-                      <button type="button" className="held-button danger" onClick={() => useHeldOrdersStore.getState().remove(order.id)}>
-                        Discard
-                      </button>
-                    </div>
-                  </div>
-                </li>
-              ))}
-            </ul>
-          </section>
+          <HeldSection title="Local">
+            {local.map((order) => (
+              <HeldRow
+                key={order.id}
+                title={order.label}
+                meta={`${order.items.length} items · ${formatDateTime(order.createdAt)}${order.tableNumber ? ` · Table ${order.tableNumber}` : ''}`}
+                note={order.note}
+              >
+                <button type="button" className="held-button primary" onClick={() => release(order)}>Release</button>
+                <button type="button" className="held-button danger" onClick={() => useHeldOrdersStore.getState().remove(order.id)}>
+                  Discard
+                </button>
+              </HeldRow>
+            ))}
+          </HeldSection>
         ) : null}
       </div>
     </ScreenLayout>
