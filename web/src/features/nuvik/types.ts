@@ -6,6 +6,11 @@ export type ToolCallStatus = 'pending' | 'approved' | 'running' | 'success' | 'd
 
 export const TOOL_CALL_STATUSES: readonly ToolCallStatus[] = ['pending', 'approved', 'running', 'success', 'denied', 'error'];
 
+/** A status word read from the server; one the cards cannot show counts as "error". */
+export function toolCallStatusOrError(value: unknown): ToolCallStatus {
+  return TOOL_CALL_STATUSES.includes(value as ToolCallStatus) ? (value as ToolCallStatus) : 'error';
+}
+
 export interface TextBlock {
   id: string;
   type: 'text';

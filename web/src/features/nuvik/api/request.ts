@@ -1,10 +1,5 @@
-import { readCookie } from '@/api/cookies';
-
-/** The account token from the `token` cookie, only when it has the three parts of a signed token. */
-export function readBearerToken(cookieText?: string): string | null {
-  const token = readCookie('token', cookieText);
-  return token !== null && token.split('.').length === 3 ? token : null;
-}
+import { readTokenCookie } from '@/api/cookies';
+import { bearerFor } from '@/api/httpClient';
 
 /** The endpoint's address under the API base (a "/" added to the base when it has none). */
 export function assistantUrl(apiBaseUrl: string, path: string): string {
@@ -24,8 +19,8 @@ export interface AssistantRequest {
  */
 export function assistantFetch(apiBaseUrl: string, path: string, request: AssistantRequest): Promise<Response> {
   const headers: Record<string, string> = {};
-  const token = readBearerToken();
-  if (token) headers.Authorization = `Bearer ${token}`;
+  const bearer = bearerFor(readTokenCookie());
+  if (bearer) headers.Authorization = bearer;
   if (request.body !== undefined) headers['Content-Type'] = 'application/json';
   return fetch(assistantUrl(apiBaseUrl, path), {
     method: request.method,

@@ -1,5 +1,5 @@
 import { isRecord } from '@/stores/persist';
-import { TOOL_CALL_STATUSES, type ToolCallStatus } from '../types';
+import { toolCallStatusOrError, type ToolCallStatus } from '../types';
 import { assistantFetch, httpFailure } from './request';
 
 export type ToolDecision = 'approve' | 'deny';
@@ -29,7 +29,7 @@ const GENERIC_SUCCESS = 'Tool executed successfully.';
 export function parseDecisionReply(reply: unknown): ToolDecisionReply {
   const o = isRecord(reply) ? reply : {};
   return {
-    status: TOOL_CALL_STATUSES.includes(o.status as ToolCallStatus) ? (o.status as ToolCallStatus) : 'error',
+    status: toolCallStatusOrError(o.status),
     message: typeof o.message === 'string' ? o.message : '',
     output: o.output,
     executed: o.executed === true,

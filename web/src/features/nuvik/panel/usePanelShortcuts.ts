@@ -1,14 +1,10 @@
 import { useEffect } from 'react';
+import { isTypingTarget } from '@/app/navigation/shortcuts';
 import { useNuvikSessionStore } from '../state/sessionStore';
 import { useNuvikViewStore } from '../state/settingsStore';
 import { FOCUS_COMPOSER_EVENT } from './Composer';
 
 const REFOCUS_MS = 80;
-
-function isEditable(target: EventTarget | null): boolean {
-  if (!(target instanceof HTMLElement)) return false;
-  return target instanceof HTMLInputElement || target instanceof HTMLTextAreaElement || target.isContentEditable;
-}
 
 /** Ctrl/Cmd+J toggles the panel, Ctrl/Cmd+K opens its chat with the composer focused, Escape closes it. */
 export function usePanelShortcuts(): void {
@@ -32,7 +28,7 @@ export function usePanelShortcuts(): void {
           window.dispatchEvent(new Event(FOCUS_COMPOSER_EVENT));
         }, REFOCUS_MS);
         timers.add(timer);
-      } else if (event.key === 'Escape' && session.isOpen && !isEditable(event.target)) {
+      } else if (event.key === 'Escape' && session.isOpen && !isTypingTarget(event.target)) {
         session.close();
       }
     };

@@ -27,7 +27,7 @@ export function emptyAssistantMessage(now = Date.now()): ChatMessage {
   return { id: `assistant-${now}`, role: 'assistant', blocks: [], content: '', createdAt: new Date(now).toISOString() };
 }
 
-function lastAssistant(messages: ChatMessage[]): ChatMessage | null {
+export function lastAssistant(messages: ChatMessage[]): ChatMessage | null {
   const last = messages[messages.length - 1];
   return last?.role === 'assistant' ? last : null;
 }

@@ -1,8 +1,9 @@
 import { create } from 'zustand';
 import { createPersistedStore, isRecord } from '@/stores/persist';
+import { ASSISTANT_MODES } from '../modes/modes';
 import type { AssistantModeId } from '../types';
 
-export const MODE_IDS: readonly AssistantModeId[] = ['ask', 'agent', 'analyst', 'support'];
+export const MODE_IDS: readonly AssistantModeId[] = ASSISTANT_MODES.map((mode) => mode.id);
 export const PANEL_WIDTH = { min: 320, max: 800, initial: 380 } as const;
 
 export function isModeId(value: unknown): value is AssistantModeId {

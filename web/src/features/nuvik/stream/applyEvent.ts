@@ -1,5 +1,4 @@
-import { useNuvikSessionStore } from '../state/sessionStore';
-import type { ChatMessage } from '../types';
+import { lastAssistant, useNuvikSessionStore } from '../state/sessionStore';
 import type { NuvikStreamEvent } from './events';
 
 /** What one prompt's reply remembers while its events arrive. */
@@ -21,11 +20,6 @@ let errorLines = 0;
 export function appendErrorLine(message: string): void {
   errorLines += 1;
   useNuvikSessionStore.getState().appendBlockToLastAssistant({ id: `error-${Date.now()}-${errorLines}`, type: 'text', content: `\n\n_${message}_` });
-}
-
-function lastAssistant(messages: ChatMessage[]): ChatMessage | null {
-  const last = messages[messages.length - 1];
-  return last?.role === 'assistant' ? last : null;
 }
 
 /** Applies one event of the reply stream to the conversation. */

@@ -1,5 +1,5 @@
 import { isRecord } from '@/stores/persist';
-import { TOOL_CALL_STATUSES, type ToolCallStatus } from '../types';
+import { toolCallStatusOrError, type ToolCallStatus } from '../types';
 
 /** One event of the reply stream (members camelCase, as the stream writes them). */
 export type NuvikStreamEvent =
@@ -44,7 +44,7 @@ function typedEvent(type: string, o: Record<string, unknown>): NuvikStreamEvent 
     case 'tool_result': {
       if (!str(o.blockId)) return null;
       // A status word the card cannot show would leave it without a status line: it reads as a failure.
-      const status = TOOL_CALL_STATUSES.includes(o.status as ToolCallStatus) ? (o.status as ToolCallStatus) : 'error';
+      const status = toolCallStatusOrError(o.status);
       return { type, blockId: o.blockId, status, output: o.output, summary: optionalText(o.summary), error: optionalText(o.error) };
     }
     case 'message_end':
