@@ -1,4 +1,6 @@
-import { useMemo, useState } from 'react';
+import { QueryClient, QueryClientContext } from '@tanstack/react-query';
+import { useContext, useMemo, useState } from 'react';
+import { createQueryClient } from '@/api/queryClient';
 import { sendWithModeChoice } from '../modes/sendWithMode';
 import type { PageContext } from '../pageContext/types';
 import { useNuvikPanelActions, useNuvikSessions } from '../state/panelActions';
@@ -28,14 +30,25 @@ export interface NuvikPanelProps {
   pageContext: PageContext;
 }
 
+let ownClient: QueryClient | null = null;
+
+/** The app's query cache, or one of the panel's own where it is drawn outside the app's providers. */
+function usePanelQueryClient(): QueryClient {
+  const shared = useContext(QueryClientContext);
+  if (shared) return shared;
+  ownClient ??= createQueryClient();
+  return ownClient;
+}
+
 /** The assistant beside the screens: chat, history and settings, with its shortcuts and resize handle. */
 export function NuvikPanel({ variant, appId, userId, apiBaseUrl, systemContext, pageContext }: NuvikPanelProps) {
+  const client = usePanelQueryClient();
   const isOpen = useNuvikSessionStore((s) => s.isOpen);
   const close = useNuvikSessionStore((s) => s.close);
   const messages = useNuvikSessionStore((s) => s.messages);
   const view = useNuvikViewStore((s) => s.view);
-  const { sessions } = useNuvikSessions(userId, apiBaseUrl);
-  const actions = useNuvikPanelActions(userId, apiBaseUrl);
+  const { sessions } = useNuvikSessions(userId, apiBaseUrl, client);
+  const actions = useNuvikPanelActions(userId, apiBaseUrl, client);
   const { sendMessage, stopStreaming } = useNuvikStream(userId, apiBaseUrl, systemContext, pageContext);
   const brief = useMemo(() => buildAssistantBrief(appId, pageContext), [appId, pageContext]);
   const followUps = useMemo(() => buildFollowUps(appId, pageContext, messages), [appId, pageContext, messages]);
