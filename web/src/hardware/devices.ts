@@ -1,5 +1,7 @@
-import { nativeShell } from '@/hardware/shell';
+import { invokeShell } from './hardwareCall';
 import type { KdsHardwareSettings, PrinterSettings } from '@/stores/settings';
+
+// The machine's devices as the settings screen lists and checks them.
 
 /** A printer of the machine's spooler as the settings screen offers it. */
 export interface PrinterEntry {
@@ -39,19 +41,13 @@ interface SerialPortEntry {
   product: string | null;
 }
 
-async function invoke<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
-  const shell = nativeShell();
-  if (!shell) throw new Error('The desktop shell is not available');
-  return shell.invoke<T>(command, args);
-}
-
 export async function listPrinters(): Promise<PrinterEntry[]> {
-  const printers = await invoke<PrinterInfo[]>('list_printers');
+  const printers = await invokeShell<PrinterInfo[]>('list_printers');
   return printers.map((p) => ({ name: p.name, isDefault: p.is_default, connectionType: p.connection_type }));
 }
 
 export async function listSerialPorts(): Promise<SerialPortOption[]> {
-  const ports = await invoke<SerialPortEntry[]>('list_serial_ports');
+  const ports = await invokeShell<SerialPortEntry[]>('list_serial_ports');
   return ports.map((p) => ({ portName: p.port_name, product: p.product ?? null }));
 }
 
@@ -81,6 +77,6 @@ export function buildHealthCheckConfig(printer: PrinterSettings, kds: KdsHardwar
 }
 
 export async function runHardwareCheck(printer: PrinterSettings, kds: KdsHardwareSettings): Promise<HardwareReport> {
-  const report = await invoke<HardwareReport>('check_hardware', { config: buildHealthCheckConfig(printer, kds) });
+  const report = await invokeShell<HardwareReport>('check_hardware', { config: buildHealthCheckConfig(printer, kds) });
   return { printer: report.printer, drawer: report.drawer, kds: report.kds };
 }

@@ -1,5 +1,7 @@
 import { nativeShell } from './shell';
 
+const NO_SHELL = 'The desktop shell is not available';
+
 /** The outcome of one hardware command as the web side reports it; returned, never thrown. */
 export type HardwareStatus = 'printed' | 'opened' | 'sent' | 'failed' | 'skipped';
 
@@ -25,6 +27,13 @@ export function hardwareErrorText(failure: unknown): string {
   return String(failure);
 }
 
+/** One shell command whose answer the caller reads; rejects with the bridge's error, or without a shell. */
+export async function invokeShell<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
+  const shell = nativeShell();
+  if (!shell) throw new Error(NO_SHELL);
+  return shell.invoke<T>(command, args);
+}
+
 export type HardwareAnswer = { ok: true; value: string } | { ok: false; error: string };
 
 /**
@@ -32,10 +41,9 @@ export type HardwareAnswer = { ok: true; value: string } | { ok: false; error: s
  * sentence, or the error text. Callers check for the shell first; without one this answers a failure.
  */
 export async function callHardware(command: string, args: Record<string, unknown>): Promise<HardwareAnswer> {
-  const shell = nativeShell();
-  if (!shell) return { ok: false, error: 'The desktop shell is not available' };
+  if (!nativeShell()) return { ok: false, error: NO_SHELL };
   try {
-    const value = await shell.invoke<unknown>(command, args);
+    const value = await invokeShell<unknown>(command, args);
     return { ok: true, value: typeof value === 'string' ? value : String(value ?? '') };
   } catch (failure) {
     return { ok: false, error: hardwareErrorText(failure) };

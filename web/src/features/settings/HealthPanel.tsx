@@ -3,7 +3,7 @@ import { useState } from 'react';
 import { hardwareErrorText } from '@/hardware/hardwareCall';
 import { useSettingsStore } from '@/stores/settings';
 import { Section } from './controls';
-import { runHardwareCheck, type DeviceHealth, type HardwareReport } from './hardware';
+import { runHardwareCheck, type DeviceHealth, type HardwareReport } from '@/hardware/devices';
 
 type Phase = 'idle' | 'checking' | 'done' | 'error';
 

@@ -3,7 +3,7 @@ import { useSettingsStore } from '@/stores/settings';
 import { KDS_BAUD_RATES, KDS_TRANSPORTS } from './choices';
 import { NumberField, Section, SelectField, TextField } from './controls';
 import { SerialPortField } from './deviceChoices';
-import type { SerialPortOption } from './hardware';
+import type { SerialPortOption } from '@/hardware/devices';
 import { enteredPort } from './ports';
 
 /** Where kitchen tickets go besides the screen; the caller shows it inside the shell only. */

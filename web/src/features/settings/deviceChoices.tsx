@@ -1,6 +1,6 @@
 import type { Choice } from './controls';
 import { SelectField, TextField } from './controls';
-import type { PrinterEntry, SerialPortOption } from './hardware';
+import type { PrinterEntry, SerialPortOption } from '@/hardware/devices';
 
 export function printerChoices(printers: readonly PrinterEntry[]): Choice<string>[] {
   return printers.map((p) => ({ value: p.name, label: `${p.name}${p.isDefault ? ' (default)' : ''} - ${p.connectionType}` }));

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { toast } from 'sonner';
-import { listPrinters, listSerialPorts, type PrinterEntry, type SerialPortOption } from './hardware';
+import { listPrinters, listSerialPorts, type PrinterEntry, type SerialPortOption } from '@/hardware/devices';
 
 export interface HardwareDetection {
   printers: PrinterEntry[];

@@ -2,7 +2,7 @@ import { act, fireEvent, screen } from '@testing-library/react';
 import { toast } from 'sonner';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { defaultSettings } from '@/stores/settings';
-import { buildHealthCheckConfig } from '../hardware';
+import { buildHealthCheckConfig } from '@/hardware/devices';
 import { fakeShell, renderSettings, resetStores, section, settings } from './render';
 
 vi.mock('sonner', () => ({ toast: { success: vi.fn(), error: vi.fn(), info: vi.fn() } }));
