@@ -2,8 +2,6 @@ import type { PrinterSettings } from '@/stores/settings';
 import { callHardware, hardwareErrorText, type HardwareCallResult } from './hardwareCall';
 import { hasNativeShell } from './shell';
 
-export { callHardware, hardwareErrorText, type HardwareCallResult, type HardwareStatus } from './hardwareCall';
-
 export const DEFAULT_BAUD_RATE = 9600;
 export const DEFAULT_NETWORK_PORT = 9100;
 export const DEFAULT_DRAWER_PIN = 2;

@@ -2,11 +2,9 @@ import { afterEach, describe, expect, it } from 'vitest';
 import type { CartLine } from '@/stores/cart/cartStore';
 import { defaultSettings, type PrinterSettings } from '@/stores/settings';
 import { installFakeShell, removeFakeShell, type ShellCall } from '@/test/fakeShell';
+import { openCashDrawerByPrinter, openCashDrawerNetwork, openCashDrawerSerial } from '@/hardware/cashDrawer';
 import {
   buildSaleReceiptInput,
-  openCashDrawerByPrinter,
-  openCashDrawerNetwork,
-  openCashDrawerSerial,
   openDrawerFromSettings,
   printerTargetFromSettings,
   printSaleReceipt,

@@ -1,15 +1,6 @@
-import {
-  callHardware,
-  DEFAULT_BAUD_RATE,
-  DEFAULT_DRAWER_PIN,
-  DEFAULT_NETWORK_PORT,
-  printerTargetFromSettings,
-  printReceipt,
-  type HardwareCallResult,
-  type PrinterTarget,
-  type ReceiptInput,
-} from '@/hardware/receiptPrinter';
-import { hasNativeShell } from '@/hardware/shell';
+import { openCashDrawerByPrinter, openCashDrawerNetwork, openCashDrawerSerial } from '@/hardware/cashDrawer';
+import type { HardwareCallResult } from '@/hardware/hardwareCall';
+import { printerTargetFromSettings, printReceipt, type PrinterTarget, type ReceiptInput } from '@/hardware/receiptPrinter';
 import type { CartLine } from '@/stores/cart/cartStore';
 import type { PrinterSettings } from '@/stores/settings';
 
@@ -26,42 +17,6 @@ export interface SaleReceipt
   printer: PrinterSettings;
   lines: CartLine[];
   kickDrawer: boolean;
-}
-
-/** Sends one drawer command unless the shell is absent or the device name is blank. */
-async function drawerCall(
-  name: string,
-  command: string,
-  args: (trimmed: string) => Record<string, unknown>,
-  withVia: boolean,
-): Promise<HardwareCallResult> {
-  const trimmed = (name ?? '').trim();
-  if (trimmed === '' || !hasNativeShell()) return { status: 'skipped' };
-  const answer = await callHardware(command, args(trimmed));
-  if (!answer.ok) return { status: 'failed', error: answer.error };
-  return withVia ? { status: 'opened', via: answer.value } : { status: 'opened' };
-}
-
-/** Opens the drawer hanging on a spooler printer; the spooler command always kicks pin 2. */
-export function openCashDrawerByPrinter(enabled: boolean, printerName: string): Promise<HardwareCallResult> {
-  if (!enabled) return Promise.resolve({ status: 'skipped' });
-  return drawerCall(printerName, 'open_cash_drawer', (trimmed) => ({ printerName: trimmed }), false);
-}
-
-export function openCashDrawerSerial(
-  portName: string,
-  baudRate: number = DEFAULT_BAUD_RATE,
-  pin: number = DEFAULT_DRAWER_PIN,
-): Promise<HardwareCallResult> {
-  return drawerCall(portName, 'open_cash_drawer_serial', (trimmed) => ({ portName: trimmed, baudRate, pin }), true);
-}
-
-export function openCashDrawerNetwork(
-  host: string,
-  port: number = DEFAULT_NETWORK_PORT,
-  pin: number = DEFAULT_DRAWER_PIN,
-): Promise<HardwareCallResult> {
-  return drawerCall(host, 'open_cash_drawer_network', (trimmed) => ({ host: trimmed, port, pin }), true);
 }
 
 /**

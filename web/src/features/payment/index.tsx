@@ -4,8 +4,7 @@ export { buildOrderCreatePayload, positiveIntegerId } from './orderPayload';
 export type { OrderCreateItem, OrderCreatePayload, OrderForm, OrderSource, PaymentMethodId } from './orderPayload';
 export { TipSelector } from './TipSelector';
 export {
-  buildSaleReceiptInput, openCashDrawerByPrinter, openCashDrawerNetwork, openCashDrawerSerial, openDrawerFromSettings,
-  printerTargetFromSettings, printSaleReceipt,
+  buildSaleReceiptInput, openDrawerFromSettings, printerTargetFromSettings, printSaleReceipt,
 } from './drawer';
 export type { PrintOutcome, SaleReceipt } from './drawer';
 export { Checkout };
