@@ -7,7 +7,7 @@ import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useSettingsStore } from '@/stores/settings';
-import { evenShares, matchServerLines, seatOf, splitGroups, SplitError, splitOrderId, ticketsText, NEED_TWO_SPLITS } from './splitRequest';
+import { evenShares, matchServerLines, seatOf, splitGroups, SplitError, splitOrderId, ticketsText } from './splitRequest';
 import './payment.css';
 
 type Mode = 'seat' | 'amount' | 'items';
@@ -46,15 +46,9 @@ export default function SplitBill() {
     splitting.current = true;
     setBusy(true);
     try {
-      if (count < 2) throw new SplitError(NEED_TWO_SPLITS);
       const serverIds = matchServerLines(items, await unwrapResult(posApi.getOrder(target)).catch(() => null));
       const splits = splitGroups(items, seats, count, serverIds);
-      try {
-        await unwrapResult(posApi.splitOrder(target, { parts: count, splits }));
-      } catch {
-        toast.error('Failed to split order');
-        return;
-      }
+      await unwrapResult(posApi.splitOrder(target, { parts: count, splits }));
       toast.success(ticketsText(count));
       void navigate(-1);
     } catch (failure) {

@@ -43,9 +43,7 @@ export function computeCashTender(receivedText: string, total: number): CashTend
   const due = roundMoney(total);
   const canCharge = due > 0 && received >= due - 1e-9;
   if (!canCharge) return { received, canCharge };
-  // Cents to the nearest whole, halves upwards; the 15-digit step drops binary noise (7.659999…).
-  const change = Math.round(Number(((received - due) * 100).toPrecision(15))) / 100;
-  return { received, canCharge, change: change === 0 ? 0 : change };
+  return { received, canCharge, change: roundMoney(received - due) };
 }
 
 /** `local-` and the time in base 36: the visit's order number until the server gives one. */
