@@ -67,6 +67,11 @@ export function messageFrom(value: unknown): string | null {
   return null;
 }
 
+/** The message of a thrown error object, else the screen's fixed text (ApiError records get the fixed text). */
+export function failureText(failure: unknown, fallback: string): string {
+  return failure instanceof Error && failure.message.trim() !== '' ? failure.message : fallback;
+}
+
 export function isApiError(value: unknown): value is ApiError {
   if (value === null || typeof value !== 'object' || value instanceof Error) return false;
   const record = value as Record<string, unknown>;

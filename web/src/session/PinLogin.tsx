@@ -5,7 +5,7 @@ import { useEmployeeSessionStore } from '@/stores/employeeSession';
 import { serverCalls } from '@/stores/serverCalls';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { buildRoster, type RosterEntry } from './directory';
-import { failureText } from './failureText';
+import { failureText } from '@/api/errors';
 import { PinPad, PinBoxes } from './PinPad';
 import { Spinner } from './Spinner';
 import './signin.css';

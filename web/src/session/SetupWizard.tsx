@@ -8,7 +8,7 @@ import {
   buildLocations, buildTerminals, createdLocationId, createdTerminalId, isQueuedAnswer, mergeLocations,
   type LocationEntry, type TerminalEntry,
 } from './directory';
-import { failureText } from './failureText';
+import { failureText } from '@/api/errors';
 import { Spinner } from './Spinner';
 import './signin.css';
 

@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import { toast } from 'sonner';
+import { failureText } from '@/api/errors';
 import { formatDateTime, formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
@@ -28,7 +29,7 @@ export default function CashDropScreen() {
       setAmount('');
       setReason('');
     } catch (failure) {
-      toast.error(failure instanceof Error && failure.message ? failure.message : 'Unable to record cash movement.');
+      toast.error(failureText(failure, 'Unable to record cash movement.'));
     } finally {
       setBusy(false);
     }

@@ -2,6 +2,7 @@ import { useState } from 'react';
 import { useNavigate } from 'react-router';
 import { toast } from 'sonner';
 import { unwrapResult, posApi } from '@/api';
+import { failureText } from '@/api/errors';
 import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
@@ -27,7 +28,7 @@ export default function CloseSessionScreen() {
     try {
       payload = computeCloseSession({ expected, actualInput: counted });
     } catch (refusal) {
-      toast.error(refusal instanceof Error && refusal.message ? refusal.message : 'Unable to close session.');
+      toast.error(failureText(refusal, 'Unable to close session.'));
       return;
     }
     setClosing(true);

@@ -1,5 +1,6 @@
 import { toast } from 'sonner';
 import { posApi } from '@/api';
+import { failureText } from '@/api/errors';
 import { EmptyState } from '@/components/EmptyState';
 import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
@@ -21,8 +22,7 @@ export default function CombosScreen() {
       addItem(comboToCartProduct(combo));
       toast.success(`Added combo: ${combo.name}`);
     } catch (failure) {
-      const message = failure instanceof Error ? failure.message : '';
-      toast.error(message || 'Failed to add combo');
+      toast.error(failureText(failure, 'Failed to add combo'));
     }
   };
 

@@ -1,10 +1,12 @@
 import { useEffect, useState } from 'react';
 import { Gift } from 'lucide-react';
 import { toast } from 'sonner';
+import { failureText } from '@/api/errors';
 import { EmptyState } from '@/components/EmptyState';
 import { formatDate, formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { SearchBar } from '@/components/SearchBar';
+import { capitalise } from '@/features/override/text';
 import { useGiftCardStore } from '@/stores/giftCards';
 import { useSettingsStore } from '@/stores/settings';
 import { issueGiftCard, lookUpBalance, redeemGiftCard, refreshGiftCards } from './giftCardActions';
@@ -14,8 +16,6 @@ import './giftCards.css';
 const TABS = ['list', 'sell', 'redeem', 'balance'] as const;
 type Tab = (typeof TABS)[number];
 
-const capitalised = (word: string) => word.charAt(0).toUpperCase() + word.slice(1);
-const messageOf = (failure: unknown, fallback: string) => (failure instanceof Error && failure.message ? failure.message : fallback);
 
 export default function GiftCardsScreen() {
   const cards = useGiftCardStore((s) => s.cards);
@@ -50,7 +50,7 @@ export default function GiftCardsScreen() {
         setAmount('');
         setTab('list');
       } catch (failure) {
-        toast.error(messageOf(failure, 'Gift card issuance failed'));
+        toast.error(failureText(failure, 'Gift card issuance failed'));
       }
     });
 
@@ -62,7 +62,7 @@ export default function GiftCardsScreen() {
         setCode('');
         setAmount('');
       } catch (failure) {
-        toast.error(messageOf(failure, 'Redemption failed'));
+        toast.error(failureText(failure, 'Redemption failed'));
       }
     });
 
@@ -87,7 +87,7 @@ export default function GiftCardsScreen() {
         <div className="bo-segments" role="tablist" aria-label="Gift card actions">
           {TABS.map((name) => (
             <button key={name} type="button" role="tab" aria-selected={tab === name} aria-pressed={tab === name} className="bo-button" onClick={() => setTab(name)}>
-              {capitalised(name)}
+              {capitalise(name)}
             </button>
           ))}
         </div>

@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { toast } from 'sonner';
 import { unwrapResult } from '@/api';
+import { failureText } from '@/api/errors';
 import { actionLabel, buildStockMovement, sendStockMovement, STOCK_ACTIONS, type StockAction } from './stockMovement';
 import type { StockItem, StockLocation } from './stockItem';
 
@@ -47,7 +48,7 @@ export function MovementDialog({ item, action, locationId, employeeId, destinati
         employeeId,
       });
     } catch (refusal) {
-      toast.error(refusal instanceof Error ? refusal.message : 'Action failed');
+      toast.error(failureText(refusal, 'Action failed'));
       return;
     }
     setSaving(true);

@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import { toast } from 'sonner';
+import { failureText } from '@/api/errors';
 import { EmptyState } from '@/components/EmptyState';
 import { SearchBar } from '@/components/SearchBar';
 import { SkeletonGrid } from '@/components/Skeleton';
@@ -30,8 +31,7 @@ export default function MenuItemsScreen() {
       addItem(toCartProduct(item));
       toast.success(`Added ${item.name}`);
     } catch (failure) {
-      const message = failure instanceof Error ? failure.message : '';
-      toast.error(message || `Failed to add ${noun}`);
+      toast.error(failureText(failure, `Failed to add ${noun}`));
     }
   };
 

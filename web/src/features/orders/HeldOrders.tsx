@@ -11,7 +11,7 @@ import { useCartStore } from '@/stores/cart/cartStore';
 import type { CartProduct } from '@/stores/cart/cartProduct';
 import { useHeldOrdersStore, type HeldOrder } from '@/stores/heldOrders';
 import { useSettingsStore } from '@/stores/settings';
-import { failureText } from '@/features/override/routeOrder';
+import { failureText } from '@/api/errors';
 import { heldOrderProducts, normalizeHeldOrders, serverHeldProducts, type ServerHeldOrder } from './heldOrdersWorkflow';
 import './orders.css';
 

@@ -1,5 +1,4 @@
 import { useParams } from 'react-router';
-import { isApiError } from '@/api/errors';
 import { useCartStore } from '@/stores/cart/cartStore';
 
 /**
@@ -11,9 +10,4 @@ export function useRouteOrderId(): string {
   const routeId = useParams().orderId ?? 'current';
   const cartOrderId = useCartStore((s) => s.serverOrderId);
   return routeId === 'current' && cartOrderId !== null ? String(cartOrderId) : routeId;
-}
-
-/** A screen check's own sentence, else the screen's fixed text for a server failure. */
-export function failureText(failure: unknown, fallback: string): string {
-  return failure instanceof Error && !isApiError(failure) && failure.message !== '' ? failure.message : fallback;
 }

@@ -6,7 +6,7 @@ import { unwrapResult } from '@/api/result';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { capitalise } from '@/features/override/text';
 import { ManagerRequired } from '@/features/override/ManagerRequired';
-import { failureText } from '@/features/override/routeOrder';
+import { failureText } from '@/api/errors';
 import { useCapabilities } from '@/features/override/useCapabilities';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { StaffEditor } from './StaffEditor';
