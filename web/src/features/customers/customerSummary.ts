@@ -1,5 +1,6 @@
 import { z } from 'zod';
 import '@/app/startup/zod';
+import { listOf } from '../catalogue/readers';
 
 /** One search result as the lookup reads it. */
 export interface CustomerSummary {
@@ -24,9 +25,7 @@ const customerSchema = z.object({
 
 /** The reply's `customers`, else its `data`; every element must pass or the whole search fails. */
 export function readCustomers(reply: unknown): CustomerSummary[] {
-  const record = reply !== null && typeof reply === 'object' && !Array.isArray(reply) ? (reply as Record<string, unknown>) : {};
-  const list = Array.isArray(record.customers) ? record.customers : Array.isArray(record.data) ? record.data : [];
-  return z.array(customerSchema).parse(list).map((row) => {
+  return z.array(customerSchema).parse(listOf(reply, 'customers', 'data')).map((row) => {
     const customer: CustomerSummary = { id: row.id, name: row.name ?? 'Customer' };
     if (row.phone !== undefined) customer.phone = row.phone;
     if (row.email !== undefined) customer.email = row.email;

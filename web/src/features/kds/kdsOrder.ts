@@ -1,4 +1,5 @@
 import { z } from 'zod';
+import { idText, listOf } from '../catalogue/readers';
 
 export type KdsStatus = 'new' | 'cooking' | 'ready' | 'served';
 
@@ -31,8 +32,6 @@ export const STATUS_VIEW: Readonly<Record<KdsStatus, { next: KdsStatus; button: 
 export const nextStatus = (status: KdsStatus): KdsStatus => STATUS_VIEW[status].next;
 export const isActive = (order: KdsOrder): boolean => order.status === 'new' || order.status === 'cooking';
 
-const idText = z.union([z.string(), z.number()]).transform(String);
-
 const lineSchema = z.object({
   name: z.string().optional(),
   qty: z.number().optional(),
@@ -48,13 +47,6 @@ const orderSchema = z.object({
   createdAt: z.string().optional(),
 });
 
-function ticketList(reply: unknown): unknown[] {
-  if (!reply || typeof reply !== 'object') return [];
-  const record = reply as Record<string, unknown>;
-  if (Array.isArray(record.orders)) return record.orders;
-  return Array.isArray(record.data) ? record.data : [];
-}
-
 const statusOf = (value: unknown): KdsStatus => (KDS_STATUSES as readonly unknown[]).includes(value) ? (value as KdsStatus) : 'new';
 
 /**
@@ -63,7 +55,7 @@ const statusOf = (value: unknown): KdsStatus => (KDS_STATUSES as readonly unknow
  */
 export function parseKdsOrders(reply: unknown, now: Date = new Date()): KdsOrder[] {
   const stamp = now.toISOString();
-  return z.array(orderSchema).parse(ticketList(reply)).map((raw) => ({
+  return z.array(orderSchema).parse(listOf(reply, 'orders', 'data')).map((raw) => ({
     id: raw.id,
     number: raw.number ?? raw.id,
     station: raw.station ?? 'Kitchen',

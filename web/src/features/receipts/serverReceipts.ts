@@ -1,8 +1,9 @@
+import { isRecord } from '@/stores/persist';
 import type { ReceiptItem, ReceiptPayment, ReceiptRecord } from '@/stores/receipts';
+import { listOf } from '../catalogue/readers';
 
 type Raw = Record<string, unknown>;
 
-const isRecord = (value: unknown): value is Raw => typeof value === 'object' && value !== null && !Array.isArray(value);
 const isFiniteNumber = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value);
 const nonBlank = (value: unknown): value is string => typeof value === 'string' && value.trim() !== '';
 
@@ -108,8 +109,5 @@ export function readServerReceipts(list: unknown[]): ReceiptRecord[] | null {
 
 /** The reply's `receipts` list, else its `data` list, else none. */
 export function receiptListOf(reply: unknown): unknown[] {
-  if (!isRecord(reply)) return [];
-  if (Array.isArray(reply.receipts)) return reply.receipts;
-  if (Array.isArray(reply.data)) return reply.data;
-  return [];
+  return listOf(reply, 'receipts', 'data');
 }

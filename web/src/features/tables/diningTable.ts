@@ -1,3 +1,5 @@
+import { isRecord } from '@/stores/persist';
+
 export type TableStatus = 'available' | 'seated' | 'ordered' | 'paying' | 'dirty';
 
 export interface DiningTable {
@@ -22,7 +24,6 @@ const STATUS_WORDS: Readonly<Record<string, TableStatus>> = {
 };
 
 type Raw = Record<string, unknown>;
-const isRecord = (value: unknown): value is Raw => value !== null && typeof value === 'object' && !Array.isArray(value);
 const present = (value: unknown) => value !== null && value !== undefined;
 
 /** A number from a number or a non-blank text; undefined otherwise (empty texts are not 0). */
