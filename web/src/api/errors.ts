@@ -72,6 +72,14 @@ export function failureText(failure: unknown, fallback: string): string {
   return failure instanceof Error && failure.message.trim() !== '' ? failure.message : fallback;
 }
 
+/** The message of any failure that carries one (an error record too), else the fixed text. */
+export function messageOr(failure: unknown, fallback: string): string {
+  if (failure !== null && typeof failure === 'object' && 'message' in failure && typeof failure.message === 'string' && failure.message !== '') {
+    return failure.message;
+  }
+  return fallback;
+}
+
 export function isApiError(value: unknown): value is ApiError {
   if (value === null || typeof value !== 'object' || value instanceof Error) return false;
   const record = value as Record<string, unknown>;

@@ -1,15 +1,9 @@
 import { useEffect, useRef, useState } from 'react';
 import { posApi, unwrapResult } from '@/api';
+import { messageOr } from '@/api/errors';
 import { readCustomers, type CustomerSummary } from './customerSummary';
 
 export const SEARCH_DEBOUNCE_MS = 300;
-
-function messageOf(failure: unknown): string {
-  if (failure !== null && typeof failure === 'object' && 'message' in failure && typeof failure.message === 'string' && failure.message !== '') {
-    return failure.message;
-  }
-  return 'Search failed';
-}
 
 /** Searches 300 ms after the last change of the query; a reply to an older query is ignored. */
 export function useCustomerSearch(query: string) {
@@ -40,7 +34,7 @@ export function useCustomerSearch(query: string) {
           setResults(readCustomers(reply));
         } catch (failure) {
           if (stale()) return;
-          setError(messageOf(failure));
+          setError(messageOr(failure, 'Search failed'));
           setResults([]);
         }
         setLoading(false);

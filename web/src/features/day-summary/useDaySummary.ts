@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useState } from 'react';
 import { posApi, unwrapResult } from '@/api';
+import { messageOr } from '@/api/errors';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { localDaySummary, readDaySummary, type DaySummary, type DrawerFigures } from './daySummary';
 
@@ -8,19 +9,12 @@ function drawerFigures(): DrawerFigures {
   return { openingFloat: drawer.openingFloat, movements: drawer.movements, expectedCash: drawer.expectedCash() };
 }
 
-function messageOf(failure: unknown): string {
-  if (failure !== null && typeof failure === 'object' && 'message' in failure && typeof failure.message === 'string' && failure.message !== '') {
-    return failure.message;
-  }
-  return 'Failed to load day summary';
-}
-
 /** The server's summary of the day, or the local one with the failure's message. */
 export async function loadDaySummary(date?: string): Promise<{ summary: DaySummary; error: string | null }> {
   try {
     return { summary: readDaySummary(await unwrapResult(posApi.getDaySummary(date)), drawerFigures(), date), error: null };
   } catch (failure) {
-    return { summary: localDaySummary(drawerFigures(), date), error: messageOf(failure) };
+    return { summary: localDaySummary(drawerFigures(), date), error: messageOr(failure, 'Failed to load day summary') };
   }
 }
 

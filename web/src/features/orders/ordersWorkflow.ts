@@ -118,11 +118,13 @@ export function normalizeOrderList(reply: unknown): OrderRecord[] {
 
 /** The one order of a reply: `order`, `data.order`, `data.data`, or the reply itself with a usable id. */
 export function normalizeOrder(reply: unknown): OrderRecord | null {
-  if (!isRecord(reply)) return null;
+  return isRecord(reply) ? readOrder(orderEnvelope(reply)) : null;
+}
+
+/** Where a reply keeps its one order: `order`, `data.order`, `data.data`, else the reply itself. */
+export function orderEnvelope(reply: Reply): Reply {
   const data = isRecord(reply.data) ? reply.data : undefined;
-  const candidates = [reply.order, data?.order, data?.data];
-  const found = candidates.find(isRecord);
-  return readOrder(found ?? reply);
+  return [reply.order, data?.order, data?.data].find(isRecord) ?? reply;
 }
 
 /** The number an operator reads: the order number, else the id. */

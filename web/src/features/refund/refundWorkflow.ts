@@ -1,5 +1,6 @@
 // What a refund sends and what it gives back in cash, from the local receipt or the server's order.
 import { isRecord, positiveInteger } from '@/features/orders/readers';
+import { orderEnvelope } from '@/features/orders/ordersWorkflow';
 import type { ReceiptRecord } from '@/stores/receipts';
 import { roundMoney } from '@/stores/money';
 
@@ -47,8 +48,7 @@ export function receiptPaid(receipt: ReceiptRecord): PaidOrder {
  */
 export function serverOrderPaid(reply: unknown): PaidOrder | null {
   if (!isRecord(reply)) return null;
-  const data = isRecord(reply.data) ? reply.data : undefined;
-  const order = [reply.order, data?.order, data?.data].find(isRecord) ?? reply;
+  const order = orderEnvelope(reply);
   const total = amount(order.total);
   if (Array.isArray(order.payments)) {
     const cash = order.payments.filter(isRecord).filter((p) => isCash(p.method)).reduce((sum, p) => sum + amount(p.amount), 0);
