@@ -1,4 +1,5 @@
 // The checks of a discount, in the order the screen reports them, and the request they allow.
+import { readPositiveInt } from '@/stores/ids';
 import { MONEY_EPSILON, roundMoney } from '@/stores/money';
 
 export type DiscountMode = 'percent' | 'flat';
@@ -10,8 +11,7 @@ export const limitText = (limit: number) => `Your discount limit is ${limit}%`;
 
 /** The route's order id read as a number: finite and at least 1, its whole part; else null. */
 export function discountOrderId(routeId: string): number | null {
-  const n = routeId.trim() === '' ? Number.NaN : Number(routeId.trim());
-  return Number.isFinite(n) && n >= 1 ? Math.trunc(n) : null;
+  return readPositiveInt(routeId);
 }
 
 export function discountValue(text: string): number {
