@@ -1,10 +1,9 @@
 import { toast } from 'sonner';
 import { posApi } from '@/api';
 import { failureText } from '@/api/errors';
-import { EmptyState } from '@/components/EmptyState';
 import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
-import { Skeleton } from '@/components/Skeleton';
+import { ListBody } from '@/components/ListBody';
 import { comboToCartProduct } from '@/stores/cart/cartProduct';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useSettingsStore } from '@/stores/settings';
@@ -28,13 +27,7 @@ export default function CombosScreen() {
 
   return (
     <ScreenLayout title="Combos" subtitle="Bundle builder">
-      {loading ? (
-        <Skeleton rows={6} />
-      ) : error !== null ? (
-        <EmptyState title="Failed to load" message={error} />
-      ) : combos.length === 0 ? (
-        <EmptyState title="No combos yet" message="Create combos to bundle items." />
-      ) : (
+      <ListBody loading={loading} error={error} empty={combos.length === 0} rows={6} emptyTitle="No combos yet" emptyMessage="Create combos to bundle items.">
         <div className="catalogue-grid narrow">
           {combos.map((combo) => (
             <section key={combo.id} className="catalogue-card combo-card" aria-label={combo.name}>
@@ -56,7 +49,7 @@ export default function CombosScreen() {
             </section>
           ))}
         </div>
-      )}
+      </ListBody>
     </ScreenLayout>
   );
 }

@@ -1,8 +1,7 @@
 import { posApi } from '@/api';
-import { EmptyState } from '@/components/EmptyState';
 import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
-import { Skeleton } from '@/components/Skeleton';
+import { ListBody } from '@/components/ListBody';
 import { useSettingsStore } from '@/stores/settings';
 import { useCatalogueList } from '../catalogue/useCatalogueList';
 import { parseModifierGroups, priceDeltaText } from './modifierGroup';
@@ -15,13 +14,7 @@ export default function ModifiersScreen() {
 
   return (
     <ScreenLayout title="Modifiers" subtitle="Ingredient modifiers with price deltas">
-      {loading ? (
-        <Skeleton rows={6} />
-      ) : error !== null ? (
-        <EmptyState title="Failed to load" message={error} />
-      ) : groups.length === 0 ? (
-        <EmptyState title="No modifier groups" message="Create groups in your back office to see them here." />
-      ) : (
+      <ListBody loading={loading} error={error} empty={groups.length === 0} rows={6} emptyTitle="No modifier groups" emptyMessage="Create groups in your back office to see them here.">
         <div className="modifier-groups">
           {groups.map((group) => (
             <section key={group.id} className="catalogue-card" aria-label={group.name}>
@@ -42,7 +35,7 @@ export default function ModifiersScreen() {
             </section>
           ))}
         </div>
-      )}
+      </ListBody>
     </ScreenLayout>
   );
 }

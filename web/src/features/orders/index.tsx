@@ -3,10 +3,9 @@ import { useNavigate, useSearchParams } from 'react-router';
 import { toast } from 'sonner';
 import { posApi } from '@/api/posApi';
 import { unwrapResult } from '@/api/result';
-import { EmptyState } from '@/components/EmptyState';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { SearchBar } from '@/components/SearchBar';
-import { Skeleton } from '@/components/Skeleton';
+import { ListBody } from '@/components/ListBody';
 import { ManagerRequired } from '@/features/override/ManagerRequired';
 import { useCapabilities } from '@/features/override/useCapabilities';
 import { useSettingsStore } from '@/stores/settings';
@@ -75,20 +74,17 @@ function OrderList({ reopenMode }: { reopenMode: boolean }) {
     return canVoid && isOpenStatus(order.status) ? { label: 'Void', busy: voiding.has(order.id), run: () => void voidOrder(order) } : undefined;
   };
 
-  let body;
-  if (list.loading) body = <Skeleton rows={8} style={{ padding: '0.5rem 0' }} />;
-  else if (list.error) body = <EmptyState title="Failed to load" message={list.error} />;
-  else if (list.orders.length === 0) body = <EmptyState title="No orders" />;
-  else {
-    body = (
+  const body = (
+    <ListBody loading={list.loading} error={list.error} empty={list.orders.length === 0} rows={8}
+      skeletonStyle={{ padding: '0.5rem 0' }} emptyTitle="No orders">
       <ul className="order-list">
         {list.orders.map((order) => (
           <OrderRow key={order.id} order={order} currency={currency} action={actionFor(order)}
             onOpen={reopenMode ? undefined : () => void navigate(`/payment/${encodeURIComponent(order.id)}`)} />
         ))}
       </ul>
-    );
-  }
+    </ListBody>
+  );
 
   return (
     <div className="orders-page">

@@ -1,13 +1,12 @@
 import { useState } from 'react';
 import { toast } from 'sonner';
 import { posApi, unwrapResult } from '@/api';
-import { EmptyState } from '@/components/EmptyState';
 import { formatMoney } from '@/components/format';
 import { SearchBar } from '@/components/SearchBar';
-import { Skeleton } from '@/components/Skeleton';
 import type { MenuItem } from '@/components/catalogue/menuItem';
 import { useMenuItems } from '@/components/catalogue/useMenuItems';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
+import { ListBody } from '@/components/ListBody';
 import { useSettingsStore } from '@/stores/settings';
 import { initialRow, quickEditUpdate, withNewRows, type RowValues } from './quickEdit';
 import '../catalogue/catalogue.css';
@@ -55,13 +54,7 @@ export default function ProductQuickEditScreen() {
       <div className="catalogue-toolbar">
         <SearchBar value={search} onChange={setSearch} placeholder="Search products..." />
       </div>
-      {loading ? (
-        <Skeleton rows={8} />
-      ) : error !== null ? (
-        <EmptyState title="Failed to load" message={error} />
-      ) : shown.length === 0 ? (
-        <EmptyState title="No products" />
-      ) : (
+      <ListBody loading={loading} error={error} empty={shown.length === 0} rows={8} emptyTitle="No products">
         <div className="quick-edit-scroll">
           <table className="quick-edit">
             <thead>
@@ -120,7 +113,7 @@ export default function ProductQuickEditScreen() {
             </tbody>
           </table>
         </div>
-      )}
+      </ListBody>
     </ScreenLayout>
   );
 }
