@@ -160,11 +160,21 @@ describe('the request log', () => {
     await api.post('/pos/users', { name: 'Bo', pin: '2468' });
 
     const lines = await log();
-    const text = JSON.stringify(lines);
+    // Only the bodies: ids and times are made from the clock and may hold any digits.
+    const text = JSON.stringify(lines.map((line) => [line.params, line.requestBody, line.responseBody]));
     for (const secret of ['4321', '9999', '1111', '"pw"', 'a.b.c', '2468', '"t"']) expect(text).not.toContain(secret);
     expect(lines[0]).toMatchObject({ requestBody: { location_id: 1, user_id: 3, pin: REDACTED }, responseBody: { id: 3, token: REDACTED, name: 'Ann' } });
     expect(lines[1]?.requestBody).toEqual({ id: 3, pin: REDACTED, nested: { managerPin: REDACTED, password: REDACTED, access_token: REDACTED } });
     expect((await queue())[0]?.requestBody).toEqual({ name: 'Bo', pin: '2468' });
+  });
+
+  it('keeps the order of lines written in the same millisecond', async () => {
+    setOnline(true);
+    vi.spyOn(Date, 'now').mockReturnValue(1_700_000_000_000);
+    const api = localFirstClient(fakeHttp(() => ok({})).http);
+    const urls = ['/pos/a', '/pos/b', '/pos/c', '/pos/d', '/pos/e', '/pos/f'];
+    for (const url of urls) await api.get(url);
+    expect((await log()).map((line) => line.url)).toEqual(urls);
   });
 
   it('writes JSON copies: undefined members disappear and dates become texts', async () => {

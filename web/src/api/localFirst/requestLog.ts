@@ -54,7 +54,15 @@ export interface LogLine {
   error?: string;
 }
 
-export function logEntry(line: LogLine, now = Date.now()): ApiRequestLogEntry {
+let lastStamp = 0;
+
+/** The time in ms, above every stamp given before: lines logged in one millisecond keep their order. */
+function nextStamp(): number {
+  lastStamp = Math.max(Date.now(), lastStamp + 1);
+  return lastStamp;
+}
+
+export function logEntry(line: LogLine, now = nextStamp()): ApiRequestLogEntry {
   return {
     id: rowId('req_', now),
     method: line.method,
