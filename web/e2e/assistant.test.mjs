@@ -84,7 +84,9 @@ describe('the assistant panel', () => {
     await openPanel(page);
     await page.screenshot({ path: '/tmp/assistant-welcome-800.png' });
 
-    await suite.backoffice.control('POST', '/_control/assistant/pace', { delayMs: 150 });
+    // Slow enough that the reply is still being sent when the click lands on a loaded machine;
+    // the stop cuts the wait short.
+    await suite.backoffice.control('POST', '/_control/assistant/pace', { delayMs: 1000 });
     await ask(page, 'what can you do');
     await panel(page).getByText('You are on').waitFor();
     await panel(page).getByRole('button', { name: 'Stop generating' }).click();

@@ -93,12 +93,17 @@ describe('back-room screens against the stand-in back office', () => {
     await page.getByRole('heading', { name: 'Customer Lookup' }).waitFor();
     await page.getByText('Start typing to search').waitFor();
     await suite.backoffice.clearJournal();
-    await page.getByPlaceholder('Search by name, phone, or email...').pressSequentially('ali', { delay: 40 });
+    await page.getByPlaceholder('Search by name, phone, or email...').pressSequentially('ali');
+    // A loaded machine may leave more than the debounce between two keys (the debounce itself is
+    // tested with a fake clock): earlier searches may go out, each for what was typed so far.
+    const searches = await until(async () => {
+      const sent = (await suite.backoffice.journal()).filter((e) => e.path === '/pos/customers').map((e) => e.query);
+      return sent.at(-1)?.q === 'ali' && sent;
+    }, "the search for 'ali'");
+    for (const query of searches) assert.ok(['a', 'al', 'ali'].includes(query.q) && Object.keys(query).length === 1, JSON.stringify(query));
     await page.getByText('Alice Moreau').waitFor();
     await page.getByText('+44 7700 900101 · alice.moreau@example.com').waitFor();
     await page.getByText('120 loyalty points').waitFor();
-    const searches = (await suite.backoffice.journal()).filter((e) => e.path === '/pos/customers');
-    assert.deepEqual(searches.map((e) => e.query), [{ q: 'ali' }]);
     await shoot(page, 'customers');
     await page.getByRole('button', { name: 'Attach Alice Moreau' }).click();
     await page.getByText('Attached Alice Moreau to order').waitFor();
