@@ -1,35 +1,75 @@
 // End-to-end harness: the stand-in back office serving the built web half on loopback, and
-// Debian's Chromium driven headless with a fresh profile. Every page is watched: a content
-// security policy violation, an uncaught error or a console error fails the test unless the
-// test names it as expected.
+// Debian's Chromium driven headless, one per test file, with a fresh context (cookies, storage,
+// IndexedDB) per browser handed out. Every page is watched: a content security policy violation,
+// an uncaught error or a console error fails the test unless the test names it as expected.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
-import { after, before, beforeEach } from 'node:test';
+import { after, afterEach, before, beforeEach } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const root = resolve(import.meta.dirname, '../..');
 export const WEB_DIST = join(root, 'web/dist');
 const BACKOFFICE = join(root, 'tools/backoffice/bin/backoffice');
+// `make test-web-e2e` bundles the stand-in once per run (tools/backoffice/bin/bundle.mjs); a file
+// run on its own starts the TypeScript sources.
+const BACKOFFICE_BUNDLE = process.env.ZORVU_BACKOFFICE_BUNDLE;
+// Generous: seven files start theirs at once on a machine that may be loaded far past its cores.
+const BACKOFFICE_START_MS = 60_000;
+const BACKOFFICE_STOP_MS = 10_000;
+// A test (with its own set-up) still running after this is stuck: the file ends, naming it.
+const TEST_WATCHDOG_MS = 300_000;
 
 export const OWNER = { email: 'owner@harbourlane.test', password: 'harbour-lane', userId: '100' };
 
+// Every stand-in still running is killed when the process ends, however it ends.
+const children = new Set();
+process.on('exit', () => {
+  for (const child of children) child.kill('SIGKILL');
+});
+
+if (process.env.NODE_TEST_CONTEXT) {
+  let watchdog;
+  beforeEach((t) => {
+    watchdog = setTimeout(() => {
+      process.stderr.write(`e2e: "${t.name}" is still running after ${TEST_WATCHDOG_MS / 1000} s; stopping this file\n`);
+      process.exit(1);
+    }, TEST_WATCHDOG_MS);
+  });
+  afterEach(() => clearTimeout(watchdog));
+  after(closeChromium);
+}
+
 /** Starts the stand-in on a free loopback port; resolves with its origin and a stop action. */
 export async function startBackoffice(webDist = WEB_DIST) {
-  const child = spawn(BACKOFFICE, ['--port', '0', '--web-dist', webDist], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const [command, ...args] = BACKOFFICE_BUNDLE ? [process.execPath, BACKOFFICE_BUNDLE] : [BACKOFFICE];
+  const child = spawn(command, [...args, '--port', '0', '--web-dist', webDist], { stdio: ['ignore', 'pipe', 'inherit'] });
+  children.add(child);
+  const exited = new Promise((done) => {
+    child.once('exit', done);
+    child.once('error', done);
+  }).then(() => children.delete(child));
   const lines = createInterface({ input: child.stdout });
-  const origin = await new Promise((done, fail) => {
-    const timer = setTimeout(() => fail(new Error('backoffice did not start')), 15_000);
-    child.once('exit', (code) => fail(new Error(`backoffice exited with ${code}`)));
-    lines.once('line', (line) => {
-      clearTimeout(timer);
-      const match = /listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(line);
-      if (match) done(match[1]);
-      else fail(new Error(`unexpected backoffice output: ${line}`));
+  let origin;
+  try {
+    origin = await new Promise((done, fail) => {
+      const timer = setTimeout(() => fail(new Error(`backoffice did not start within ${BACKOFFICE_START_MS / 1000} s`)), BACKOFFICE_START_MS);
+      child.once('error', (error) => fail(new Error(`backoffice did not start: ${error.message}`)));
+      child.once('exit', (code, signal) => fail(new Error(`backoffice exited with ${code ?? signal} before it listened`)));
+      lines.once('line', (line) => {
+        clearTimeout(timer);
+        const match = /listening on (http:\/\/127\.0\.0\.1:\d+)/.exec(line);
+        if (match) done(match[1]);
+        else fail(new Error(`unexpected backoffice output: ${line}`));
+      });
     });
-  });
+  } catch (error) {
+    child.kill('SIGKILL');
+    await exited;
+    throw error;
+  }
+  // Lines after the first are nobody's business, but the pipe must not fill up.
+  lines.on('line', () => {});
   const control = async (method, path, body) => {
     const reply = await fetch(origin + path, {
       method,
@@ -48,31 +88,67 @@ export async function startBackoffice(webDist = WEB_DIST) {
     sockets: () => control('GET', '/_control/sockets'),
     dropSockets: () => control('POST', '/_control/drop-sockets', {}),
     token: async (email = OWNER.email) => (await control('GET', `/_control/token?email=${encodeURIComponent(email)}`)).token,
-    stop: () =>
-      new Promise((done) => {
-        if (child.exitCode !== null) return done();
-        child.once('exit', () => done());
+    /** Stops it with SIGTERM, and kills it when it has not ended in time. */
+    stop: async () => {
+      if (child.exitCode === null && child.signalCode === null) {
         child.kill('SIGTERM');
-      }),
+        const timer = setTimeout(() => child.kill('SIGKILL'), BACKOFFICE_STOP_MS);
+        await exited;
+        clearTimeout(timer);
+      }
+    },
   };
 }
 
-/** Chromium with a fresh profile, watching every page it opens. */
+// The file's one Chromium, started with the first browser asked for. Closed once no browser has
+// been in use for a while, so that a script outside the test runner ends too.
+let chromiumProcess;
+let browsersInUse = 0;
+let idleTimer;
+const CHROMIUM_IDLE_MS = 5_000;
+
+function sharedChromium() {
+  clearTimeout(idleTimer);
+  chromiumProcess ??= chromium
+    .launch({
+      executablePath: '/usr/bin/chromium',
+      headless: true,
+      args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
+    })
+    .catch((error) => {
+      chromiumProcess = undefined;
+      throw error;
+    });
+  return chromiumProcess;
+}
+
+function releaseChromium() {
+  browsersInUse -= 1;
+  if (browsersInUse > 0) return;
+  clearTimeout(idleTimer);
+  idleTimer = setTimeout(closeChromium, CHROMIUM_IDLE_MS);
+}
+
+async function closeChromium() {
+  clearTimeout(idleTimer);
+  const closing = chromiumProcess;
+  chromiumProcess = undefined;
+  await closing?.then((browser) => browser.close()).catch(() => {});
+}
+
+/**
+ * A fresh browser context (its own cookies, storage and IndexedDB, like a fresh profile) on the
+ * file's Chromium, with one page open, watching every page it opens.
+ */
 export async function launchBrowser() {
-  const profile = mkdtempSync(join(tmpdir(), 'zorvu-e2e-profile-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    viewport: { width: 1280, height: 800 },
-    args: [
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--no-first-run',
-    ],
-  });
+  browsersInUse += 1;
+  let context;
+  try {
+    context = await (await sharedChromium()).newContext({ viewport: { width: 1280, height: 800 } });
+  } catch (error) {
+    releaseChromium();
+    throw error;
+  }
   const problems = [];
   await context.exposeBinding('__e2eReportViolation', (_source, text) => problems.push(`policy violation: ${text}`));
   await context.addInitScript(() => {
@@ -86,9 +162,9 @@ export async function launchBrowser() {
     });
     page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   };
-  context.pages().forEach(watch);
   context.on('page', watch);
-  const page = context.pages()[0] ?? (await context.newPage());
+  const page = await context.newPage();
+  let closed = false;
   return {
     context,
     page,
@@ -101,8 +177,13 @@ export async function launchBrowser() {
       return left;
     },
     close: async () => {
-      await context.close();
-      rmSync(profile, { recursive: true, force: true });
+      if (closed) return;
+      closed = true;
+      try {
+        await context.close();
+      } finally {
+        releaseChromium();
+      }
     },
   };
 }
@@ -160,11 +241,17 @@ export function browserSuite({ setup } = {}) {
     suite.browser = await launchBrowser();
     await setup?.(suite);
   });
-  after(async () => {
-    await suite.browser?.close();
-    await suite.backoffice?.stop();
-  });
+  after(() => closeAll(suite));
   return suite;
+}
+
+/** Closes the suite's browser and stops its stand-in, even when closing the browser fails. */
+async function closeAll(suite) {
+  try {
+    await suite.browser?.close();
+  } finally {
+    await suite.backoffice?.stop();
+  }
 }
 
 /**
@@ -191,10 +278,7 @@ export function signedInSuite({ operator = true, setup } = {}) {
   before(async () => {
     suite.backoffice = await startBackoffice();
   });
-  after(async () => {
-    await suite.browser?.close();
-    await suite.backoffice?.stop();
-  });
+  after(() => closeAll(suite));
   beforeEach(async () => {
     await suite.browser?.close();
     await suite.backoffice.control('POST', '/_control/reset', {});
