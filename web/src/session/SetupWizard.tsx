@@ -8,7 +8,8 @@ import {
   buildLocations, buildTerminals, createdLocationId, createdTerminalId, isQueuedAnswer, mergeLocations,
   type LocationEntry, type TerminalEntry,
 } from './directory';
-import { failureText } from '@/api/errors';
+import { failureText, isApiError } from '@/api/errors';
+import { isNetworkLike } from '@/api/localFirst/rules';
 import { Spinner } from './Spinner';
 import './signin.css';
 
@@ -16,6 +17,9 @@ type Step = 'location' | 'create' | 'terminal';
 
 export const LOCATION_NEEDS_CONNECTION = 'Creating a location needs a connection to the server. Check your connection and try again.';
 export const TERMINAL_NEEDS_CONNECTION = 'Registering a terminal needs a connection to the server. Check your connection and try again.';
+
+/** No answer at all: the create is sent straight to the server and never queued, so it is simply not made. */
+const isNetworkFailure = (failure: unknown) => isApiError(failure) && isNetworkLike(failure);
 
 export interface SetupWizardProps {
   onComplete: (locationId: number, terminalId: number) => void;
@@ -108,7 +112,7 @@ export function SetupWizard({ onComplete }: SetupWizardProps) {
       setForm({ name: '', address: '', phone: '' });
       selectLocation(created);
     } catch (failure) {
-      toast.error(failureText(failure, 'Failed to create location'));
+      toast.error(isNetworkFailure(failure) ? LOCATION_NEEDS_CONNECTION : failureText(failure, 'Failed to create location'));
     } finally {
       if (mounted.current) setCreating(false);
     }
@@ -125,7 +129,7 @@ export function SetupWizard({ onComplete }: SetupWizardProps) {
       if (terminalId === null) throw new Error('Terminal registration did not return a valid terminal ID.');
       if (mounted.current) onComplete(selected.locationId, terminalId);
     } catch (failure) {
-      toast.error(failureText(failure, 'Failed to register terminal'));
+      toast.error(isNetworkFailure(failure) ? TERMINAL_NEEDS_CONNECTION : failureText(failure, 'Failed to register terminal'));
     } finally {
       if (mounted.current) setRegistering(false);
     }

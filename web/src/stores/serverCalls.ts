@@ -14,9 +14,9 @@ type Body = Record<string, unknown>;
 export const serverCalls = {
   getMyLocations: () => unwrapResult(posApi.getMyLocations()),
   getBranches: () => unwrapResult(posApi.getBranches()),
-  createBranch: (location: Body) => unwrapResult(posApi.createBranch(location)),
+  createBranch: (location: Body) => directCalls().createBranch(location),
   getTerminals: () => unwrapResult(posApi.getTerminals()),
-  createTerminal: (terminal: Body) => unwrapResult(posApi.createTerminal(terminal)),
+  createTerminal: (terminal: Body) => directCalls().createTerminal(terminal),
   getLocationRoster: (locationId: Id) => unwrapResult(posApi.getLocationRoster(locationId)),
   verifyPIN: (locationId: Id, userId: Id, pin: string) => unwrapResult(posApi.verifyPIN(locationId, userId, pin)),
   setPIN: (input: { userId: Id; locationId: Id; name: string; pin: string }) => unwrapResult(posApi.setPIN(input)),
@@ -34,17 +34,21 @@ export const serverCalls = {
 export type ServerCalls = typeof serverCalls;
 
 /**
- * The offline order queue's calls, sent straight to the server. Through the local-first layer a
- * create that meets a dropped connection is queued there and answered with a made-up local id,
- * and the queue would then post the payment to that id (refused, or paid to nothing) while the
- * layer creates the order again later, unpaid. Here a dropped connection is a plain failure, so
- * the entry stays pending and is tried again whole.
+ * Calls sent straight to the server, never queued by the local-first layer: a dropped connection
+ * is a plain failure.
+ * - The offline order queue's create and payment: through the layer a create that meets a
+ *   dropped connection would be queued there and answered with a made-up local id, and the
+ *   sale would then live in both queues. Here the entry stays pending and is tried again whole.
+ * - The set-up wizard's location and terminal creates: a queued create would come back as a
+ *   second "Register 1" when its row replays after the operator tried again online.
  */
-export function directOrderCalls(client: ResultClient = apiClient) {
+export function directCalls(client: ResultClient = apiClient) {
   const direct = createPosApi(client);
   return {
     createOrder: (payload: OrderCreatePayload) => unwrapResult(direct.createOrder(payload)),
     chargeOrder: (orderId: number, payment: { payment_method: string; amount_paid: number }) =>
       unwrapResult(direct.chargeOrder(orderId, payment)),
+    createBranch: (location: Body) => unwrapResult(direct.createBranch(location)),
+    createTerminal: (terminal: Body) => unwrapResult(direct.createTerminal(terminal)),
   };
 }

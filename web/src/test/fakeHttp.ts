@@ -41,7 +41,7 @@ export function setOnline(online: boolean) {
 }
 
 export async function clearLocalDb() {
-  await Promise.all([localDb.apiSnapshots.clear(), localDb.apiMutations.clear(), localDb.apiRequestLog.clear()]);
+  await Promise.all([localDb.apiSnapshots.clear(), localDb.apiMutations.clear(), localDb.apiRequestLog.clear(), localDb.apiIdLinks.clear()]);
 }
 
 /** Lets fire-and-forget work (a replay pass after an online write) finish. */

@@ -1,12 +1,13 @@
 import { bestEffort } from './bestEffort';
 import { queueWrite } from './mutationQueue';
 import { patchCachedLists } from './patchCachedLists';
-import { replayMutations } from './replay';
+import { resolveLocalIds } from './localIds';
 import { copyParams, jsonCopy, requestKey } from './requestKey';
 import { logRequest } from './requestLog';
-import { isNetworkLike, isOnline, isQueueable, NEEDS_CONNECTION, networkError, OFFLINE_NO_COPY } from './rules';
+import { createRefused, isNetworkLike, isOnline, isQueueable, NEEDS_CONNECTION, networkError, OFFLINE_NO_COPY } from './rules';
 import { answerFromSnapshot, writeSnapshot } from './snapshots';
 import { fail, send, sendWrite } from './transport';
+import { startReplay } from './triggers';
 import type { ApiResult, RequestConfig, ResultClient, WriteMethod } from './types';
 
 /** Reads remembered per request key and writes queued when the server cannot be reached. */
@@ -35,22 +36,27 @@ export function localFirstClient(http: ResultClient): ResultClient {
     return result;
   }
 
-  async function write<T>(method: WriteMethod, url: string, body: unknown, config?: RequestConfig): Promise<ApiResult<T>> {
+  async function write<T>(method: WriteMethod, givenUrl: string, body: unknown, config?: RequestConfig): Promise<ApiResult<T>> {
     const params = copyParams(config?.params);
-    const requestBody = method === 'delete' ? undefined : jsonCopy(body);
-    const queueable = isQueueable(url);
+    const queueable = isQueueable(givenUrl);
+    const asGiven = { method, url: givenUrl, requestBody: method === 'delete' ? undefined : jsonCopy(body) };
+    // A write never goes out with a local id: a reconciled one becomes the server's id, and one
+    // whose create is still queued waits behind it, or fails with it when it was refused.
+    const { write: addressed, waitsFor } = queueable ? await resolveLocalIds(asGiven) : { write: asGiven, waitsFor: undefined };
+    const { url, requestBody } = addressed;
+    if (waitsFor?.status === 'failed') return fail(createRefused(waitsFor.lastError));
 
-    if (!isOnline()) {
+    if (!isOnline() || waitsFor) {
       if (!queueable) return fail(networkError(NEEDS_CONNECTION));
       return { ok: true, data: (await queueWrite({ method, url, params, requestBody })) as T };
     }
 
-    const result = await sendWrite<T>(http, method, url, body, config);
+    const result = await sendWrite<T>(http, method, url, addressed === asGiven ? body : requestBody, config);
     if (result.ok) {
       // Accepted by the server: nothing below may turn this into a failure or a queued copy.
       await bestEffort('patching the lists', () => patchCachedLists(method, url, requestBody, result.data));
       await bestEffort('the request log', () => logRequest({ method, url, params, requestBody, responseBody: result.data, status: 'ok' }));
-      void replayMutations(http);
+      startReplay(http);
       return result;
     }
     if (queueable && isNetworkLike(result.error)) {

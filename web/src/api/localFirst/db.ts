@@ -1,5 +1,5 @@
 import Dexie, { type DexieOptions, type EntityTable } from 'dexie';
-import type { ApiMutation, ApiRequestLogEntry, ApiSnapshot } from './types';
+import type { ApiIdLink, ApiMutation, ApiRequestLogEntry, ApiSnapshot } from './types';
 
 export const LOCAL_DB_NAME = 'zorvu-pos';
 
@@ -7,6 +7,7 @@ export class LocalDatabase extends Dexie {
   apiSnapshots!: EntityTable<ApiSnapshot, 'key'>;
   apiMutations!: EntityTable<ApiMutation, 'id'>;
   apiRequestLog!: EntityTable<ApiRequestLogEntry, 'id'>;
+  apiIdLinks!: EntityTable<ApiIdLink, 'key'>;
 
   constructor(name = LOCAL_DB_NAME, options?: DexieOptions) {
     super(name, options);
@@ -15,6 +16,8 @@ export class LocalDatabase extends Dexie {
       apiMutations: 'id, status, createdAt, url',
       apiRequestLog: 'id, method, url, status, createdAt',
     });
+    // The local -> server id links of reconciled creates.
+    this.version(3).stores({ apiIdLinks: 'key, createdAt' });
   }
 }
 

@@ -1,4 +1,4 @@
-import { localDb } from './db';
+import { type LocalDatabase, localDb } from './db';
 import { identityOf, isSameEntry } from './identity';
 import { copyParams, isRecord, requestKey } from './requestKey';
 import type { ApiSnapshot, JsonRecord } from './types';
@@ -59,15 +59,24 @@ function patchBody(body: unknown, members: readonly string[], change: ListChange
 
 type Step = (view: SnapshotView) => void;
 
+/** The snapshot as kept for the account (no member when none is known). */
+export function withAccount(row: ApiSnapshot, account: string | undefined): ApiSnapshot {
+  return account === undefined ? row : { ...row, account };
+}
+
 /** The remembered reads of some urls, loaded once, changed in memory, written back together. */
 class SnapshotView {
   readonly rows = new Map<string, ApiSnapshot>();
   readonly touched = new Set<string>();
 
-  constructor(readonly now: number) {}
+  constructor(
+    readonly now: number,
+    readonly account: string | undefined,
+  ) {}
 
+  /** The reads of the url remembered for this account; another account's are left alone. */
   ofUrl(url: string): ApiSnapshot[] {
-    return [...this.rows.values()].filter((row) => row.url === url && row.method === 'get');
+    return [...this.rows.values()].filter((row) => row.url === url && row.method === 'get' && row.account === this.account);
   }
 
   put(row: ApiSnapshot): void {
@@ -85,6 +94,9 @@ export class SnapshotBatch {
   private readonly urls = new Set<string>();
   private steps: Step[] = [];
 
+  /** The account whose remembered reads change: the one the write was made under. */
+  constructor(private readonly account: string | undefined) {}
+
   get size(): number {
     return this.steps.length;
   }
@@ -96,7 +108,7 @@ export class SnapshotBatch {
     this.steps.push((view) => {
       const rows = view.ofUrl(root);
       if (rows.length === 0) {
-        view.put({ key: requestKey(root), method: 'get', url: root, responseBody: { [members[0] ?? 'data']: change([]) }, updatedAt: view.now });
+        view.put(withAccount({ key: requestKey(root), method: 'get', url: root, responseBody: { [members[0] ?? 'data']: change([]) }, updatedAt: view.now }, view.account));
         return;
       }
       for (const row of rows) view.put({ ...row, responseBody: patchBody(row.responseBody, members, change), updatedAt: view.now });
@@ -118,21 +130,22 @@ export class SnapshotBatch {
     const copy = copyParams(params);
     this.urls.add(url);
     this.steps.push((view) =>
-      view.put({ key: requestKey(url, copy), method: 'get', url, ...(copy ? { params: copy } : {}), responseBody, updatedAt: view.now }),
+      view.put(withAccount({ key: requestKey(url, copy), method: 'get', url, ...(copy ? { params: copy } : {}), responseBody, updatedAt: view.now }, view.account)),
     );
   }
 
-  async flush(now = Date.now()): Promise<void> {
+  /** Writes the changes, inside the caller's transaction when there is one on the same database. */
+  async flush(db: LocalDatabase = localDb, now = Date.now()): Promise<void> {
     if (this.steps.length === 0) return;
     const steps = this.steps;
     const urls = [...this.urls];
     this.steps = [];
     this.urls.clear();
-    await localDb.transaction('rw', localDb.apiSnapshots, async () => {
-      const view = new SnapshotView(now);
-      for (const row of await localDb.apiSnapshots.where('url').anyOf(urls).toArray()) view.rows.set(row.key, row);
+    await db.transaction('rw', db.apiSnapshots, async () => {
+      const view = new SnapshotView(now, this.account);
+      for (const row of await db.apiSnapshots.where('url').anyOf(urls).toArray()) view.rows.set(row.key, row);
       for (const step of steps) step(view);
-      await localDb.apiSnapshots.bulkPut([...view.touched].map((key) => view.rows.get(key) as ApiSnapshot));
+      await db.apiSnapshots.bulkPut([...view.touched].map((key) => view.rows.get(key) as ApiSnapshot));
     });
   }
 }

@@ -1,6 +1,8 @@
+import { currentAccount } from './account';
 import { bestEffort } from './bestEffort';
 import { durableDb } from './db';
 import { identityOf, newLocalId, rowId } from './identity';
+import { createRootOf, linkKey } from './localIds';
 import { optimisticAnswer } from './optimistic';
 import { patchCachedLists } from './patchCachedLists';
 import { logRequest } from './requestLog';
@@ -24,11 +26,15 @@ export interface QueuedWrite {
  * writes re-addressed to the same server record.
  */
 async function insertInOrder(write: QueuedWrite): Promise<ApiMutation> {
-  return durableDb.transaction('rw', durableDb.apiMutations, async () => {
+  const account = currentAccount();
+  return durableDb.transaction('rw', durableDb.apiMutations, durableDb.apiIdLinks, async () => {
     const last = await durableDb.apiMutations.orderBy('createdAt').last();
     const createdAt = Math.max(Date.now(), (last?.createdAt ?? 0) + 1);
     const lastLocalId = Number(identityOf(last?.optimisticResponse));
-    const localId = Math.max(newLocalId(createdAt), Number.isSafeInteger(lastLocalId) ? lastLocalId + 1 : 0);
+    let localId = Math.max(newLocalId(createdAt), Number.isSafeInteger(lastLocalId) ? lastLocalId + 1 : 0);
+    // Nor may it be a local id an earlier create was reconciled from: its writes would go to that record.
+    const root = createRootOf(write);
+    while (root && (await durableDb.apiIdLinks.get(linkKey(root, localId)))) localId += 1;
     const row: ApiMutation = {
       id: rowId('api_', createdAt),
       method: write.method,
@@ -41,6 +47,7 @@ async function insertInOrder(write: QueuedWrite): Promise<ApiMutation> {
       ...(write.lastError !== undefined ? { lastError: write.lastError } : {}),
       createdAt,
       updatedAt: createdAt,
+      ...(account !== undefined ? { account } : {}),
     };
     await durableDb.apiMutations.add(row);
     return row;

@@ -1,8 +1,8 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { clearLocalDb, fakeHttp, ok, refused, setOnline, settle, unreachable, type SentCall } from '@/test/fakeHttp';
 import { localFirstClient } from './client';
-import { localDb } from './db';
-import { replayMutations } from './replay';
+import { durableDb, localDb } from './db';
+import { IDEMPOTENCY_HEADER, INTERRUPTED, markInterrupted, replayMutations } from './replay';
 import { requestKey } from './requestKey';
 import type { ApiResult, JsonRecord } from './types';
 
@@ -115,9 +115,9 @@ describe('replaying a sale made offline', () => {
 
 describe('failures during a pass', () => {
   it.each([
-    [403, 'FORBIDDEN'],
-    [401, 'UNAUTHORIZED'],
-  ] as const)('a %s on the second row ends the pass and leaves the third untouched', async (status, code) => {
+    [403, 'FORBIDDEN', 'failed'],
+    [401, 'UNAUTHORIZED', 'pending'],
+  ] as const)('a %s on the second row ends the pass and leaves the third untouched', async (status, code, after) => {
     await queueOffline(async (api) => {
       await api.post('/pos/cash/drop', { amount: 1 });
       await api.post('/pos/cash/drop', { amount: 2 });
@@ -129,56 +129,72 @@ describe('failures during a pass', () => {
     expect(calls).toHaveLength(2);
     const rows = await localDb.apiMutations.orderBy('createdAt').toArray();
     expect(rows.map((row) => [row.status, row.retries, row.lastError])).toEqual([
-      ['failed', 1, 'Not allowed'],
+      [after, 1, 'Not allowed'],
       ['pending', 0, undefined],
     ]);
   });
 
-  it('marks other failures and goes on; failed rows are tried again in later passes', async () => {
+  it('keeps rows that met no answer, a 5xx or a 429 pending for later passes; a 4xx refusal is final', async () => {
     await queueOffline(async (api) => {
-      await api.post('/pos/cash/drop', { amount: 1 });
-      await api.post('/pos/cash/drop', { amount: 2 });
+      for (let amount = 1; amount <= 4; amount += 1) await api.post('/pos/cash/drop', { amount });
     });
     setOnline(true);
+    const answers: Record<number, ApiResult<unknown>> = {
+      1: refused(422, 'VALIDATION', 'Amount too large'),
+      2: unreachable(),
+      3: refused(503, 'SERVER_ERROR', 'Restarting'),
+      4: refused(429, 'RATE_LIMITED', 'Slow down'),
+    };
     let down = true;
-    const { http, calls } = fakeHttp((call) => ((call.body as JsonRecord).amount === 1 && down ? refused(422, 'VALIDATION', 'Bad') : unreachable()));
+    const { http, calls } = fakeHttp((call) => (down ? (answers[(call.body as JsonRecord).amount as number] as ApiResult<unknown>) : ok({})));
     await replayMutations(http);
-    expect((await localDb.apiMutations.orderBy('createdAt').toArray()).map((row) => [row.status, row.retries])).toEqual([
-      ['failed', 1],
-      ['failed', 1],
+    expect((await localDb.apiMutations.orderBy('createdAt').toArray()).map((row) => [row.status, row.lastError])).toEqual([
+      ['failed', 'Amount too large'],
+      ['pending', 'Unable to reach the server. Check your connection.'],
+      ['pending', 'Restarting'],
+      ['pending', 'Slow down'],
     ]);
     down = false;
     await replayMutations(http);
-    expect(calls).toHaveLength(4);
-    expect((await localDb.apiMutations.orderBy('createdAt').toArray()).map((row) => row.retries)).toEqual([2, 2]);
+    expect(calls.slice(4).map((call) => (call.body as JsonRecord).amount)).toEqual([2, 3, 4]);
+    expect((await localDb.apiMutations.toArray()).map((row) => [row.status, row.retries])).toEqual([['failed', 1]]);
   });
 
   it('does not send a row again when a local step after its success failed', async () => {
-    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
-    await queueOffline((api) => api.post('/pos/orders', { items: [] }));
-    setOnline(true);
-    const { http, calls } = server();
-    const put = vi.spyOn(localDb.apiSnapshots, 'bulkPut').mockRejectedValue(new Error('disk full'));
-    vi.spyOn(localDb.apiRequestLog, 'bulkPut').mockRejectedValue(new Error('disk full'));
-    await replayMutations(http);
-    put.mockRestore();
-    expect(warn).toHaveBeenCalledTimes(2);
-    expect(await localDb.apiMutations.count()).toBe(0);
-    await replayMutations(http);
-    expect(calls).toHaveLength(1);
-  });
-
-  it('leaves an accepted row "syncing", never resent, when the queue itself cannot be updated', async () => {
     vi.spyOn(console, 'warn').mockImplementation(() => {});
     await queueOffline((api) => api.post('/pos/orders', { items: [] }));
     setOnline(true);
     const { http, calls } = server();
-    const drop = vi.spyOn(localDb.apiMutations, 'delete').mockRejectedValue(new Error('disk full'));
+    const lists = [vi.spyOn(durableDb.apiSnapshots, 'bulkPut'), vi.spyOn(localDb.apiSnapshots, 'bulkPut')].map((spy) => spy.mockRejectedValue(new Error('disk full')));
+    vi.spyOn(localDb.apiRequestLog, 'put').mockRejectedValue(new Error('disk full'));
+    await replayMutations(http);
+    for (const spy of lists) spy.mockRestore();
+    expect(await localDb.apiMutations.count()).toBe(0);
+    expect((await localDb.apiIdLinks.toArray()).map((link) => link.serverId)).toEqual([901]);
+    await replayMutations(http);
+    expect(calls).toHaveLength(1);
+  });
+
+  it('a row whose sending was cut off stays "syncing" in that page; after a restart it is uncertain and sent again with the same key', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    await queueOffline((api) => api.post('/pos/orders', { items: [] }));
+    setOnline(true);
+    const { http, calls } = server();
+    const drop = vi.spyOn(durableDb.apiMutations, 'delete').mockRejectedValue(new Error('disk full'));
     await replayMutations(http);
     drop.mockRestore();
     await replayMutations(http);
     expect(calls).toHaveLength(1);
     expect((await localDb.apiMutations.toArray()).map((row) => row.status)).toEqual(['syncing']);
+
+    await markInterrupted();
+    expect((await localDb.apiMutations.toArray()).map((row) => [row.status, row.uncertain, row.lastError])).toEqual([['pending', true, INTERRUPTED]]);
+    await replayMutations(http);
+    expect(calls).toHaveLength(2);
+    const keys = calls.map((call) => (call.config?.headers as Record<string, string>)[IDEMPOTENCY_HEADER]);
+    expect(keys[0]).toMatch(/^api_\d+_[0-9a-z]{6}$/);
+    expect(keys[1]).toBe(keys[0]);
+    expect(await localDb.apiMutations.count()).toBe(0);
   });
 
   it('does nothing offline', async () => {

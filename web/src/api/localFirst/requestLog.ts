@@ -80,18 +80,3 @@ export function logEntry(line: LogLine, now = nextStamp()): ApiRequestLogEntry {
 export async function logRequest(line: LogLine): Promise<void> {
   await localDb.apiRequestLog.put(logEntry(line));
 }
-
-/** Log lines written together, for a replay pass. */
-export class LogBatch {
-  private entries: ApiRequestLogEntry[] = [];
-
-  add(line: LogLine): void {
-    this.entries.push(logEntry(line));
-  }
-
-  async flush(): Promise<void> {
-    const entries = this.entries;
-    this.entries = [];
-    if (entries.length > 0) await localDb.apiRequestLog.bulkPut(entries);
-  }
-}

@@ -22,6 +22,16 @@ export function isNetworkLike(error: ApiError): boolean {
   return error.status === 0 || error.code === 'NETWORK_ERROR' || error.code === 'TIMEOUT' || !isOnline();
 }
 
+/**
+ * A failure worth trying again: no reply at all (network, time-out, offline), a server fault
+ * (5xx) or a rate limit (429). Any other refusal is the back office's answer for good.
+ */
+export function isRetryable(failure: unknown): boolean {
+  if (!isApiError(failure)) return false;
+  if (failure.status === 0 || failure.code === 'NETWORK_ERROR' || failure.code === 'TIMEOUT') return true;
+  return failure.status >= 500 || failure.status === 429;
+}
+
 // Heartbeats, PIN and manager verification, access and staff sub-paths must reach the server live.
 const NEVER_QUEUED = [/\/heartbeat$/, /\/verify(\/|-|$)/, /\/verify-pin$/, /\/manager\/verify$/, /\/access\//, /\/users\//];
 
@@ -31,6 +41,11 @@ export function isQueueable(url: string): boolean {
 
 export function networkError(message: string): ApiError {
   return { status: 0, code: 'NETWORK_ERROR', message, cause: undefined };
+}
+
+/** The refusal of a write whose create the back office refused for good: the create's reason. */
+export function createRefused(reason: string | undefined): ApiError {
+  return { status: 422, code: 'VALIDATION', message: reason ?? 'Its create was refused.', cause: undefined };
 }
 
 export const OFFLINE_NO_COPY = 'Offline and no local copy exists yet.';

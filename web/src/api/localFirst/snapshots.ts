@@ -1,23 +1,25 @@
+import { currentAccount } from './account';
 import { localDb } from './db';
+import { withAccount } from './listPatching';
 import { logEntry, type LogLine } from './requestLog';
 import { copyParams, requestKey } from './requestKey';
 import type { ApiSnapshot, JsonRecord } from './types';
 
-export function findSnapshot(key: string): Promise<ApiSnapshot | undefined> {
-  return localDb.apiSnapshots.get(key);
+/** The remembered answer for the current account; another account's is never served. */
+function ownAnswer(snapshot: ApiSnapshot | undefined): ApiSnapshot | undefined {
+  return snapshot && snapshot.account === currentAccount() ? snapshot : undefined;
+}
+
+export async function findSnapshot(key: string): Promise<ApiSnapshot | undefined> {
+  return ownAnswer(await localDb.apiSnapshots.get(key));
 }
 
 /** Remembers the body as the answer to the read of url with these parameters. */
 export async function writeSnapshot(url: string, params: JsonRecord | undefined, responseBody: unknown, now = Date.now()) {
   const copy = copyParams(params);
-  await localDb.apiSnapshots.put({
-    key: requestKey(url, copy),
-    method: 'get',
-    url,
-    ...(copy ? { params: copy } : {}),
-    responseBody,
-    updatedAt: now,
-  });
+  await localDb.apiSnapshots.put(
+    withAccount({ key: requestKey(url, copy), method: 'get', url, ...(copy ? { params: copy } : {}), responseBody, updatedAt: now }, currentAccount()),
+  );
 }
 
 /**
@@ -27,7 +29,7 @@ export async function writeSnapshot(url: string, params: JsonRecord | undefined,
 export async function answerFromSnapshot(key: string, line: Omit<LogLine, 'status' | 'responseBody'>): Promise<ApiSnapshot | undefined> {
   try {
     return await localDb.transaction('rw', localDb.apiSnapshots, localDb.apiRequestLog, async () => {
-      const snapshot = await localDb.apiSnapshots.get(key);
+      const snapshot = ownAnswer(await localDb.apiSnapshots.get(key));
       if (snapshot) await localDb.apiRequestLog.put(logEntry({ ...line, responseBody: snapshot.responseBody, status: 'cached' }));
       return snapshot;
     });

@@ -21,6 +21,8 @@ export interface ApiSnapshot {
   params?: JsonRecord;
   responseBody: unknown;
   updatedAt: number;
+  /** The account the answer was given to; another account's is never served. */
+  account?: string;
 }
 
 export type MutationStatus = 'pending' | 'syncing' | 'failed';
@@ -37,6 +39,20 @@ export interface ApiMutation {
   lastError?: string;
   createdAt: number;
   updatedAt: number;
+  /** The account it was made under; it is sent only with that account's token. */
+  account?: string;
+  /** Its sending was cut off by the page ending: the back office may already have applied it. */
+  uncertain?: boolean;
+}
+
+/** A reconciled create: writes still naming its local id go to the server's id. */
+export interface ApiIdLink {
+  /** The create root and the local id: "/pos/orders/1797443540532". */
+  key: string;
+  root: string;
+  localId: string;
+  serverId: number | string;
+  createdAt: number;
 }
 
 export type RequestOutcome = 'ok' | 'cached' | 'queued' | 'failed';

@@ -99,6 +99,14 @@ describe('SetupWizard', () => {
     expect(screen.getByRole('textbox', { name: 'Location name' })).toHaveValue('Cafe');
   });
 
+  it('says a connection is needed when a create gets no answer', async () => {
+    await start('owner', [{ id: 4, name: 'Downtown' }], []);
+    calls.createTerminal.mockRejectedValue({ status: 0, code: 'NETWORK_ERROR', message: 'Unable to reach the server. Check your connection.', cause: null });
+    click('Add');
+    await act(async () => {});
+    expect(toast.error).toHaveBeenCalledWith(TERMINAL_NEEDS_CONNECTION);
+  });
+
   it('never keeps a queued terminal registration', async () => {
     const onComplete = await start('owner', [{ id: 4, name: 'Downtown' }], []);
     calls.createTerminal.mockResolvedValue({ id: 1700000000456, offline: true, pendingSync: true });

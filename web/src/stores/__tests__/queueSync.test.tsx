@@ -9,7 +9,7 @@ vi.mock('../serverCalls', () => {
     createOrder: vi.fn(), chargeOrder: vi.fn(), getSessions: vi.fn(), closeSession: vi.fn(),
     cashDrop: vi.fn(), cashPickup: vi.fn(), cashAdjust: vi.fn(),
   };
-  return { serverCalls, directOrderCalls: () => serverCalls };
+  return { serverCalls, directCalls: () => serverCalls };
 });
 const calls = vi.mocked(serverCalls);
 const settle = () => act(async () => { await new Promise((r) => setTimeout(r, 0)); });

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { localDb } from '@/api/localFirst/db';
 import { clearLocalDb, fakeHttp, ok, unreachable } from '@/test/fakeHttp';
-import { directOrderCalls } from '../serverCalls';
+import { directCalls } from '../serverCalls';
 import { useCashMovementQueueStore, type CashMovementPayload } from '../queues/cashMovementQueue';
 import { RECONNECTED_EVENT, useOfflineQueueStore } from '../queues/offlineQueue';
 import { useSessionCloseQueueStore } from '../queues/sessionCloseQueue';
@@ -130,12 +130,12 @@ describe('offline cash orders', () => {
     orders().enqueue({ location_id: 1, items: [] }, { payment_method: 'cash', amount_paid: 5 });
     let connected = false;
     const { http, calls } = fakeHttp((call) => (!connected ? unreachable() : ok(call.url === '/pos/orders' ? { id: 12 } : {})));
-    await syncOfflineOrders(orderSender(directOrderCalls(http)));
+    await syncOfflineOrders(orderSender(directCalls(http)));
     expect(orders().queue[0]).toMatchObject({ status: 'pending', retries: 1 });
     expect(orders().queue[0]?.serverOrderId).toBeUndefined();
     expect(await localDb.apiMutations.count()).toBe(0);
     connected = true;
-    await syncOfflineOrders(orderSender(directOrderCalls(http)));
+    await syncOfflineOrders(orderSender(directCalls(http)));
     expect(calls.map((c) => [c.url, c.body])).toEqual([
       ['/pos/orders', { location_id: 1, items: [] }],
       ['/pos/orders', { location_id: 1, items: [] }],

@@ -1,7 +1,7 @@
 import { readPositiveInt } from '../ids';
 import { roundMoney } from '../money';
 import { isRecord } from '../persist';
-import { directOrderCalls, serverCalls } from '../serverCalls';
+import { directCalls, serverCalls } from '../serverCalls';
 import { useCashMovementQueueStore, type CashMovementEntry } from './cashMovementQueue';
 import { useOfflineQueueStore, type OfflineOrderEntry, type OrderCreatePayload } from './offlineQueue';
 import { runQueue, type SyncCounts } from './runner';
@@ -41,7 +41,7 @@ export function orderSender(api: OrderApi) {
   };
 }
 
-export function syncOfflineOrders(send: (entry: OfflineOrderEntry) => Promise<unknown> = orderSender(directOrderCalls())): Promise<SyncCounts> {
+export function syncOfflineOrders(send: (entry: OfflineOrderEntry) => Promise<unknown> = orderSender(directCalls())): Promise<SyncCounts> {
   return runQueue(useOfflineQueueStore, send);
 }
 

@@ -1,0 +1,102 @@
+import { localDb } from './db';
+import { identityOf, sameIdentity } from './identity';
+import { isRecord } from './requestKey';
+import type { ApiIdLink, ApiMutation, WriteMethod } from './types';
+
+/** The creates whose local ids later writes may name, in their url or (orders) their body. */
+export const CREATE_ROOTS = ['/pos/orders', '/pos/tables'] as const;
+export type CreateRoot = (typeof CREATE_ROOTS)[number];
+
+const ORDER_ID_MEMBERS = ['order_id', 'orderId'];
+
+/** What addresses a write: its url and, for orders, a top-level order id of its body. */
+export interface Addressed {
+  method: WriteMethod;
+  url: string;
+  requestBody?: unknown;
+}
+
+export function createRootOf(write: { method: string; url: string }): CreateRoot | undefined {
+  return write.method === 'post' ? CREATE_ROOTS.find((root) => root === write.url) : undefined;
+}
+
+function segment(raw: string): string {
+  try {
+    return decodeURIComponent(raw);
+  } catch {
+    return raw;
+  }
+}
+
+/** Every (root, id) the write names where a local id could stand. */
+export function namedIds(write: Addressed): Array<{ root: CreateRoot; id: string }> {
+  const named: Array<{ root: CreateRoot; id: string }> = [];
+  for (const root of CREATE_ROOTS) {
+    if (!write.url.startsWith(`${root}/`)) continue;
+    const first = write.url.slice(root.length + 1).split('/')[0] ?? '';
+    if (first !== '') named.push({ root, id: segment(first) });
+  }
+  const body = write.requestBody;
+  if (isRecord(body)) {
+    for (const name of ORDER_ID_MEMBERS) {
+      const value = body[name];
+      if (value !== undefined && value !== null && String(value) !== '') named.push({ root: '/pos/orders', id: String(value) });
+    }
+  }
+  return named;
+}
+
+export function linkKey(root: string, localId: unknown): string {
+  return `${root}/${String(localId)}`;
+}
+
+/** The write pointed at the server's id instead of the local one; the same object when it names neither. */
+export function readdress<W extends Addressed>(write: W, link: Pick<ApiIdLink, 'root' | 'localId' | 'serverId'>): W {
+  const prefix = `${link.root}/`;
+  let url = write.url;
+  if (url.startsWith(prefix)) {
+    const rest = url.slice(prefix.length);
+    const end = rest.indexOf('/');
+    const first = end < 0 ? rest : rest.slice(0, end);
+    if (segment(first) === link.localId) url = prefix + encodeURIComponent(String(link.serverId)) + (end < 0 ? '' : rest.slice(end));
+  }
+  let requestBody = write.requestBody;
+  const body = write.requestBody;
+  if (link.root === '/pos/orders' && isRecord(body)) {
+    for (const name of ORDER_ID_MEMBERS) {
+      const value = body[name];
+      if (value !== undefined && value !== null && String(value) === link.localId) {
+        requestBody = { ...(requestBody as typeof body), [name]: link.serverId };
+      }
+    }
+  }
+  return url === write.url && requestBody === write.requestBody ? write : { ...write, url, requestBody };
+}
+
+export interface Resolution<W> {
+  /** The write with every reconciled local id it names replaced by the server's id. */
+  write: W;
+  /** The queued create whose local id it still names: it may not be sent before that create is reconciled. */
+  waitsFor?: ApiMutation;
+}
+
+/**
+ * Resolves the local ids a write names: through the kept links of reconciled creates, then
+ * against the creates still queued. A write naming an id that is neither goes as it is (a
+ * server id, or a local id whose create is long gone).
+ */
+export async function resolveLocalIds<W extends Addressed>(write: W): Promise<Resolution<W>> {
+  const named = namedIds(write);
+  if (named.length === 0) return { write };
+  let resolved = write;
+  const links = await localDb.apiIdLinks.bulkGet(named.map(({ root, id }) => linkKey(root, id)));
+  for (const link of links) if (link) resolved = readdress(resolved, link);
+  const left = namedIds(resolved);
+  if (left.length === 0) return { write: resolved };
+  const creates = await localDb.apiMutations.where('url').anyOf([...CREATE_ROOTS]).toArray();
+  for (const { root, id } of left) {
+    const create = creates.find((row) => createRootOf(row) === root && sameIdentity(identityOf(row.optimisticResponse), id));
+    if (create) return { write: resolved, waitsFor: create };
+  }
+  return { write: resolved };
+}
