@@ -223,13 +223,13 @@ describe('back-room screens against the stand-in back office', () => {
     await page.getByRole('button', { name: 'Toggle theme' }).click();
     await shoot(page, 'day-summary-dark');
 
-    // No open session any more: the drop waits in the queue for the runner.
+    // No open session any more: the drop is refused on screen and reaches nobody.
     await go(page, '/cash-drop');
     await record('drop', '10', 'Late drop');
-    await page.getByText('Cash drop recorded. Saved offline and will sync when connection returns.').waitFor();
-    const queue = (await stored(page, 'pos-cash-movement-queue')).queue;
-    assert.deepEqual(queue.map((e) => [e.action, e.payload.session_id, e.payload.amount]), [['drop', 0, 10]]);
-    assert.deepEqual(suite.browser.problems([/status of 409/]), []);
+    await page.getByText('Open a register session on this terminal first.').waitFor();
+    assert.deepEqual((await stored(page, 'pos-cash-movement-queue'))?.queue ?? [], []);
+    assert.deepEqual(await bodies('/pos/cash/drop'), [{ branch_id: 1, terminal_id: 1, session_id: 1, employee_id: 201, amount: 50, reason: 'Safe' }]);
+    assert.deepEqual(suite.browser.problems(), []);
   });
 
   it('offline, closes the session into the queue and sends it when the connection returns; the day falls back to the drawer', async () => {

@@ -114,4 +114,18 @@ describe('register sessions and cash', () => {
     assert.equal(opened.status, 201);
     assert.equal((await get('/pos/sessions/current?terminal_id=1')).body.session.id, opened.body.session.id);
   });
+
+  it('keeps each terminal\'s session its own', async () => {
+    const second = await send('/pos/terminals', { name: 'Register 2', branch_id: 1 });
+    const terminalId = second.body.terminal?.id ?? second.body.id;
+    const opened = await send('/pos/sessions/open', { branch_id: 1, terminal_id: terminalId, opening_float: 80 });
+    assert.equal(opened.status, 201);
+    const ids = async (query: string) => (await get(`/pos/sessions${query}`)).body.sessions.map((s: { id: number }) => s.id);
+    assert.deepEqual(await ids(`?terminal_id=${terminalId}`), [opened.body.session.id]);
+    assert.deepEqual(await ids('?terminal_id=1'), [1]);
+    assert.deepEqual(await ids(''), [opened.body.session.id, 1]);
+    const crossed = await send('/pos/cash/drop', { branch_id: 1, terminal_id: terminalId, session_id: 1, employee_id: 202, amount: 5, reason: null });
+    assert.equal(crossed.status, 409);
+    assert.equal((await get('/pos/cash/movements?session_id=1')).body.movements.length, 0);
+  });
 });

@@ -7,6 +7,8 @@ import type { OrderCreatePayload } from './queues/offlineQueue';
 type Id = number | string;
 type Body = Record<string, unknown>;
 
+const directPosApi = createPosApi(apiClient);
+
 /**
  * The server operations the stores and the sign-in views use, each unwrapped: it resolves to
  * the reply or throws the call's ApiError.
@@ -21,7 +23,8 @@ export const serverCalls = {
   verifyPIN: (locationId: Id, userId: Id, pin: string) => unwrapResult(posApi.verifyPIN(locationId, userId, pin)),
   setPIN: (input: { userId: Id; locationId: Id; name: string; pin: string }) => unwrapResult(posApi.setPIN(input)),
   heartbeat: (terminalId: Id) => unwrapResult(posApi.heartbeat(terminalId)),
-  getSessions: () => unwrapResult(posApi.getSessions()),
+  // Read straight from the server: a remembered list may name a session that has closed since.
+  getSessions: () => unwrapResult(directPosApi.getSessions()),
   closeSession: (sessionId: number, body: { closing_float: number }) => unwrapResult(posApi.closeSession(sessionId, body)),
   cashDrop: (movement: CashMovementPayload) => unwrapResult(posApi.cashDrop({ ...movement })),
   cashPickup: (movement: CashMovementPayload) => unwrapResult(posApi.cashPickup({ ...movement })),

@@ -22,7 +22,9 @@ export const register: RegisterRoutes = (router, app) => {
 
   router.get('/pos/sessions', (ctx) => {
     requireAccount(ctx);
-    return json(200, { sessions: [...data().sessions].reverse() });
+    const terminalId = positiveInt(ctx.query.get('terminal_id'));
+    const listed = data().sessions.filter((s) => terminalId === null || s.terminal_id === terminalId);
+    return json(200, { sessions: listed.reverse() });
   });
 
   router.get('/pos/sessions/current', (ctx) => {
@@ -77,13 +79,18 @@ export const register: RegisterRoutes = (router, app) => {
       const body = bodyRecord(ctx);
       const target = session(positiveInt(body.session_id));
       if (target.status !== 'open') throw new HttpError(409, 'Cash can only move during an open session');
+      const terminalId = positiveInt(body.terminal_id);
+      // A register's drawer is its own: its cash never lands in another register's session.
+      if (terminalId !== null && target.terminal_id !== null && terminalId !== target.terminal_id) {
+        throw new HttpError(409, 'This session belongs to another terminal');
+      }
       const amount = amountOf(body.amount);
       if (amount === 0) throw new HttpError(422, 'amount must be above 0');
       const movement: CashMovement = {
         id: app.store.nextId(data().cashMovements),
         session_id: target.id,
         branch_id: positiveInt(body.branch_id) ?? target.branch_id,
-        terminal_id: positiveInt(body.terminal_id),
+        terminal_id: terminalId,
         employee_id: positiveInt(body.employee_id),
         type,
         amount,

@@ -1,9 +1,11 @@
+import { messageOr } from '@/api/errors';
 import { formatMoney } from '@/components/format';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { useEmployeeSessionStore } from '@/stores/employeeSession';
 import { roundMoney } from '@/stores/money';
 import { useCashMovementQueueStore, type CashMovementAction, type CashMovementPayload } from '@/stores/queues/cashMovementQueue';
-import { syncCashMovement } from '@/stores/queues/sessionOps';
+import { isRetryable } from '@/stores/queues/failures';
+import { NoOpenSessionError, OPEN_SESSION_FIRST, resolveOpenSessionId, syncCashMovement } from '@/stores/queues/sessionOps';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 
 export type CashAction = 'float' | CashMovementAction;
@@ -24,6 +26,8 @@ export interface CashMovementOutcome {
 }
 
 export interface CashMovementDeps {
+  /** Reads this terminal's open session from the server; a failed read is thrown. */
+  findSession?: (terminalId: number | null) => Promise<number>;
   /** Sends the movement; resolves when the server (or the local-first queue) took it. */
   send?: (action: CashMovementAction, payload: CashMovementPayload) => Promise<unknown>;
   currency?: string;
@@ -35,19 +39,20 @@ function operatorId(): number | null {
   return Number.isInteger(id) && id > 0 ? id : null;
 }
 
-// session_id 0: the open register session is looked up as the movement is sent.
+const defaultFind = (terminalId: number | null) => resolveOpenSessionId(terminalId);
 const defaultSend = (action: CashMovementAction, payload: CashMovementPayload) => syncCashMovement(action, payload);
 
 /**
- * Records a cash action in the local drawer and, except for the float, on the server; a
- * movement the server did not take waits in the cash-movement queue. Input refusals throw
- * the operator's sentence and change nothing.
+ * Records a cash action in the local drawer and, except for the float, on the server, in this
+ * terminal's open session. Without an open session the movement is refused; when the server
+ * cannot be reached it waits in the cash-movement queue, with the session just read or, when
+ * none could be read, 0: the terminal's open session is then read when it is sent. Refusals throw the operator's sentence and change nothing.
  */
 export async function recordCashMovement(
   action: CashAction,
   amountField: string,
   reasonField: string,
-  { send = defaultSend, currency }: CashMovementDeps = {},
+  { findSession = defaultFind, send = defaultSend, currency }: CashMovementDeps = {},
 ): Promise<CashMovementOutcome> {
   const raw = amountField.trim() === '' ? Number.NaN : Number(amountField);
   // Kept in whole cents, as the server keeps it, so the drawer and the server agree.
@@ -66,13 +71,18 @@ export async function recordCashMovement(
   const employeeId = operatorId();
   if (locationId === null || employeeId === null) throw new Error('Select a terminal and sign in before recording cash movements.');
 
-  ({ drop: drawer.cashDrop, paid_out: drawer.paidOut, paid_in: drawer.paidIn })[action](amount, reason);
   const payload: CashMovementPayload = { branch_id: locationId, terminal_id: terminalId, session_id: 0, employee_id: employeeId, amount, reason };
+  const recordLocally = () => ({ drop: drawer.cashDrop, paid_out: drawer.paidOut, paid_in: drawer.paidIn })[action](amount, reason);
   try {
+    payload.session_id = await findSession(terminalId);
     await send(action, payload);
-    return { message: MESSAGES[action], amount, queued: false };
-  } catch {
-    useCashMovementQueueStore.getState().enqueue({ action, payload: { ...payload, session_id: 0 } });
+  } catch (failure) {
+    if (failure instanceof NoOpenSessionError) throw new Error(OPEN_SESSION_FIRST);
+    if (!isRetryable(failure)) throw new Error(messageOr(failure, 'Unable to record cash movement.'));
+    recordLocally();
+    useCashMovementQueueStore.getState().enqueue({ action, payload });
     return { message: MESSAGES[action] + OFFLINE_SUFFIX, amount, queued: true };
   }
+  recordLocally();
+  return { message: MESSAGES[action], amount, queued: false };
 }

@@ -5,6 +5,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { posApi } from '@/api';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { useSessionCloseQueueStore } from '@/stores/queues/sessionCloseQueue';
+import { serverCalls } from '@/stores/serverCalls';
+import { useTerminalContextStore } from '@/stores/terminalContext';
 import DaySummaryScreen from '../day-summary/index';
 import CloseSessionScreen from './index';
 
@@ -29,8 +31,12 @@ function drawerOf120() {
   useCashDrawerStore.getState().cashDrop(10, 'Safe');
 }
 
-beforeEach(drawerOf120);
+beforeEach(() => {
+  drawerOf120();
+  useTerminalContextStore.setState({ locationId: 1, terminalId: 2 });
+});
 afterEach(() => {
+  vi.restoreAllMocks();
   useCashDrawerStore.setState({ openingFloat: 0, opened: false, movements: [] });
   useSessionCloseQueueStore.setState({ queue: [] });
 });
@@ -55,7 +61,10 @@ describe('closing the session', () => {
 
   it('closes online with the counted cash and goes to the day summary', async () => {
     vi.spyOn(posApi, 'getDaySummary').mockReturnValue(ok({ date: '2026-12-16', grossSales: 30 }));
-    vi.spyOn(posApi, 'getSessions').mockReturnValue(ok({ sessions: [{ id: 4, status: 'closed' }, { id: 7, status: 'open' }] }));
+    // Register 1's session is open too, and listed first.
+    vi.spyOn(serverCalls, 'getSessions').mockResolvedValue({ sessions: [
+      { id: 5, status: 'open', terminalId: 1 }, { id: 4, status: 'closed', terminalId: 2 }, { id: 7, status: 'open', terminalId: 2 },
+    ] });
     const close = vi.spyOn(posApi, 'closeSession').mockReturnValue(ok({}));
     const success = vi.spyOn(toast, 'success');
     renderAt('/close-session');
@@ -72,7 +81,7 @@ describe('closing the session', () => {
 
   it('queues the close with all three figures when no session can be found, with the local summary', async () => {
     vi.spyOn(posApi, 'getDaySummary').mockReturnValue(unreachable());
-    vi.spyOn(posApi, 'getSessions').mockReturnValue(unreachable());
+    vi.spyOn(serverCalls, 'getSessions').mockRejectedValue((await unreachable()).error);
     const warning = vi.spyOn(toast, 'warning');
     renderAt('/close-session');
     // The local summary stands in: gross sales from the drawer's sales, tips 0.
@@ -82,7 +91,43 @@ describe('closing the session', () => {
     expect(await screen.findByText('Unable to load')).toBeInTheDocument();
     expect(screen.getByText('Offline and no local copy exists yet.')).toBeInTheDocument();
     expect(warning).toHaveBeenCalledWith('Session close saved locally and will sync later');
-    expect(useSessionCloseQueueStore.getState().queue.map((e) => e.payload)).toEqual([{ closing_float: 0, expected: 120, variance: -120 }]);
+    expect(useSessionCloseQueueStore.getState().queue.map((e) => [e.payload, e.terminalId])).toEqual([[{ closing_float: 0, expected: 120, variance: -120 }, 2]]);
+  });
+
+  it.each([
+    ['no open session of this terminal', () => vi.spyOn(serverCalls, 'getSessions').mockResolvedValue({ sessions: [{ id: 5, status: 'open', terminalId: 1 }] }),
+      'This terminal has no open register session to close.'],
+    ['a session closed meanwhile', () => {
+      vi.spyOn(serverCalls, 'getSessions').mockResolvedValue({ sessions: [{ id: 7, status: 'open', terminalId: 2 }] });
+      vi.spyOn(posApi, 'closeSession').mockReturnValue(Promise.resolve({ ok: false as const, error: { status: 409, code: 'CONFLICT' as const, message: 'This session is already closed', cause: null } }));
+    }, 'This session is already closed'],
+  ])('with %s says so, queues nothing and stays', async (_name, arrange, message) => {
+    vi.spyOn(posApi, 'getDaySummary').mockReturnValue(ok({}));
+    arrange();
+    const error = vi.spyOn(toast, 'error');
+    renderAt('/close-session');
+    fireEvent.change(screen.getByPlaceholderText('0.00'), { target: { value: '120' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Close Session' }));
+    await vi.waitFor(() => expect(error).toHaveBeenCalledWith(message));
+    expect(screen.getByRole('button', { name: 'Close Session' })).toBeEnabled();
+    expect(useSessionCloseQueueStore.getState().queue).toEqual([]);
+    expect(useCashDrawerStore.getState().opened).toBe(true);
+  });
+
+  it('closes a drawer paid out below its float with the negative figures it shows', async () => {
+    vi.spyOn(posApi, 'getDaySummary').mockReturnValue(ok({}));
+    vi.spyOn(serverCalls, 'getSessions').mockRejectedValue((await unreachable()).error);
+    useCashDrawerStore.getState().openDrawer(10);
+    useCashDrawerStore.getState().paidOut(30, 'Supplier');
+    renderAt('/close-session');
+    expect(screen.getByText('-$20.00')).toBeInTheDocument();
+    const variance = screen.getByText(/^Variance:/);
+    fireEvent.change(screen.getByPlaceholderText('0.00'), { target: { value: '0' } });
+    expect(variance).toHaveTextContent('Variance: $20.00');
+    expect(variance).toHaveClass('bo-text-amber');
+    fireEvent.click(screen.getByRole('button', { name: 'Close Session' }));
+    await vi.waitFor(() => expect(useSessionCloseQueueStore.getState().queue).toHaveLength(1));
+    expect(useSessionCloseQueueStore.getState().queue[0]?.payload).toEqual({ closing_float: 0, expected: -20, variance: 20 });
   });
 
   it('refuses a negative count and stays', () => {

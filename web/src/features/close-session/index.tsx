@@ -2,17 +2,20 @@ import { useState } from 'react';
 import { useNavigate } from 'react-router';
 import { toast } from 'sonner';
 import { unwrapResult, posApi } from '@/api';
-import { failureText } from '@/api/errors';
+import { failureText, messageOr } from '@/api/errors';
 import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
-import { closeSessionWithFallback, computeCloseSession } from '@/stores/queues/sessionOps';
+import { closeSessionWithFallback, computeCloseSession, NoOpenSessionError, resolveOpenSessionId } from '@/stores/queues/sessionOps';
 import { useSessionCloseQueueStore } from '@/stores/queues/sessionCloseQueue';
 import { useSettingsStore } from '@/stores/settings';
+import { useTerminalContextStore } from '@/stores/terminalContext';
 import { useDaySummary } from '../day-summary/useDaySummary';
 import { shownVariance, varianceTone } from './variance';
 import '../back-office.css';
 import './closeSession.css';
+
+export const NO_SESSION_TO_CLOSE = 'This terminal has no open register session to close.';
 
 export default function CloseSessionScreen() {
   const navigate = useNavigate();
@@ -32,11 +35,20 @@ export default function CloseSessionScreen() {
       return;
     }
     setClosing(true);
-    const { status } = await closeSessionWithFallback({
-      payload,
-      closeSession: (sessionId, body) => unwrapResult(posApi.closeSession(sessionId, body)),
-      enqueue: (queued) => useSessionCloseQueueStore.getState().enqueue(queued),
-    });
+    const { terminalId } = useTerminalContextStore.getState();
+    let status;
+    try {
+      ({ status } = await closeSessionWithFallback({
+        payload,
+        closeSession: (sessionId, body) => unwrapResult(posApi.closeSession(sessionId, body)),
+        enqueue: (queued) => useSessionCloseQueueStore.getState().enqueue(queued, terminalId),
+        resolveSessionId: () => resolveOpenSessionId(terminalId),
+      }));
+    } catch (failure) {
+      setClosing(false);
+      toast.error(failure instanceof NoOpenSessionError ? NO_SESSION_TO_CLOSE : messageOr(failure, 'Unable to close session.'));
+      return;
+    }
     useCashDrawerStore.getState().closeDrawer();
     if (status === 'queued') toast.warning('Session close saved locally and will sync later');
     else toast.success('Session closed');

@@ -12,6 +12,11 @@ describe('the variance shown while counting', () => {
     // 100 - 0.1 - 0.2 is 99.69999999999999 in binary; counted 99.70 is exactly right.
     [99.69999999999999, '99.7', 0, 'green'],
     [0.3, '0.1', -0.2, 'red'],
+    // Paid out past the float: the drawer is 20 short, so counting nothing is 20 over.
+    [-20, '0', 20, 'amber'],
+    [-20, '', 20, 'amber'],
+    [-20, '-20', 20, 'amber'],
+    [-20.1, '-0', 20.1, 'amber'],
   ])('expected %d, counted %j: %d (%s)', (expected, input, variance, tone) => {
     expect(shownVariance(expected, input)).toBe(variance);
     expect(varianceTone(shownVariance(expected, input))).toBe(tone);

@@ -6,7 +6,7 @@ import { useCashMovementQueueStore, type CashMovementPayload } from '../queues/c
 import { RECONNECTED_EVENT, useOfflineQueueStore } from '../queues/offlineQueue';
 import { useSessionCloseQueueStore } from '../queues/sessionCloseQueue';
 import {
-  closeSessionWithFallback, computeCloseSession, resolveOpenSessionId, syncCashMovement,
+  closeSessionWithFallback, computeCloseSession, NoOpenSessionError, resolveOpenSessionId, syncCashMovement,
 } from '../queues/sessionOps';
 import {
   cashMovementSender, orderSender, sessionCloseSender, syncCashMovements, syncOfflineOrders, syncSessionCloses,
@@ -29,7 +29,7 @@ describe('queue entries', () => {
     expect(entry).toMatchObject({ order: { location_id: 2 }, payment: { payment_method: 'cash', amount_paid: 5 }, retries: 0, status: 'pending' });
     expect(entry.id).toMatch(/^oq_[0-9a-z]{8}$/);
     expect(orders().queue.map((e) => e.order.location_id)).toEqual([2, 1]);
-    const close = useSessionCloseQueueStore.getState().enqueue({ closing_float: 1, expected: 1, variance: 0 });
+    const close = useSessionCloseQueueStore.getState().enqueue({ closing_float: 1, expected: 1, variance: 0 }, 2);
     expect(close.id).toMatch(/^sc_/);
     const move = useCashMovementQueueStore.getState().enqueue({ action: 'drop', payload: {} as CashMovementPayload });
     expect(move).toMatchObject({ action: 'drop', payload: {} });
@@ -172,28 +172,39 @@ describe('reconnection', () => {
 
 describe('register sessions and cash', () => {
   const sessions = (list: unknown) => vi.fn().mockResolvedValue(list);
+  // Two registers of one location, each with its session open.
+  const twoRegisters = { sessions: [{ id: 3, status: 'closed', terminalId: 2 }, { id: 8, status: 'open', terminalId: 1 }, { id: 9, status: 'open', terminalId: 2 }] };
 
   it.each([
-    [{ sessions: [{ id: 3, status: 'closed' }, { id: 8, status: 'open' }] }, 8],
-    [{ sessions: [{ status: 'open' }] }, null],
-    [{ sessions: [] }, null],
-    [{}, null],
-  ])('resolveOpenSessionId(%j)', async (reply, id) => {
-    const result = resolveOpenSessionId(sessions(reply));
+    [twoRegisters, 2, 9],
+    [twoRegisters, 1, 8],
+    [twoRegisters, 5, null],
+    [twoRegisters, null, null],
+    [{ sessions: [{ id: 4, status: 'open', terminal_id: '2' }] }, 2, 4],
+    [{ sessions: [{ status: 'open', terminalId: 2 }] }, 2, null],
+    [{ sessions: [{ id: 4, status: 'open' }] }, 2, null],
+    [{ sessions: [] }, 2, null],
+    [{}, 2, null],
+  ])('resolveOpenSessionId(%j) for terminal %s', async (reply, terminalId, id) => {
+    const result = resolveOpenSessionId(terminalId, sessions(reply));
     if (id === null) await expect(result).rejects.toThrow('No open register session found.');
     else await expect(result).resolves.toBe(id);
   });
 
   it('passes on a failed session read as its ApiError', async () => {
     const error = apiError(0, 'NETWORK_ERROR', 'Offline and no local copy exists yet.');
-    await expect(resolveOpenSessionId(vi.fn().mockRejectedValue(error))).rejects.toBe(error);
+    await expect(resolveOpenSessionId(2, vi.fn().mockRejectedValue(error))).rejects.toBe(error);
   });
 
   it.each([
     [80, '100', { closing_float: 100, expected: 80, variance: 20 }],
     [80, '', { closing_float: 0, expected: 80, variance: -80 }],
-    [-4, '10', { closing_float: 10, expected: 0, variance: 10 }],
     [80.2, '100.1', { closing_float: 100.1, expected: 80.2, variance: 19.9 }],
+    [0.3, '0.1', { closing_float: 0.1, expected: 0.3, variance: -0.2 }],
+    // A float of 10 with 30 paid out: the drawer owes 20, so a count of 0 is 20 over.
+    [-20, '0', { closing_float: 0, expected: -20, variance: 20 }],
+    [-20, '5.55', { closing_float: 5.55, expected: -20, variance: 25.55 }],
+    [Number.NaN, '10', { closing_float: 10, expected: 0, variance: 10 }],
   ])('computeCloseSession(%s, %j)', (expected, actualInput, result) => {
     expect(computeCloseSession({ expected, actualInput })).toEqual(result);
   });
@@ -202,24 +213,43 @@ describe('register sessions and cash', () => {
     expect(() => computeCloseSession({ expected: 1, actualInput })).toThrow('Enter a valid counted cash amount.');
   });
 
-  it('closes online or queues the whole payload', async () => {
+  describe('closeSessionWithFallback', () => {
     const payload = { closing_float: 120.5, expected: 100, variance: 20.5 };
-    const closeSession = vi.fn().mockResolvedValue({});
-    const enqueue = vi.fn();
-    expect(await closeSessionWithFallback({ payload, closeSession, enqueue, resolveSessionId: async () => 4 })).toEqual({ status: 'online' });
-    expect(closeSession).toHaveBeenCalledWith(4, { closing_float: 120.5 });
-    const missing = async () => { throw new Error('No open register session found.'); };
-    expect(await closeSessionWithFallback({ payload, closeSession, enqueue, resolveSessionId: missing })).toEqual({ status: 'queued' });
-    expect(enqueue).toHaveBeenCalledWith(payload);
+
+    it('closes the session it resolved with the counted float', async () => {
+      const closeSession = vi.fn().mockResolvedValue({});
+      const enqueue = vi.fn();
+      expect(await closeSessionWithFallback({ payload, closeSession, enqueue, resolveSessionId: async () => 4 })).toEqual({ status: 'online' });
+      expect(closeSession).toHaveBeenCalledWith(4, { closing_float: 120.5 });
+      expect(enqueue).not.toHaveBeenCalled();
+    });
+
+    it.each([
+      ['no connection', apiError(0, 'NETWORK_ERROR', 'Offline'), 'queued'],
+      ['a server fault', apiError(503, 'SERVER_ERROR', 'Down'), 'queued'],
+      ['no open session', new NoOpenSessionError(), 'thrown'],
+      ['an already closed session', apiError(409, 'CONFLICT', 'This session is already closed'), 'thrown'],
+    ])('with %s the close is %s', async (_name, failure, outcome) => {
+      const enqueue = vi.fn();
+      const result = closeSessionWithFallback({ payload, closeSession: vi.fn().mockRejectedValue(failure), enqueue, resolveSessionId: async () => 4 });
+      if (outcome === 'queued') {
+        expect(await result).toEqual({ status: 'queued' });
+        expect(enqueue).toHaveBeenCalledWith(payload);
+      } else {
+        await expect(result).rejects.toBe(failure);
+        expect(enqueue).not.toHaveBeenCalled();
+      }
+    });
   });
 
-  it('session close runner posts only the counted float to the open session', async () => {
-    useSessionCloseQueueStore.getState().enqueue({ closing_float: 120.5, expected: 100, variance: 20.5 });
+  it('session close runner posts only the counted float to its own terminal\'s open session', async () => {
+    useSessionCloseQueueStore.getState().enqueue({ closing_float: 120.5, expected: 100, variance: 20.5 }, 2);
     const closeSession = vi.fn().mockResolvedValue({});
-    await syncSessionCloses(sessionCloseSender({ getSessions: sessions({ sessions: [{ id: 6, status: 'open' }] }), closeSession }));
-    expect(closeSession).toHaveBeenCalledWith(6, { closing_float: 120.5 });
-    useSessionCloseQueueStore.getState().enqueue({ closing_float: 1, expected: 1, variance: 0 });
-    await syncSessionCloses(sessionCloseSender({ getSessions: sessions({ sessions: [] }), closeSession }));
+    await syncSessionCloses(sessionCloseSender({ getSessions: sessions(twoRegisters), closeSession }));
+    expect(closeSession).toHaveBeenCalledWith(9, { closing_float: 120.5 });
+    useSessionCloseQueueStore.getState().enqueue({ closing_float: 1, expected: 1, variance: 0 }, 5);
+    await syncSessionCloses(sessionCloseSender({ getSessions: sessions(twoRegisters), closeSession }));
+    expect(closeSession).toHaveBeenCalledTimes(1);
     expect(useSessionCloseQueueStore.getState().queue[0]).toMatchObject({ status: 'failed', lastError: 'No open register session found.' });
   });
 
@@ -230,7 +260,7 @@ describe('register sessions and cash', () => {
   it.each([
     ['drop', 'cashDrop'], ['paid_out', 'cashPickup'], ['paid_in', 'cashAdjust'],
   ])('sends a %s through %s', async (action, method) => {
-    const api = { getSessions: sessions({ sessions: [{ id: 9, status: 'open' }] }), cashDrop: vi.fn(), cashPickup: vi.fn(), cashAdjust: vi.fn() };
+    const api = { getSessions: sessions(twoRegisters), cashDrop: vi.fn(), cashPickup: vi.fn(), cashAdjust: vi.fn() };
     await syncCashMovement(action, movement(0), api);
     expect(api[method as 'cashDrop']).toHaveBeenCalledWith({ ...movement(9), amount: 10 });
     await syncCashMovement(action, movement(7), api);
@@ -240,8 +270,24 @@ describe('register sessions and cash', () => {
 
   it('cash movement runner goes through syncCashMovement', async () => {
     useCashMovementQueueStore.getState().enqueue({ action: 'drop', payload: movement(0) });
-    const api = { getSessions: sessions({ sessions: [{ id: 9, status: 'open' }] }), cashDrop: vi.fn(), cashPickup: vi.fn(), cashAdjust: vi.fn() };
+    const api = { getSessions: sessions(twoRegisters), cashDrop: vi.fn(), cashPickup: vi.fn(), cashAdjust: vi.fn() };
     expect(await syncCashMovements(cashMovementSender(api))).toEqual({ attempted: 1, synced: 1, failed: 0 });
     expect(api.cashDrop).toHaveBeenCalledWith({ ...movement(9), amount: 10 });
+  });
+
+  it('a queued close waits for the movements of its terminal queued before it', async () => {
+    useCashMovementQueueStore.getState().enqueue({ action: 'drop', payload: movement(0) });
+    useCashMovementQueueStore.getState().enqueue({ action: 'drop', payload: { ...movement(0), terminal_id: 1 } });
+    useSessionCloseQueueStore.getState().enqueue({ closing_float: 50, expected: 50, variance: 0 }, 2);
+    const closeSession = vi.fn().mockResolvedValue({});
+    const closes = () => syncSessionCloses(sessionCloseSender({ getSessions: sessions(twoRegisters), closeSession }));
+    expect(await closes()).toEqual({ attempted: 0, synced: 0, failed: 0 });
+    expect(useSessionCloseQueueStore.getState().queue[0]?.status).toBe('pending');
+
+    // Terminal 2's drop is sent (terminal 1's, still waiting, is no business of this close).
+    const api = { getSessions: sessions(twoRegisters), cashDrop: vi.fn(), cashPickup: vi.fn(), cashAdjust: vi.fn() };
+    await syncCashMovements((entry) => (entry.payload.terminal_id === 2 ? cashMovementSender(api)(entry) : Promise.reject(apiError(0, 'NETWORK_ERROR', 'Offline'))));
+    expect(await closes()).toEqual({ attempted: 1, synced: 1, failed: 0 });
+    expect(closeSession).toHaveBeenCalledWith(9, { closing_float: 50 });
   });
 });

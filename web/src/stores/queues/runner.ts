@@ -20,12 +20,14 @@ interface QueueStoreApi<C> {
 export async function runQueue<C>(
   store: QueueStoreApi<C>,
   send: (entry: QueueEntry<C>) => Promise<unknown>,
+  /** False leaves the entry pending, untouched, for a later pass. */
+  ready: (entry: QueueEntry<C>) => boolean = () => true,
 ): Promise<SyncCounts> {
   const counts: SyncCounts = { attempted: 0, synced: 0, failed: 0 };
   const pending = store.getState().queue.filter((e) => e.status === 'pending').map((e) => e.id);
   for (const id of pending) {
     const current = store.getState().queue.find((e) => e.id === id);
-    if (!current || current.status === 'syncing') continue;
+    if (!current || current.status === 'syncing' || !ready(current)) continue;
     counts.attempted += 1;
     store.getState().retry(id);
     try {

@@ -6,16 +6,22 @@ export interface SessionClosePayload {
   variance: number;
 }
 
-export type SessionCloseEntry = QueueEntry<{ payload: SessionClosePayload }>;
+export interface SessionCloseCarried {
+  payload: SessionClosePayload;
+  /** The terminal whose session this closes; its open session is read when the entry is sent. */
+  terminalId: number | null;
+}
 
-interface SessionCloseQueueState extends QueueActions<{ payload: SessionClosePayload }> {
-  enqueue: (payload: SessionClosePayload) => SessionCloseEntry;
+export type SessionCloseEntry = QueueEntry<SessionCloseCarried>;
+
+interface SessionCloseQueueState extends QueueActions<SessionCloseCarried> {
+  enqueue: (payload: SessionClosePayload, terminalId: number | null) => SessionCloseEntry;
 }
 
 export const useSessionCloseQueueStore = createPersistedStore<SessionCloseQueueState, { queue: SessionCloseEntry[] }>(
   (set, get) => {
-    const slice = queueSlice<{ payload: SessionClosePayload }>('sc_', set, get);
-    return { ...slice, enqueue: (payload) => slice.add({ payload }) };
+    const slice = queueSlice<SessionCloseCarried>('sc_', set, get);
+    return { ...slice, enqueue: (payload, terminalId) => slice.add({ payload, terminalId }) };
   },
   { name: 'pos-session-close-queue', partialize: (s) => ({ queue: s.queue }) },
 );

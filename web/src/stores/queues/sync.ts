@@ -55,11 +55,22 @@ export function syncCashMovements(send: (entry: CashMovementEntry) => Promise<un
 
 export function sessionCloseSender(api: Pick<SessionApi, 'getSessions' | 'closeSession'>) {
   return async (entry: SessionCloseEntry) => {
-    const sessionId = await resolveOpenSessionId(api.getSessions);
+    const sessionId = await resolveOpenSessionId(entry.terminalId ?? null, api.getSessions);
     return api.closeSession(sessionId, { closing_float: entry.payload.closing_float });
   };
 }
 
+/**
+ * A close waits while a movement of its terminal queued before it (or in the same millisecond)
+ * is still to be sent: once the session is closed the server refuses that movement for good.
+ */
+export function closeIsDue(close: SessionCloseEntry): boolean {
+  return !useCashMovementQueueStore.getState().queue.some((movement) =>
+    movement.status !== 'failed'
+    && (movement.payload.terminal_id ?? null) === (close.terminalId ?? null)
+    && movement.queuedAt <= close.queuedAt);
+}
+
 export function syncSessionCloses(send: (entry: SessionCloseEntry) => Promise<unknown> = sessionCloseSender(serverCalls)): Promise<SyncCounts> {
-  return runQueue(useSessionCloseQueueStore, send);
+  return runQueue(useSessionCloseQueueStore, send, closeIsDue);
 }

@@ -2,11 +2,14 @@ import { useEffect } from 'react';
 import { RECONNECTED_EVENT, useOfflineQueueStore } from './offlineQueue';
 import { syncCashMovements, syncOfflineOrders, syncSessionCloses } from './sync';
 
-/** The three runners with their default sending steps, started side by side and not awaited. */
+/**
+ * The three runners with their default sending steps, not awaited. Orders go side by side with
+ * the drawer's queues; a register's closes go after its movements, so a close never ends a
+ * session before the cash moved during it has reached the server.
+ */
 export function startAllSyncs(): void {
   void syncOfflineOrders();
-  void syncCashMovements();
-  void syncSessionCloses();
+  void syncCashMovements().then(() => syncSessionCloses());
 }
 
 /** Sends the queues whenever the terminal is online: at mount, when it comes online, on each reconnection. */
