@@ -9,6 +9,7 @@
 #include "main/base64.h"
 #include "platform/random.h"
 #include "shell/origin.h"
+#include "shell/gtk/sign_in_return.h"
 #include "shell/page/page_scripts.h"
 
 namespace zorvu::shell::gtk {
@@ -222,6 +223,7 @@ WebKitWebView* GtkShell::create_web_view(ShellWindow& window) {
   GObject* view = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
                                         window.content, "is-controlled-by-automation", kAutomation, nullptr));
   g_object_unref(window.content);
+  follow_sign_in_return(WEBKIT_WEB_VIEW(view));
   return WEBKIT_WEB_VIEW(view);
 }
 

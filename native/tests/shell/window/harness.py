@@ -136,6 +136,11 @@ class WebDriver:
         found = wait_for(lambda: self.elements(xpath), what=xpath)
         self.call("POST", f"/session/{self.session}/element/{found[0]}/click", {})
 
+    def type(self, xpath, text):
+        """Types into the one field the path names, key by key."""
+        found = wait_for(lambda: self.elements(xpath), what=xpath)
+        self.call("POST", f"/session/{self.session}/element/{found[0]}/value", {"text": text})
+
     def texts(self, xpath):
         return [self.call("GET", f"/session/{self.session}/element/{e}/text") for e in self.elements(xpath)]
 

@@ -14,8 +14,10 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "../../../.."))
 
 @contextlib.contextmanager
 def backoffice():
-    """The stand-in back office on a free loopback port; yields its origin."""
-    server = subprocess.Popen([os.path.join(ROOT, "tools/backoffice/bin/backoffice"), "--port", "0"],
+    """The stand-in back office on a free loopback port, returning signed-in accounts to the
+    program's own address; yields its origin."""
+    server = subprocess.Popen([os.path.join(ROOT, "tools/backoffice/bin/backoffice"), "--port", "0",
+                               "--desktop-return", "zorvu://pos/"],
                               stdout=subprocess.PIPE, text=True)
     try:
         line = server.stdout.readline()
@@ -26,6 +28,12 @@ def backoffice():
     finally:
         server.terminate()
         server.wait(timeout=10)
+
+
+def journal(origin):
+    """What the back office received, oldest first."""
+    with urllib.request.urlopen(f"{origin}/_control/journal", timeout=10) as reply:
+        return json.loads(reply.read())
 
 
 def account_token(origin, email="owner@harbourlane.test"):

@@ -16,9 +16,10 @@ import sys
 import threading
 import time
 import traceback
+import urllib.parse
 
 from harness import SCREEN, Display, WebDriver, free_port, wait_for
-from peers import account_token, backoffice, cups_scheduler
+from peers import account_token, backoffice, cups_scheduler, journal
 
 PROGRAM, AUTOMATION, IPC_SCRIPT, OUT = sys.argv[1:5]
 os.makedirs(OUT, exist_ok=True)
@@ -356,6 +357,54 @@ def a_page_of_another_origin_gets_no_bridge(display):
         expect(invoke(d, "plugin:app|version"), {"ok": "0.1.0"}, "back on the app's origin")
 
 
+class _Redirect(http.server.BaseHTTPRequestHandler):
+    """Answers /to?<address> with 303 to that address, as a sign-in page does."""
+
+    def do_GET(self):
+        self.send_response(303)
+        self.send_header("Location", urllib.parse.unquote(self.path.partition("?")[2]))
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+def page_address(driver):
+    """The page's own address, or None while a load is still under way (the driver refuses then)."""
+    try:
+        return driver.script("return location.href")
+    except AssertionError:
+        return None
+
+
+@test
+def a_sign_in_redirect_is_followed_only_to_the_apps_own_origin(display):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), _Redirect)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    to = f"http://127.0.0.1:{server.server_address[1]}/to?"
+    data = os.path.join(display.root, "redirect-data")
+    try:
+        with bridge(display, "redirects", {"XDG_DATA_HOME": data}) as b:
+            d = b.driver
+            sheet = d.script("return document.querySelector('link[rel=stylesheet]').getAttribute('href')")
+            for refused in ("zorvu://elsewhere/#token=stolen.a.b", "zorvu://pos.elsewhere/#token=stolen.a.b"):
+                d.navigate(f"zorvu://pos{sheet}")
+                # By the page: the driver's own navigation reports the refused load as its failure.
+                d.script("location.href = arguments[0]", to + urllib.parse.quote(refused, safe=""))
+                # The refused load ends on the web view's blank error page.
+                wait_for(lambda: page_address(d) == "about:blank", what=f"the refusal of {refused}")
+                expect(d.script("return typeof window.__ZORVU__"), "undefined", f"bridge after {refused}")
+            # The app's own origin, on a document that runs none of the app's scripts.
+            d.navigate(f"zorvu://pos{sheet}")
+            d.script("location.href = arguments[0]", to + urllib.parse.quote(f"zorvu://pos{sheet}?x=1#token=own.a.b", safe=""))
+            wait_for(lambda: page_address(d) == f"zorvu://pos{sheet}?x=1", what="the return to the app's origin")
+            expect(d.script("return document.cookie"), "token=own.a.b", "only the own origin's token")
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
 @test
 def cookies_take_the_sign_in_token_and_survive_a_restart(display):
     with bridge(display, "cookies") as b:
@@ -478,6 +527,57 @@ def the_settings_screen_lists_printers_and_checks_them_against_the_virtual_print
         d.script("document.querySelector('.health-list').scrollIntoView({block: 'center'})")
         d.screenshot(os.path.join(OUT, "settings-spooler.png"))
         d.script("localStorage.clear(); document.cookie = 'token=; max-age=0; path=/';")
+
+
+def body_text(driver):
+    return driver.script("return document.body ? document.body.innerText : ''")
+
+
+def wait_for_text(driver, text, what, timeout=30):
+    wait_for(lambda: text in body_text(driver), what=what, timeout=timeout)
+
+
+@test
+def the_first_run_goes_from_empty_storage_to_the_product_grid_by_the_screens(display):
+    # Storage of its own: nothing of another test's, nothing planted.
+    data = os.path.join(display.root, "first-run-data")
+    with backoffice() as origin, bridge(display, "first-run", {"XDG_DATA_HOME": data}) as b:
+        d = b.driver
+        wait_for_text(d, "Connect this terminal", "the server choice")
+        expect(d.script("return [localStorage.length, document.cookie]"), [0, ""], "storage at the start")
+        d.click("//button[contains(normalize-space(), 'Self-hosted server')]")
+        d.type("//input[@id='server-url']", origin)
+        d.click("//button[normalize-space()='Continue']")
+
+        # The server's own sign-in page, in the program's window.
+        wait_for(lambda: d.url() == f"{origin}/signin?redirect=pos", what="the sign-in page", timeout=30)
+        d.type("//input[@name='email']", "owner@harbourlane.test")
+        d.type("//input[@name='password']", "harbour-lane")
+        d.click("//button[normalize-space()='Sign in']")
+
+        # The back office returns to zorvu://pos with the token in the fragment; the window takes
+        # it into the cookie jar and the setup wizard follows.
+        wait_for(lambda: d.url() == "zorvu://pos/", what="the return to the app", timeout=30)
+        wait_for_text(d, "Register 1", "the setup wizard")
+        expect(d.script("return location.hash"), "", "fragment dropped")
+        token = d.script("return document.cookie.split('; ').find((c) => c.startsWith('token='))")[len("token="):]
+        expect(len(token.split(".")), 3, f"account token {token!r}")
+        me = wait_for(lambda: [e for e in journal(origin) if e["path"] == "/business/me"], what="the account lookup")
+        expect((me[0]["authorization"], me[0]["status"]), (f"Bearer {token}", 200), "account lookup")
+
+        d.click("//button[contains(normalize-space(), 'Register 1')]")
+        d.click("//button[contains(normalize-space(), 'Maya Okafor')]")
+        for digit in "4321":
+            d.click(f"//button[normalize-space()='{digit}']")
+        wait_for(lambda: d.elements("//section[@aria-label='Catalogue']//*[contains(normalize-space(), 'Flat White')]"),
+                 what="the product grid", timeout=30)
+        d.screenshot(os.path.join(OUT, "first-run-grid.png"))
+        expect(d.url(), "zorvu://pos/", "terminal address")
+        # The realtime socket carries the token in its address (kept out of the journal): the
+        # back office took it when it let the socket open.
+        unsigned = [(e["path"], e["status"]) for e in journal(origin) if e["path"].startswith("/pos/")
+                    and e["authorization"] != f"Bearer {token}" and (e["path"], e["status"]) != ("/pos/ws", 101)]
+        expect(unsigned, [], "calls without the account token")
 
 
 def main():
