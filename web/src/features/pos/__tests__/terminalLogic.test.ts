@@ -104,11 +104,12 @@ describe('held order', () => {
     expect(holdLabel(table, at)).toBe(label);
   });
 
-  it('keeps each line as id, name, price, quantity and notes, and the table', () => {
-    const lines = [line(1, { name: 'Espresso', price: 2.8, quantity: 2, notes: 'oat', modifiers: [{ id: 3, name: 'Oat', priceDelta: 0.5 }] })];
+  it('keeps each line as id, name, price, quantity and notes, what prices it, and the table', () => {
+    const modifiers = [{ id: 3, name: 'Oat', priceDelta: 0.5 }];
+    const lines = [line(1, { name: 'Espresso', price: 2.8, quantity: 2, notes: 'oat', taxRate: 10, modifiers })];
     expect(heldOrderInput(lines, '12', at)).toEqual({
       label: 'Table 12', tableNumber: '12',
-      items: [{ id: '1::', name: 'Espresso', price: 2.8, quantity: 2, notes: 'oat' }],
+      items: [{ id: '1::', name: 'Espresso', price: 2.8, quantity: 2, notes: 'oat', productId: 1, taxRate: 10, modifiers }],
     });
     expect(heldOrderInput(lines, null, at)).not.toHaveProperty('tableNumber');
   });
