@@ -1,4 +1,4 @@
-import { nonNegative, positiveWhole, trimmedOrUndefined } from './ids';
+import { nonNegative, trimmedOrUndefined } from './ids';
 import { createPersistedStore } from './persist';
 
 export interface ReceiptPayment {
@@ -46,7 +46,8 @@ export function cleanReceipt(input: ReceiptInput): ReceiptRecord | null {
     printedAt: String(input.printedAt ?? ''),
     items: (input.items ?? []).map((item) => ({
       name: typeof item.name === 'string' ? item.name.trim() : '',
-      qty: positiveWhole(item.qty) ?? 0,
+      // Sold by weight or by the half, a quantity need not be whole.
+      qty: typeof item.qty === 'number' && Number.isFinite(item.qty) && item.qty > 0 ? item.qty : 0,
       price: nonNegative(item.price),
     })),
     payments: (input.payments ?? []).map((payment) => {

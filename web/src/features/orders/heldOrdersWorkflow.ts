@@ -1,6 +1,6 @@
 // Held orders: the server's parked orders as the held-orders screen reads them, and the
 // conversions that bring a held order back into the active cart as cart products.
-import type { CartProduct } from '@/stores/cart/cartProduct';
+import type { CartModifier, CartProduct } from '@/stores/cart/cartProduct';
 import type { HeldOrder } from '@/stores/heldOrders';
 import { idText, isRecord, listAt, positiveInteger, textOf, type Reply } from './readers';
 
@@ -14,6 +14,8 @@ export interface HeldLine {
   qty?: number;
   unitPrice?: number;
   price?: number;
+  /** The line's own rate as the back office holds it, in percent. */
+  taxRate?: number;
 }
 
 export interface ServerHeldOrder {
@@ -39,6 +41,7 @@ function readHeldLine(entry: Reply): HeldLine {
   }
   for (const key of ['quantity', 'qty'] as const) if (entry[key] !== undefined) line[key] = positiveCount(entry[key]);
   for (const key of ['unitPrice', 'price'] as const) if (entry[key] !== undefined) line[key] = price(entry[key]);
+  if (entry.taxRate !== undefined) line.taxRate = price(entry.taxRate);
   return line;
 }
 
@@ -66,17 +69,30 @@ function repeat(product: CartProduct, times: number): CartProduct[] {
   return Array.from({ length: times }, () => product);
 }
 
+/** The members a held item keeps that price its line: its rate, modifiers, combo and variant. */
+function pricedMembers(item: HeldOrder['items'][number]): Pick<CartProduct, 'taxRate' | 'modifiers' | 'comboId' | 'variantName'> {
+  const members: Pick<CartProduct, 'taxRate' | 'modifiers' | 'comboId' | 'variantName'> = {};
+  if (typeof item.taxRate === 'number') members.taxRate = price(item.taxRate);
+  if (Array.isArray(item.modifiers)) members.modifiers = item.modifiers.filter(isRecord) as unknown as CartModifier[];
+  if (typeof item.variantName === 'string') members.variantName = item.variantName;
+  const comboId = positiveInteger(item.comboId);
+  if (comboId !== null) members.comboId = comboId;
+  return members;
+}
+
 /**
  * A local held order's items as cart products, one per unit. The terminal stores cart line ids
- * ("12:variant:modifiers"), so the product id is the id itself or its part before the first colon.
+ * ("12:variant:modifiers", a combo's "combo_4::"), so the product id is the id itself or its part
+ * before the first colon, the product id the item kept, or the combo's id.
  */
 export function heldOrderProducts(order: HeldOrder): CartProduct[] {
   return order.items.flatMap((item) => {
     const id = String(item.id ?? '');
-    const productId = positiveInteger(id) ?? positiveInteger(id.split(':')[0]);
+    const members = pricedMembers(item);
+    const productId = positiveInteger(id) ?? positiveInteger(id.split(':')[0]) ?? positiveInteger(item.productId) ?? members.comboId ?? null;
     if (productId === null) throw new Error(RELEASE_ITEM_ERROR);
     const amount = price(item.price);
-    return repeat({ id, productId, name: item.name, unitPrice: amount, price: amount }, positiveCount(item.quantity));
+    return repeat({ id, productId, name: item.name, unitPrice: amount, price: amount, ...members }, positiveCount(item.quantity));
   });
 }
 
@@ -89,7 +105,10 @@ export function serverHeldProducts(order: ServerHeldOrder): { orderId: number; p
     if (productId === null) throw new Error(RESUME_ERROR);
     const amount = line.unitPrice ?? line.price ?? 0;
     const name = line.name.trim() || 'Item';
-    return repeat({ id: String(productId), productId, name, unitPrice: amount, price: amount }, line.quantity ?? line.qty ?? 1);
+    const product: CartProduct = { id: String(productId), productId, name, unitPrice: amount, price: amount };
+    // The back office's own rate for the line, so the cart prices it as the order was priced.
+    if (line.taxRate !== undefined) product.taxRate = line.taxRate;
+    return repeat(product, line.quantity ?? line.qty ?? 1);
   });
   return { orderId, products };
 }

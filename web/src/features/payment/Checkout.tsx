@@ -6,9 +6,11 @@ import { formatMoney } from '@/components/format';
 import { POSLayout } from '@/components/frame/POSLayout';
 import { buildSettings } from '@/config/settings';
 import { useCartStore, type CartLine } from '@/stores/cart/cartStore';
+import { priceCart, type SaleFigures } from '@/stores/cart/salePricing';
+import { useEmployeeSessionStore } from '@/stores/employeeSession';
 import { useSettingsStore } from '@/stores/settings';
 import { useTerminalContextStore } from '@/stores/terminalContext';
-import { checkoutAmounts, computeCashTender, type CheckoutAmounts, makeLocalOrderId, qrCheckoutLink } from './amounts';
+import { computeCashTender, makeLocalOrderId, qrCheckoutLink } from './amounts';
 import { chargeSale, defaultChargeDeps, PAYMENT_FAILED, type SaleSnapshot } from './chargeSale';
 import { buildOrderCreatePayload, positiveIntegerId, type PaymentMethodId } from './orderPayload';
 import { QrPanel } from './QrPanel';
@@ -35,13 +37,14 @@ export function Checkout() {
   const [qrConfirmed, setQrConfirmed] = useState(false);
   const [tip, setTip] = useState(0);
   // A sale being finished (printing): the cart is already new, the screen still shows the sale.
-  const [finishing, setFinishing] = useState<{ lines: CartLine[]; amounts: CheckoutAmounts } | null>(null);
+  const [finishing, setFinishing] = useState<{ lines: CartLine[]; amounts: SaleFigures } | null>(null);
   const charging = useRef(false);
 
   const tipsOn = settings.features.tips === true;
   const lines = finishing?.lines ?? cart.items;
-  const amounts = finishing?.amounts ?? checkoutAmounts(cart, settings.taxRate, tipsOn ? tip : 0);
-  const { subtotal, tax, total, taxPercent } = amounts;
+  const cashierName = useEmployeeSessionStore((s) => s.employee?.name);
+  const amounts = finishing?.amounts ?? priceCart(cart, settings.taxRate, tipsOn ? tip : 0);
+  const { subtotal, tax, total } = amounts;
   const tender = computeCashTender(receivedText, total);
   const money = (amount: number) => formatMoney(amount, settings.currency);
   const link = useMemo(() => qrCheckoutLink(buildSettings.paymentCheckoutOrigin, localOrderId, total), [localOrderId, total]);
@@ -72,7 +75,10 @@ export function Checkout() {
       serverOrderId: cart.serverOrderId,
       customerId: cart.customerId,
       printer: settings.printer,
-      businessName: settings.business.name,
+      business: settings.business,
+      receiptFooter: settings.receiptFooter,
+      cashierName,
+      tableNumber: settings.features.tables === true ? (cart.tableNumber ?? undefined) : undefined,
       cashDrawerEnabled: settings.features.cashDrawer === true,
     };
     const deps = defaultChargeDeps((path) => void navigate(path), {
@@ -115,16 +121,17 @@ export function Checkout() {
           </div>
 
           <ul className="checkout-lines" aria-label="Order lines">
-            {lines.map((line) => (
+            {lines.map((line, index) => (
               <li key={line.lineId}>
                 <span>{`${line.quantity}× ${line.name}`}</span>
-                <span>{money(line.price * line.quantity)}</span>
+                <span>{money(amounts.lineAmounts[index] ?? 0)}</span>
               </li>
             ))}
           </ul>
           <dl className="checkout-totals">
             <div><dt>Subtotal</dt><dd>{money(subtotal)}</dd></div>
-            <div><dt>{`Tax (${taxPercent}%)`}</dt><dd>{money(tax)}</dd></div>
+            {amounts.discount > 0 ? <div><dt>Discount</dt><dd>{`-${money(amounts.discount)}`}</dd></div> : null}
+            <div><dt>{amounts.taxLabel}</dt><dd>{money(tax)}</dd></div>
             {amounts.tip > 0 ? <div><dt>Tip</dt><dd>{money(amounts.tip)}</dd></div> : null}
             <div className="checkout-total"><dt>Total</dt><dd>{money(total)}</dd></div>
           </dl>

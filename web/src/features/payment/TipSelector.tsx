@@ -1,5 +1,6 @@
 import { useState } from 'react';
 import { formatMoney } from '@/components/format';
+import { presetTip } from '@/stores/cart/salePricing';
 import { useSettingsStore } from '@/stores/settings';
 import { customTip, presetLabel } from './tip';
 import './payment.css';
@@ -29,11 +30,11 @@ export function TipSelector({ subtotal, onTipChange }: TipSelectorProps) {
             onClick={() => {
               setSelected(index);
               setCustom('');
-              onTipChange(subtotal * preset);
+              onTipChange(presetTip(subtotal, preset));
             }}
           >
             <span className="tip-preset-percent">{presetLabel(preset)}</span>
-            <span className="tip-preset-amount">{formatMoney(subtotal * preset, currency)}</span>
+            <span className="tip-preset-amount">{formatMoney(presetTip(subtotal, preset), currency)}</span>
           </button>
         ))}
       </div>

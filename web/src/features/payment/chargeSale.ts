@@ -6,12 +6,13 @@ import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { roundMoney } from '@/stores/money';
 import { isRecord } from '@/stores/persist';
 import { useOfflineQueueStore } from '@/stores/queues/offlineQueue';
-import { useReceiptsStore } from '@/stores/receipts';
-import type { PrinterSettings } from '@/stores/settings';
-import type { CashTender, CheckoutAmounts } from './amounts';
+import { useReceiptsStore, type ReceiptPayment } from '@/stores/receipts';
+import type { SaleFigures } from '@/stores/cart/salePricing';
+import type { BusinessDetails, PrinterSettings } from '@/stores/settings';
+import type { CashTender } from './amounts';
 import { loyaltyPoints } from './amounts';
 import { positiveIntegerId, type OrderCreatePayload, type PaymentMethodId } from './orderPayload';
-import { openDrawerFromSettings, printSaleReceipt, type PrintOutcome, type SaleReceipt } from './drawer';
+import { openDrawerFromSettings, printSaleReceipt, receiptItemOf, type PrintOutcome, type SaleReceipt } from './drawer';
 
 export const PAYMENT_FAILED = 'Payment failed. Please try again.';
 export const QUEUED_OFFLINE = 'Cash order saved offline. It will sync when connection returns.';
@@ -20,14 +21,17 @@ export const QUEUED_OFFLINE = 'Cash order saved offline. It will sync when conne
 export interface SaleSnapshot {
   localOrderId: string;
   lines: CartLine[];
-  amounts: CheckoutAmounts;
+  amounts: SaleFigures;
   method: PaymentMethodId;
   tender: CashTender;
   payload: OrderCreatePayload;
   serverOrderId: unknown;
   customerId: unknown;
   printer: PrinterSettings;
-  businessName: string;
+  business: BusinessDetails;
+  receiptFooter: string;
+  cashierName?: string;
+  tableNumber?: string;
   cashDrawerEnabled: boolean;
 }
 
@@ -79,16 +83,31 @@ export function createdOrderId(reply: unknown): number | null {
 /** An answer the local-first layer made up while it queued the write. */
 const isPlaceholder = (reply: unknown): boolean => isRecord(reply) && reply.pendingSync === true;
 
-type Outcome = { kind: 'online'; orderId: number } | { kind: 'queued' };
+/** The number the back office gave the order (`A-0001`), else its id. */
+function orderNumberOf(...replies: unknown[]): string | null {
+  for (const reply of replies) {
+    if (!isRecord(reply)) continue;
+    for (const key of ['orderNumber', 'number'] as const) {
+      const value = reply[key];
+      if (typeof value === 'string' && value.trim() !== '') return value.trim();
+    }
+  }
+  return null;
+}
+
+/** `serverOrderId` is null while the local-first layer holds the writes: the sale keeps its local id. */
+type Outcome = { kind: 'online'; orderId: number; serverOrderId: number | null; orderNumber: string } | { kind: 'queued' };
 
 async function recordOnServer(sale: SaleSnapshot, deps: ChargeDeps): Promise<Outcome> {
   const amountPaid = roundMoney(sale.amounts.total);
   const existing = positiveIntegerId(sale.serverOrderId);
   let created: number | null = null;
+  let createReply: unknown = null;
   try {
     let orderId = existing;
     if (orderId === null) {
       const reply = await deps.createOrder(sale.payload);
+      createReply = reply;
       orderId = createdOrderId(reply);
       if (orderId === null) throw new Error('Order creation did not return a valid order ID.');
       // A made-up local id means nothing on the server; only a real one is worth charging again.
@@ -97,9 +116,10 @@ async function recordOnServer(sale: SaleSnapshot, deps: ChargeDeps): Promise<Out
         if (sale.method !== 'cash') deps.keepServerOrder(orderId);
       }
     }
-    await deps.chargeOrder(orderId, { payment_method: sale.method, amount_paid: amountPaid });
+    const charged = await deps.chargeOrder(orderId, { payment_method: sale.method, amount_paid: amountPaid });
     if (sale.method === 'cash') deps.recordCashSale(sale.amounts.total, sale.localOrderId);
-    return { kind: 'online', orderId };
+    if (isPlaceholder(createReply) || isPlaceholder(charged)) return { kind: 'online', orderId, serverOrderId: null, orderNumber: sale.localOrderId };
+    return { kind: 'online', orderId, serverOrderId: orderId, orderNumber: orderNumberOf(charged, createReply) ?? String(orderId) };
   } catch (failure) {
     if (sale.method !== 'cash' || existing !== null) throw failure;
     // The order may already exist on the server with only its payment missing: then the queue
@@ -124,7 +144,46 @@ function receiptMethod(method: PaymentMethodId): string {
   return method === 'qr' ? 'other' : method;
 }
 
-async function printAndOpenDrawer(sale: SaleSnapshot, deps: ChargeDeps): Promise<void> {
+const presentText = (text: string): string | undefined => (text.trim() === '' ? undefined : text);
+
+/** What the customer handed over and got back: the cash received and its change, else the Total. */
+function tendered(sale: SaleSnapshot): { amountPaid: number; changeDue: number } {
+  if (sale.method !== 'cash') return { amountPaid: sale.amounts.total, changeDue: 0 };
+  return { amountPaid: sale.tender.received, changeDue: sale.tender.change ?? 0 };
+}
+
+/**
+ * The receipt record of the sale: under the back office's order number once it has one (the
+ * local id only for a sale queued offline), with every figure the paper shows.
+ */
+export function saleReceiptRecord(sale: SaleSnapshot, orderNumber: string, serverOrderId: number | null, at: string) {
+  const { subtotal, discount, tax, taxLabel, tip, total } = sale.amounts;
+  const { amountPaid, changeDue } = tendered(sale);
+  const payment: ReceiptPayment = { id: `payment-${sale.localOrderId}`, method: receiptMethod(sale.method), amount: total, createdAt: at };
+  if (tip > 0) payment.tipAmount = tip;
+  if (sale.method === 'cash') Object.assign(payment, { tendered: amountPaid, change: changeDue });
+  return {
+    id: `receipt-${sale.localOrderId}`,
+    orderId: orderNumber,
+    localOrderId: sale.localOrderId,
+    ...(serverOrderId !== null ? { serverOrderId: String(serverOrderId) } : {}),
+    total,
+    subtotal,
+    discountAmount: discount,
+    taxAmount: tax,
+    taxLabel,
+    tipAmount: tip,
+    ...(sale.cashierName ? { cashierName: sale.cashierName } : {}),
+    printedAt: at,
+    items: sale.lines.map((line) => {
+      const item = receiptItemOf(line);
+      return { name: item.name, qty: item.quantity, price: item.unitPrice };
+    }),
+    payments: [payment],
+  };
+}
+
+async function printAndOpenDrawer(sale: SaleSnapshot, orderNumber: string, deps: ChargeDeps): Promise<void> {
   const cash = sale.method === 'cash';
   const kickDrawer = cash && sale.cashDrawerEnabled && sale.printer.cashDrawerKick;
   const outcome = await deps.printSaleReceipt({
@@ -132,14 +191,18 @@ async function printAndOpenDrawer(sale: SaleSnapshot, deps: ChargeDeps): Promise
     lines: sale.lines,
     subtotal: sale.amounts.subtotal,
     taxAmount: sale.amounts.tax,
-    discountAmount: 0,
+    discountAmount: sale.amounts.discount,
     tipAmount: sale.amounts.tip,
     total: sale.amounts.total,
     paymentMethod: sale.method,
-    amountPaid: cash ? sale.tender.received : sale.amounts.total,
-    changeDue: cash ? (sale.tender.change ?? 0) : 0,
-    orderNumber: sale.localOrderId,
-    businessName: sale.businessName,
+    ...tendered(sale),
+    orderNumber,
+    businessName: sale.business.name,
+    businessAddress: presentText(sale.business.address),
+    businessPhone: presentText(sale.business.phone),
+    cashierName: sale.cashierName,
+    tableNumber: sale.tableNumber,
+    footerMessage: presentText(sale.receiptFooter),
     kickDrawer,
   });
   if (outcome.kind === 'print_failed') {
@@ -166,17 +229,11 @@ export async function chargeSale(sale: SaleSnapshot, deps: ChargeDeps): Promise<
     throw new Error(PAYMENT_FAILED);
   }
   const at = deps.now().toISOString();
-  deps.addReceipt({
-    id: `receipt-${sale.localOrderId}`,
-    orderId: sale.localOrderId,
-    total: sale.amounts.total,
-    printedAt: at,
-    items: sale.lines.map((line) => ({ name: line.name, qty: line.quantity, price: line.unitPrice })),
-    payments: [{ id: `payment-${sale.localOrderId}`, method: receiptMethod(sale.method), amount: sale.amounts.total, createdAt: at }],
-  });
+  const orderNumber = outcome.kind === 'online' ? outcome.orderNumber : sale.localOrderId;
+  deps.addReceipt(saleReceiptRecord(sale, orderNumber, outcome.kind === 'online' ? outcome.serverOrderId : null, at));
   deps.newOrder();
   if (outcome.kind === 'queued') deps.notify.warning(QUEUED_OFFLINE);
   else earnPoints(sale, outcome.orderId, deps);
-  await printAndOpenDrawer(sale, deps);
+  await printAndOpenDrawer(sale, orderNumber, deps);
   deps.navigate('/receipt');
 }

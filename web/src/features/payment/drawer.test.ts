@@ -98,10 +98,10 @@ describe('sale receipt', () => {
     expect(input.drawerPin).toBe(5);
   });
 
-  it('copies the sale and turns each cart line into an item; no address or phone', () => {
+  it('copies the sale and turns each cart line into an item', () => {
     const input = buildSaleReceiptInput(
       sale({
-        orderType: 'dine_in', cashierName: 'Ana', tableNumber: '4', footerMessage: 'Bye',
+        orderType: 'dine_in', cashierName: 'Ana', tableNumber: '4', footerMessage: 'Bye', businessAddress: '1 Quay', businessPhone: '555',
         lines: [
           line({ name: 'Latte', unitPrice: 4.5, quantity: 2, notes: 'extra hot',
             modifiers: [{ id: 1, name: 'Oat milk', priceDelta: 0.5 }, { id: 2, name: 'Decaf', priceDelta: 0 }] }),
@@ -111,7 +111,7 @@ describe('sale receipt', () => {
       { type: 'windows', printerName: 'Front' },
     );
     expect(input).toEqual({
-      businessName: 'Cafe', orderNumber: 'local-abc', orderType: 'dine_in', cashierName: 'Ana', tableNumber: '4',
+      businessName: 'Cafe', businessAddress: '1 Quay', businessPhone: '555', orderNumber: 'local-abc', orderType: 'dine_in', cashierName: 'Ana', tableNumber: '4',
       items: [
         // The modifier's price is part of what each Latte cost, so the line adds up to the subtotal.
         { name: 'Latte', quantity: 2, unitPrice: 5, total: 10, modifiers: ['Oat milk', 'Decaf'], notes: 'extra hot' },
@@ -122,12 +122,14 @@ describe('sale receipt', () => {
     });
   });
 
-  it('a modifier that takes more than the price leaves the unit price at 0, never negative', () => {
+  it('prints a discounted line at what it costs, its unit price worked back from that', () => {
     const input = buildSaleReceiptInput(
-      sale({ lines: [line({ unitPrice: 1, quantity: 3, modifiers: [{ id: 1, name: 'No cheese', priceDelta: -2 }] })] }),
+      sale({ lines: [line({ unitPrice: 3.5, quantity: 3, discountPct: 10 }), line({ unitPrice: 3.33, quantity: 0.5 })] }),
       { type: 'windows', printerName: 'Front' },
     );
-    expect(input.items[0]).toMatchObject({ unitPrice: 0, total: 0 });
+    // 10.50 less 10 % is 9.45; half of 3.33 is 1.665, charged as 1.67.
+    expect(input.items.map((item) => item.total)).toEqual([9.45, 1.67]);
+    expect(input.items.map((item) => Math.abs(item.quantity * item.unitPrice - item.total) < 1e-9)).toEqual([true, true]);
   });
 });
 

@@ -1,7 +1,8 @@
 import { openCashDrawerByPrinter, openCashDrawerNetwork, openCashDrawerSerial } from '@/hardware/cashDrawer';
 import type { HardwareCallResult } from '@/hardware/hardwareCall';
-import { printerTargetFromSettings, printReceipt, type PrinterTarget, type ReceiptInput } from '@/hardware/receiptPrinter';
+import { printerTargetFromSettings, printReceipt, type PrinterTarget, type ReceiptInput, type ReceiptInputItem } from '@/hardware/receiptPrinter';
 import type { CartLine } from '@/stores/cart/cartStore';
+import { lineAmount } from '@/stores/cart/salePricing';
 import type { PrinterSettings } from '@/stores/settings';
 
 /** How checkout's print and drawer steps ended; the failures carry the bridge's sentence. */
@@ -12,7 +13,8 @@ export interface SaleReceipt
   extends Pick<
     ReceiptInput,
     | 'subtotal' | 'taxAmount' | 'discountAmount' | 'tipAmount' | 'total' | 'paymentMethod' | 'amountPaid' | 'changeDue'
-    | 'orderNumber' | 'businessName' | 'footerMessage' | 'orderType' | 'cashierName' | 'tableNumber'
+    | 'orderNumber' | 'businessName' | 'businessAddress' | 'businessPhone' | 'footerMessage' | 'orderType' | 'cashierName'
+    | 'tableNumber'
   > {
   printer: PrinterSettings;
   lines: CartLine[];
@@ -20,32 +22,32 @@ export interface SaleReceipt
 }
 
 /**
- * The printed unit price of a cart line: its catalogue price plus the price of its modifiers, so
- * that the item lines of the receipt add up to what the customer was charged.
+ * A cart line as the receipt prints it: its amount as the screen shows it (modifiers in, its
+ * discount out) and the unit price that amount works out to, so that the lines add up to the
+ * Subtotal and each passes the bridge's quantity × unit price check.
  */
-function printedUnitPrice(line: CartLine): number {
-  const modifiers = line.modifiers.reduce((sum, modifier) => sum + (Number(modifier.priceDelta) || 0), 0);
-  return Math.max(0, line.unitPrice + modifiers);
+export function receiptItemOf(line: CartLine): ReceiptInputItem {
+  const total = lineAmount(line);
+  return {
+    name: line.name,
+    quantity: line.quantity,
+    unitPrice: line.quantity > 0 ? total / line.quantity : 0,
+    total,
+    modifiers: line.modifiers.map((modifier) => modifier.name),
+    notes: line.notes,
+  };
 }
 
 export function buildSaleReceiptInput(sale: SaleReceipt, target: PrinterTarget): ReceiptInput {
   return {
     businessName: sale.businessName,
+    businessAddress: sale.businessAddress,
+    businessPhone: sale.businessPhone,
     orderNumber: sale.orderNumber,
     orderType: sale.orderType,
     cashierName: sale.cashierName,
     tableNumber: sale.tableNumber,
-    items: sale.lines.map((line) => {
-      const unitPrice = printedUnitPrice(line);
-      return {
-        name: line.name,
-        quantity: line.quantity,
-        unitPrice,
-        total: unitPrice * line.quantity,
-        modifiers: line.modifiers.map((modifier) => modifier.name),
-        notes: line.notes,
-      };
-    }),
+    items: sale.lines.map(receiptItemOf),
     subtotal: sale.subtotal,
     taxAmount: sale.taxAmount,
     discountAmount: sale.discountAmount,

@@ -4,8 +4,8 @@ import { useState } from 'react';
 import { useNavigate } from 'react-router';
 import { OfflineBadge } from '@/components/frame/OfflineBadge';
 import { formatMoney } from '@/components/format';
-import { checkoutAmounts } from '@/features/payment/amounts';
 import { useCartStore, type CartLine } from '@/stores/cart/cartStore';
+import { priceCart } from '@/stores/cart/salePricing';
 import { useSettingsStore } from '@/stores/settings';
 import { ConfirmModal } from './ConfirmModal';
 import { NoteDialog } from './NoteDialog';
@@ -21,16 +21,14 @@ export function CurrentOrderPanel({ tableNumber }: CurrentOrderPanelProps) {
   const navigate = useNavigate();
   const items = useCartStore((s) => s.items);
   const orderDiscount = useCartStore((s) => s.orderDiscount);
-  const tipAmount = useCartStore((s) => s.tipAmount);
-  const payments = useCartStore((s) => s.payments);
   const currency = useSettingsStore((s) => s.currency);
   const taxRate = useSettingsStore((s) => s.taxRate);
   const [confirmClear, setConfirmClear] = useState(false);
   const [noteLineId, setNoteLineId] = useState<string | null>(null);
   const { saving, hold, complete } = useOrderActions(tableNumber);
 
-  // Checkout's amounts before a tip is chosen there, so both screens always show the same figures.
-  const amounts = checkoutAmounts({ items, orderDiscount, tipAmount, payments }, taxRate, 0);
+  // Checkout's figures before a tip is chosen there, so both screens always show the same ones.
+  const amounts = priceCart({ items, orderDiscount }, taxRate);
   const money = (amount: number) => formatMoney(amount, currency);
   const noteLine = items.find((line) => line.id === noteLineId);
   const hasLines = items.length > 0;
@@ -53,8 +51,14 @@ export function CurrentOrderPanel({ tableNumber }: CurrentOrderPanelProps) {
       {hasLines ? (
         <ul className="order-lines">
           <AnimatePresence initial={false}>
-            {items.map((line) => (
-              <OrderLine key={line.id} line={line} currency={currency} onEditNote={(l: CartLine) => setNoteLineId(l.id)} />
+            {items.map((line, index) => (
+              <OrderLine
+                key={line.id}
+                line={line}
+                amount={amounts.lineAmounts[index] ?? 0}
+                currency={currency}
+                onEditNote={(l: CartLine) => setNoteLineId(l.id)}
+              />
             ))}
           </AnimatePresence>
         </ul>
@@ -73,8 +77,14 @@ export function CurrentOrderPanel({ tableNumber }: CurrentOrderPanelProps) {
               <dt>Subtotal</dt>
               <dd>{money(amounts.subtotal)}</dd>
             </div>
+            {amounts.discount > 0 ? (
+              <div>
+                <dt>Discount</dt>
+                <dd>{`-${money(amounts.discount)}`}</dd>
+              </div>
+            ) : null}
             <div>
-              <dt>Tax ({amounts.taxPercent}%)</dt>
+              <dt>{amounts.taxLabel}</dt>
               <dd>{money(amounts.tax)}</dd>
             </div>
             <div className="order-total">

@@ -3,15 +3,16 @@ import { motion } from 'motion/react';
 import { formatMoney } from '@/components/format';
 import type { CartLine } from '@/stores/cart/cartStore';
 import { useCartStore } from '@/stores/cart/cartStore';
-import { lineAmount } from './lineAmount';
 
 interface OrderLineProps {
   line: CartLine;
+  /** What the line costs: its modifiers in, its discount out. */
+  amount: number;
   currency: string;
   onEditNote: (line: CartLine) => void;
 }
 
-export function OrderLine({ line, currency, onEditNote }: OrderLineProps) {
+export function OrderLine({ line, amount, currency, onEditNote }: OrderLineProps) {
   const { updateQuantity, removeItem } = useCartStore.getState();
   return (
     <motion.li
@@ -24,7 +25,7 @@ export function OrderLine({ line, currency, onEditNote }: OrderLineProps) {
     >
       <div className="order-line-top">
         <span className="order-line-name" title={line.name}>{line.name}</span>
-        <span className="order-line-amount">{formatMoney(lineAmount(line), currency)}</span>
+        <span className="order-line-amount">{formatMoney(amount, currency)}</span>
       </div>
       <div className="order-line-controls">
         <div className="quantity-stepper">

@@ -6,11 +6,25 @@ export function holdLabel(tableNumber: string | null, now: Date): string {
   return tableNumber ? `Table ${tableNumber}` : `Cart ${now.toLocaleTimeString()}`;
 }
 
-/** What the held-orders store keeps of the cart: each line's id, name, price, quantity and notes. */
+/**
+ * What the held-orders store keeps of each cart line: its id, name, price, quantity and notes, and
+ * what prices it (its tax rate, modifiers, combo and variant), so that it comes back charging the same.
+ */
 export function heldOrderInput(lines: readonly CartLine[], tableNumber: string | null, now: Date): HoldInput {
   const input: HoldInput = {
     label: holdLabel(tableNumber, now),
-    items: lines.map((line) => ({ id: line.id, name: line.name, price: line.price, quantity: line.quantity, notes: line.notes })),
+    items: lines.map((line) => ({
+      id: line.id,
+      name: line.name,
+      price: line.price,
+      quantity: line.quantity,
+      notes: line.notes,
+      productId: line.productId,
+      taxRate: line.taxRate,
+      modifiers: line.modifiers,
+      ...(line.comboId !== undefined ? { comboId: line.comboId } : {}),
+      ...(line.variantName !== undefined ? { variantName: line.variantName } : {}),
+    })),
   };
   if (tableNumber) input.tableNumber = tableNumber;
   return input;

@@ -18,14 +18,14 @@ describe('receipts', () => {
     store.add({ id: ' r1 ', orderId: 'local-1', total: 5, printedAt: 'x', items: [], payments: [] });
     store.add({
       id: 'r2', orderId: ' local-2 ', total: -3, printedAt: 'y', customerName: '  ', note: 'kept',
-      items: [{ name: ' Tea ', qty: 2.7, price: -1 }],
+      items: [{ name: ' Tea ', qty: 2.5, price: -1 }, { name: 'Cake', qty: -1, price: 2 }],
       payments: [{ id: ' p ', method: 'cash', amount: Number.NaN, createdAt: 'z' }, { id: 'q', method: 'card', amount: 2, tipAmount: -1, createdAt: 'z' }],
     });
     const [newest, oldest] = useReceiptsStore.getState().receipts;
     expect(oldest?.id).toBe('r1');
     expect(newest).toEqual({
       id: 'r2', orderId: 'local-2', total: 0, printedAt: 'y', note: 'kept',
-      items: [{ name: 'Tea', qty: 2, price: 0 }],
+      items: [{ name: 'Tea', qty: 2.5, price: 0 }, { name: 'Cake', qty: 0, price: 2 }],
       payments: [{ id: 'p', method: 'cash', amount: 0, createdAt: 'z' }, { id: 'q', method: 'card', amount: 2, tipAmount: 0, createdAt: 'z' }],
     });
     expect(useReceiptsStore.getState().byOrder('local-2')?.id).toBe('r2');

@@ -103,3 +103,12 @@ export function priceSale(input: SaleInput): SaleFigures {
   const total = roundMoney(subtotal - discount + tax + tip);
   return { lineAmounts, subtotal, discount, tax, taxPercent, taxLabel: taxLabelOf(taxPercent), tip, total };
 }
+
+/** The active cart's figures: its lines and order discount, the settings' rate and the tip. */
+export function priceCart(
+  cart: { items: readonly PricingLine[]; orderDiscount: OrderDiscount | null },
+  terminalTaxRate: number,
+  tip = 0,
+): SaleFigures {
+  return priceSale({ lines: cart.items, terminalTaxRate, orderDiscount: cart.orderDiscount, tip });
+}

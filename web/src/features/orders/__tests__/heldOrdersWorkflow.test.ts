@@ -1,5 +1,10 @@
-import { describe, expect, it } from 'vitest';
-import type { HeldOrder } from '@/stores/heldOrders';
+import { beforeEach, describe, expect, it } from 'vitest';
+import { heldOrderInput } from '@/features/pos/heldOrder';
+import { comboToCartProduct, toCartProduct } from '@/stores/cart/cartProduct';
+import { useCartStore } from '@/stores/cart/cartStore';
+import { priceCart } from '@/stores/cart/salePricing';
+import { useHeldOrdersStore, type HeldOrder } from '@/stores/heldOrders';
+import { SALES, type TableSale } from '@/test/salesTable';
 import {
   heldOrderProducts, normalizeHeldOrders, RELEASE_ITEM_ERROR, RESUME_ERROR, serverHeldProducts, type ServerHeldOrder,
 } from '../heldOrdersWorkflow';
@@ -89,5 +94,43 @@ describe('serverHeldProducts', () => {
     ['a line without a product id', server({ items: [{ name: 'Tea', id: '3' }] })],
   ])('refuses %s', (_what, order) => {
     expect(() => serverHeldProducts(order)).toThrow(RESUME_ERROR);
+  });
+});
+
+describe('a held cart comes back charging the same', () => {
+  beforeEach(() => {
+    localStorage.clear();
+    useCartStore.getState().clearCart();
+  });
+
+  // The sales a cart rings up by tapping tiles: whole quantities, no discounts, no tip.
+  const tapped = (sale: TableSale) => !sale.tip && !sale.orderDiscount
+    && sale.lines.every((l) => !l.discountPct && !l.discountAmount && Number.isInteger(l.quantity));
+  it.each(SALES.filter(tapped)
+    .map((sale) => [sale.name, sale] as const))('%s, held and released', (_name, sale) => {
+    const cart = useCartStore.getState();
+    sale.lines.forEach((entry, index) => {
+      const product = entry.combo
+        ? comboToCartProduct({ id: index + 1, name: entry.name, price: entry.unitPrice })
+        : { ...toCartProduct({ id: index + 1, name: entry.name, price: entry.unitPrice, taxRate: entry.taxRate }), modifiers: entry.modifiers };
+      for (let unit = 0; unit < entry.quantity; unit += 1) cart.addItem(product);
+    });
+    const before = useCartStore.getState().items;
+    const held = useHeldOrdersStore.getState().hold(heldOrderInput(before, null, new Date()));
+    useCartStore.getState().clearCart();
+    for (const product of heldOrderProducts(useHeldOrdersStore.getState().release(held?.id ?? '') as HeldOrder)) useCartStore.getState().addItem(product);
+    const after = useCartStore.getState().items;
+    expect(after.map(({ lineId, taxRate, modifiers, comboId, quantity }) => ({ lineId, taxRate, modifiers, comboId, quantity })))
+      .toEqual(before.map(({ lineId, taxRate, modifiers, comboId, quantity }) => ({ lineId, taxRate, modifiers, comboId, quantity })));
+    const { subtotal, tax, total } = priceCart({ items: after, orderDiscount: null }, sale.terminalTaxRate);
+    expect({ subtotal, tax, total }).toEqual({ subtotal: sale.expected.subtotal, tax: sale.expected.tax, total: sale.expected.total });
+  });
+
+  it('a resumed server line keeps the back office\'s rate', () => {
+    const [order] = normalizeHeldOrders([{ id: 41, orderNumber: 'A-0041', total: 23.1, createdAt: 'now', items: [{ menuItemId: 3, name: 'Eggs Benedict', quantity: 2, unitPrice: 10.5, taxRate: 10 }] }]);
+    const { products } = serverHeldProducts(order as ServerHeldOrder);
+    for (const product of products) useCartStore.getState().addItem(product);
+    // 2 × 10.50 at its own 10 %, not at the terminal's 8 %: the back office's 23.10.
+    expect(priceCart({ items: useCartStore.getState().items, orderDiscount: null }, 0.08)).toMatchObject({ subtotal: 21, tax: 2.1, total: 23.1, taxLabel: 'Tax (10%)' });
   });
 });

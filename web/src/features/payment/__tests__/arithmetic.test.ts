@@ -1,10 +1,8 @@
 import { describe, expect, it } from 'vitest';
-import { checkoutAmounts, computeCashTender, loyaltyPoints, makeLocalOrderId, qrCheckoutLink } from '../amounts';
+import { computeCashTender, loyaltyPoints, makeLocalOrderId, qrCheckoutLink } from '../amounts';
 import { evenShares, matchServerLines, seatOf, splitGroups, splitOrderId } from '../splitRequest';
 import { finalizeBody, tenderAmount, tenderTotals, type Tender } from '../tenders';
 import { customTip, presetLabel } from '../tip';
-import type { CartLine } from '@/stores/cart/cartStore';
-import type { OrderDiscount } from '@/stores/cart/pricing';
 import { line } from './fixtures';
 
 describe('cash tender', () => {
@@ -17,27 +15,15 @@ describe('cash tender', () => {
     ['20', 12.34, { received: 20, canCharge: true, change: 7.66 }],
     ['20', 12.340000000000002, { received: 20, canCharge: true, change: 7.66 }],
     ['5', 0, { received: 5, canCharge: false }],
+    // Read to the cent before anything is compared, recorded or printed.
+    ['20.005', 14.65, { received: 20.01, canCharge: true, change: 5.36 }],
+    ['12.334', 12.34, { received: 12.33, canCharge: false }],
   ])('received %j for a Total of %d', (text, total, expected) => {
     expect(computeCashTender(text, total)).toEqual(expected);
   });
 });
 
-describe('checkout amounts', () => {
-  const priced = (items: CartLine[], orderDiscount: OrderDiscount | null = null) => ({ items, orderDiscount, tipAmount: 0, payments: [] });
-  const modifier = [{ id: 1, name: 'Extra shot', priceDelta: 0.5 }];
-
-  it.each([
-    ['the terminal rate only on lines without a rate of their own',
-      [line({ productId: 1, name: 'Latte', unitPrice: 4.5, quantity: 2, taxRate: 8, modifiers: modifier }), line({ productId: 2, name: 'Scone', unitPrice: 3 })],
-      null, 0.08, 0, { subtotal: 13.8, tax: 0.24, tip: 0, total: 14.04, taxPercent: 8 }],
-    ['the label rounds the rate, the amount uses all of it, the tip goes on top',
-      [line({ productId: 2, name: 'Scone', unitPrice: 10 })], null, 0.0825, 1.5, { subtotal: 10, tax: 0.83, tip: 1.5, total: 12.33, taxPercent: 8 }],
-    ['the terminal tax after the order discount', [line({ productId: 2, name: 'Scone', unitPrice: 20 })], { type: 'percentage', value: 25 }, 0.1, 0.004,
-      { subtotal: 15, tax: 1.5, tip: 0, total: 16.5, taxPercent: 10 }],
-  ])('%s', (_name, items, discount, rate, tip, expected) => {
-    expect(checkoutAmounts(priced(items, discount), rate, tip)).toEqual(expected);
-  });
-
+describe('checkout reckoning', () => {
   it('earns one point per whole unit of the Total', () => {
     expect([loyaltyPoints(0.99), loyaltyPoints(12.99), loyaltyPoints(20)]).toEqual([0, 12, 20]);
   });

@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { defaultSettings } from '@/stores/settings';
-import { computeCashTender, type CheckoutAmounts } from '../amounts';
+import { computeCashTender } from '../amounts';
+import type { SaleFigures } from '@/stores/cart/salePricing';
 import { chargeSale, type ChargeDeps, type SaleSnapshot } from '../chargeSale';
 import type { PaymentMethodId } from '../orderPayload';
 import type { PrintOutcome } from '../drawer';
@@ -8,7 +9,9 @@ import { line } from './fixtures';
 
 const refused = (status: number, message: string) => ({ status, code: 'UNKNOWN', message, cause: undefined });
 
-const amountsOf = (total: number): CheckoutAmounts => ({ subtotal: total, tax: 0, tip: 0, total, taxPercent: 0 });
+const amountsOf = (total: number): SaleFigures => ({
+  lineAmounts: [total], subtotal: total, discount: 0, tax: 0, taxPercent: null, taxLabel: 'Tax', tip: 0, total,
+});
 
 function sale(method: PaymentMethodId, over: Partial<SaleSnapshot> = {}): SaleSnapshot {
   const amounts = amountsOf(12.34);
@@ -22,7 +25,8 @@ function sale(method: PaymentMethodId, over: Partial<SaleSnapshot> = {}): SaleSn
     serverOrderId: null,
     customerId: null,
     printer: defaultSettings().printer,
-    businessName: 'Harbour Lane',
+    business: { name: 'Harbour Lane', address: '', phone: '' },
+    receiptFooter: '',
     cashDrawerEnabled: true,
     ...over,
   };
@@ -57,17 +61,37 @@ describe('charging a sale', () => {
     expect(deps.createOrder).toHaveBeenCalledWith(sale('cash').payload);
     expect(deps.chargeOrder).toHaveBeenCalledWith(41, { payment_method: 'cash', amount_paid: 12.34 });
     expect(deps.recordCashSale).toHaveBeenCalledWith(12.34, 'local-abc');
+    // Recorded online: the record goes under the back office's order id, with what was tendered.
     expect(deps.addReceipt).toHaveBeenCalledWith({
-      id: 'receipt-local-abc', orderId: 'local-abc', total: 12.34, printedAt: '2026-12-16T12:00:00.000Z',
+      id: 'receipt-local-abc', orderId: '41', localOrderId: 'local-abc', serverOrderId: '41', total: 12.34, printedAt: '2026-12-16T12:00:00.000Z',
+      subtotal: 12.34, discountAmount: 0, taxAmount: 0, taxLabel: 'Tax', tipAmount: 0,
       items: [{ name: 'Espresso', qty: 2, price: 6.17 }],
-      payments: [{ id: 'payment-local-abc', method: 'cash', amount: 12.34, createdAt: '2026-12-16T12:00:00.000Z' }],
+      payments: [{ id: 'payment-local-abc', method: 'cash', amount: 12.34, tendered: 20, change: 7.66, createdAt: '2026-12-16T12:00:00.000Z' }],
     });
     expect(deps.newOrder).toHaveBeenCalledOnce();
     expect(deps.printSaleReceipt).toHaveBeenCalledWith(expect.objectContaining({
-      paymentMethod: 'cash', amountPaid: 20, changeDue: 7.66, total: 12.34, orderNumber: 'local-abc', kickDrawer: true, discountAmount: 0,
+      paymentMethod: 'cash', amountPaid: 20, changeDue: 7.66, total: 12.34, orderNumber: '41', kickDrawer: true, discountAmount: 0,
     }));
     expect(deps.navigate).toHaveBeenCalledWith('/receipt');
     expect(deps.enqueueCashOrder).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ['the number the back office gave the order', { orderNumber: 'A-0041' }, 'A-0041'],
+    ['its id when it gave no number', {}, '41'],
+  ])('prints and records an online sale under %s', async (_case, reply, number) => {
+    const deps = fakes({ chargeOrder: vi.fn(() => Promise.resolve({ status: 'paid', ...reply })) });
+    await chargeSale(sale('card'), deps);
+    expect(vi.mocked(deps.addReceipt).mock.calls[0]?.[0]).toMatchObject({ orderId: number, localOrderId: 'local-abc' });
+    expect(deps.printSaleReceipt).toHaveBeenCalledWith(expect.objectContaining({ orderNumber: number }));
+  });
+
+  it('prints the settings\' address, phone, footer and the cashier', async () => {
+    const deps = fakes();
+    await chargeSale(sale('card', { business: { name: 'Cafe', address: '1 Quay', phone: '555', }, receiptFooter: 'See you', cashierName: 'Ana' }), deps);
+    expect(deps.printSaleReceipt).toHaveBeenCalledWith(expect.objectContaining({
+      businessName: 'Cafe', businessAddress: '1 Quay', businessPhone: '555', footerMessage: 'See you', cashierName: 'Ana',
+    }));
   });
 
   it.each([
@@ -111,6 +135,9 @@ describe('charging a sale', () => {
     await chargeSale(sale('card'), deps);
     expect(deps.keepServerOrder).not.toHaveBeenCalled();
     expect(deps.chargeOrder).toHaveBeenCalledWith(1765886400123, { payment_method: 'card', amount_paid: 12.34 });
+    // Held by the offline layer, the sale has no back-office number yet: it keeps its local id.
+    expect(vi.mocked(deps.addReceipt).mock.calls[0]?.[0]).toMatchObject({ orderId: 'local-abc' });
+    expect(vi.mocked(deps.addReceipt).mock.calls[0]?.[0]).not.toHaveProperty('serverOrderId');
   });
 
   it('queues a cash sale whose order the server refused, with its payment, and finishes the sale', async () => {
@@ -119,6 +146,10 @@ describe('charging a sale', () => {
     expect(deps.enqueueCashOrder).toHaveBeenCalledWith(sale('cash').payload, 12.34, null);
     expect(deps.recordCashSale).toHaveBeenCalledWith(12.34, 'local-abc');
     expect(deps.notify.warning).toHaveBeenCalledWith('Cash order saved offline. It will sync when connection returns.');
+    // Queued offline, the sale has only its local id.
+    expect(vi.mocked(deps.addReceipt).mock.calls[0]?.[0]).toMatchObject({ orderId: 'local-abc' });
+    expect(vi.mocked(deps.addReceipt).mock.calls[0]?.[0]).not.toHaveProperty('serverOrderId');
+    expect(deps.printSaleReceipt).toHaveBeenCalledWith(expect.objectContaining({ orderNumber: 'local-abc' }));
     expect(deps.earnLoyaltyPoints).not.toHaveBeenCalled();
     expect(deps.navigate).toHaveBeenCalledWith('/receipt');
   });

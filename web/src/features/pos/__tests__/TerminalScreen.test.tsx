@@ -205,8 +205,9 @@ describe('current order lines', () => {
     expect(panel().getByRole('button', { name: 'Charge $10.83' })).toBeInTheDocument();
     // A line taxed at its own rate is not taxed again at the terminal's.
     fireEvent.click(tile('Taxed'));
-    expect(panel().getByText('Subtotal').nextSibling).toHaveTextContent('$22.00');
-    expect(panel().getByText('Tax (8%)').nextSibling).toHaveTextContent('$0.83');
+    // The taxed item at its own 20 %, the plain one at the terminal's 8.25 %: no one rate to name.
+    expect(panel().getByText('Subtotal').nextSibling).toHaveTextContent('$20.00');
+    expect(panel().getByText('Tax').nextSibling).toHaveTextContent('$2.83');
     expect(panel().getByRole('button', { name: 'Charge $22.83' })).toBeInTheDocument();
   });
 

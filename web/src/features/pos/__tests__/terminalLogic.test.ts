@@ -2,8 +2,6 @@ import { describe, expect, it } from 'vitest';
 import { catalogueNoun } from '../catalogueNoun';
 import { ALL_CATEGORIES, filterItems, formatStock } from '../filterItems';
 import { heldOrderInput, holdLabel } from '../heldOrder';
-import { checkoutAmounts } from '@/features/payment/amounts';
-import { lineAmount } from '../lineAmount';
 import { createdOrderId, terminalOrderPayload } from '../orderPayload';
 import { CATALOGUE, cart, line } from './fixtures';
 
@@ -42,41 +40,6 @@ describe('catalogue noun', () => {
     [undefined, 'items', 'item'],
   ])('%s calls them %s', (profile, plural, singular) => {
     expect(catalogueNoun(profile)).toEqual({ plural, singular });
-  });
-});
-
-// The order panel shows what checkout will charge before a tip: the same function, tip 0.
-const orderAmounts = (cart: Parameters<typeof checkoutAmounts>[0], rate: number) => {
-  const { tip, ...shown } = checkoutAmounts(cart, rate, 0);
-  expect(tip).toBe(0);
-  return shown;
-};
-
-describe('order amounts', () => {
-  it.each([
-    ['lines without a rate of their own take the terminal rate', [line(1, { unitPrice: 4.5, price: 4.5, quantity: 2 }), line(2, { unitPrice: 3, price: 3 })], 0.08,
-      { subtotal: 12, tax: 0.96, total: 12.96, taxPercent: 8 }],
-    ['the label rounds the rate, the amount uses all of it', [line(1, { unitPrice: 10, price: 10 })], 0.0825,
-      { subtotal: 10, tax: 0.83, total: 10.83, taxPercent: 8 }],
-    ['a line with its own rate is taxed inside the cart total only', [line(1, { unitPrice: 10, price: 10, taxRate: 10 })], 0.08,
-      { subtotal: 11, tax: 0, total: 11, taxPercent: 8 }],
-    ['mixed lines: the terminal rate applies to the untaxed one', [line(1, { unitPrice: 10, price: 10, taxRate: 20 }), line(2, { unitPrice: 5, price: 5 })], 0.1,
-      { subtotal: 17, tax: 0.5, total: 17.5, taxPercent: 10 }],
-    ['no terminal rate', [line(1, { unitPrice: 2.8, price: 2.8, quantity: 3 })], 0,
-      { subtotal: 8.4, tax: 0, total: 8.4, taxPercent: 0 }],
-    ['an empty cart', [], 0.08, { subtotal: 0, tax: 0, total: 0, taxPercent: 8 }],
-  ])('%s', (_case, items, rate, expected) => {
-    expect(orderAmounts(cart({ items }), rate)).toEqual(expected);
-  });
-
-  it('taxes what is left after the order discount', () => {
-    const items = [line(1, { unitPrice: 20, price: 20 })];
-    expect(orderAmounts(cart({ items, orderDiscount: { type: 'percentage', value: 25 } }), 0.1)).toEqual({ subtotal: 15, tax: 1.5, total: 16.5, taxPercent: 10 });
-  });
-
-  it('a line amount is its price times its quantity, to the cent', () => {
-    expect(lineAmount({ price: 1.005, quantity: 1 })).toBe(1.01);
-    expect(lineAmount({ price: 2.8, quantity: 3 })).toBe(8.4);
   });
 });
 
@@ -141,11 +104,12 @@ describe('held order', () => {
     expect(holdLabel(table, at)).toBe(label);
   });
 
-  it('keeps each line as id, name, price, quantity and notes, and the table', () => {
-    const lines = [line(1, { name: 'Espresso', price: 2.8, quantity: 2, notes: 'oat', modifiers: [{ id: 3, name: 'Oat', priceDelta: 0.5 }] })];
+  it('keeps each line as id, name, price, quantity and notes, what prices it, and the table', () => {
+    const modifiers = [{ id: 3, name: 'Oat', priceDelta: 0.5 }];
+    const lines = [line(1, { name: 'Espresso', price: 2.8, quantity: 2, notes: 'oat', taxRate: 10, modifiers })];
     expect(heldOrderInput(lines, '12', at)).toEqual({
       label: 'Table 12', tableNumber: '12',
-      items: [{ id: '1::', name: 'Espresso', price: 2.8, quantity: 2, notes: 'oat' }],
+      items: [{ id: '1::', name: 'Espresso', price: 2.8, quantity: 2, notes: 'oat', productId: 1, taxRate: 10, modifiers }],
     });
     expect(heldOrderInput(lines, null, at)).not.toHaveProperty('tableNumber');
   });

@@ -1,0 +1,90 @@
+// Every sale of the hand-worked table rung up on the checkout screen: what it shows, what it sends
+// and what it keeps as the receipt are the table's figures.
+import { act, fireEvent, screen, waitFor } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import { posApi } from '@/api/posApi';
+import { formatMoney } from '@/components/format';
+import { useCartStore } from '@/stores/cart/cartStore';
+import { useReceiptsStore } from '@/stores/receipts';
+import { useSettingsStore } from '@/stores/settings';
+import { SALES, type TableSale } from '@/test/salesTable';
+import { Checkout } from '../Checkout';
+import type { OrderCreatePayload } from '../orderPayload';
+import { line } from './fixtures';
+import { renderAt, resetStores } from './render';
+
+vi.mock('sonner', () => ({ toast: { error: vi.fn(), success: vi.fn(), warning: vi.fn() } }));
+vi.mock('qrcode', () => ({ default: { toCanvas: vi.fn(() => Promise.resolve()) } }));
+
+const money = (amount: number) => formatMoney(amount, 'USD');
+const row = (label: string) => screen.getByText(label, { selector: 'dt' }).nextSibling;
+
+function cartLines(sale: TableSale) {
+  return sale.lines.map((entry, index) =>
+    line({
+      productId: index + 1,
+      lineId: `${entry.combo ? 'combo_' : ''}${index + 1}::`,
+      name: entry.name,
+      unitPrice: entry.unitPrice,
+      quantity: entry.quantity,
+      taxRate: entry.taxRate ?? 0,
+      modifiers: entry.modifiers ?? [],
+      discountPct: entry.discountPct ?? 0,
+      discountAmount: entry.discountAmount ?? 0,
+      ...(entry.combo ? { comboId: index + 1 } : {}),
+    }));
+}
+
+describe('the table of sales at checkout', () => {
+  it.each(SALES.map((sale) => [sale.name, sale] as const))('%s', async (_name, sale) => {
+    resetStores();
+    const expected = sale.expected;
+    act(() => {
+      const settings = useSettingsStore.getState();
+      settings.setTaxRate(sale.terminalTaxRate);
+      useSettingsStore.setState({ features: { ...settings.features, tips: true } });
+      useCartStore.setState({ items: cartLines(sale), orderDiscount: sale.orderDiscount ?? null });
+    });
+    const create = vi.spyOn(posApi, 'createOrder').mockResolvedValue({ ok: true, data: { id: 8, orderId: 8, orderNumber: 'A-0008' } });
+    const charge = vi.spyOn(posApi, 'chargeOrder').mockResolvedValue({ ok: true, data: { status: 'paid', orderNumber: 'A-0008' } });
+    renderAt('/payment', '/payment', <Checkout />);
+
+    if (sale.tip && 'preset' in sale.tip) {
+      // The button names the tip that is then charged.
+      const button = screen.getByRole('button', { name: new RegExp(`^${Math.round(sale.tip.preset * 100)}%`) });
+      expect(button).toHaveTextContent(money(expected.tip));
+      fireEvent.click(button);
+    } else if (sale.tip) {
+      fireEvent.change(screen.getByPlaceholderText('0.00'), { target: { value: sale.tip.typed } });
+    }
+    const lines = screen.getByRole('list', { name: 'Order lines' }).querySelectorAll('li > span:last-child');
+    expect([...lines].map((node) => node.textContent)).toEqual(expected.lineAmounts.map(money));
+    expect(row('Subtotal')).toHaveTextContent(money(expected.subtotal));
+    if (expected.discount > 0) expect(row('Discount')).toHaveTextContent(`-${money(expected.discount)}`);
+    else expect(screen.queryByText('Discount', { selector: 'dt' })).toBeNull();
+    expect(row(expected.taxLabel)).toHaveTextContent(money(expected.tax));
+    if (expected.tip > 0) expect(row('Tip')).toHaveTextContent(money(expected.tip));
+    expect(row('Total')).toHaveTextContent(money(expected.total));
+
+    fireEvent.click(screen.getByRole('button', { name: sale.method === 'cash' ? 'Cash' : 'Card' }));
+    if (sale.received !== undefined) {
+      fireEvent.change(screen.getByLabelText('Amount received'), { target: { value: sale.received } });
+      expect(screen.getByText(`Change: ${money(expected.change ?? 0)}`)).toBeInTheDocument();
+    }
+    fireEvent.click(screen.getByRole('button', { name: `Confirm Payment · ${money(expected.total)}` }));
+    await waitFor(() => expect(useReceiptsStore.getState().receipts).toHaveLength(1));
+
+    const sent = create.mock.calls[0]?.[0] as OrderCreatePayload;
+    expect(sent.items.map((item) => item.tax_rate)).toEqual(sale.lines.map((entry) => entry.taxRate ?? 0));
+    expect(charge).toHaveBeenCalledWith(8, { payment_method: sale.method, amount_paid: expected.total });
+    const record = useReceiptsStore.getState().receipts[0];
+    expect(record).toMatchObject({
+      orderId: 'A-0008', total: expected.total, subtotal: expected.subtotal, discountAmount: expected.discount,
+      taxAmount: expected.tax, taxLabel: expected.taxLabel, tipAmount: expected.tip,
+    });
+    expect(record?.items.map((item) => Math.round(item.qty * item.price * 100) / 100)).toEqual(expected.lineAmounts);
+    if (sale.method === 'cash') expect(record?.payments[0]).toMatchObject({ tendered: expected.amountPaid, change: expected.change });
+    create.mockRestore();
+    charge.mockRestore();
+  });
+});
