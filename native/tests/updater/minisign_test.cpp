@@ -64,7 +64,12 @@ TEST_F(MinisignTest, ReadsTheKeyThatMinisignMade) {
   // The file's comment names the key id as minisign prints it.
   EXPECT_NE(release_.public_key_file.find("minisign public key " + key_id_text(key.value().key_id)), std::string::npos)
       << release_.public_key_file;
-  EXPECT_EQ(release_.setting().size(), 152u);
+  // The setting is the whole file in base64; the key line is 42 bytes (algorithm, id, key). The
+  // file's length varies: minisign writes the id in the comment without leading zeros.
+  auto file = decode_base64(release_.setting());
+  ASSERT_TRUE(file.ok()) << file.error();
+  EXPECT_EQ(file.value(), release_.public_key_file);
+  EXPECT_EQ(split_lines(release_.public_key_file).at(1).size(), 56u);
   // The file text itself reads too, with or without its comment line.
   EXPECT_TRUE(parse_public_key(release_.public_key_file).ok());
   EXPECT_TRUE(parse_public_key(split_lines(release_.public_key_file)[1]).ok());

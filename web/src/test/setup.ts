@@ -1,7 +1,7 @@
 import 'fake-indexeddb/auto';
 import '@testing-library/jest-dom/vitest';
 import { cleanup, configure } from '@testing-library/react';
-import { afterEach } from 'vitest';
+import { afterEach, vi } from 'vitest';
 
 // Lazy screens and stores settle slower on a loaded CI machine.
 configure({ asyncUtilTimeout: 10000 });
@@ -10,3 +10,8 @@ configure({ asyncUtilTimeout: 10000 });
 afterEach(() => {
   cleanup();
 });
+
+// Screens are drawn inside a light frame: the real one mounts the assistant panel, whose imports
+// alone take seconds per file. A test of the frame itself takes it back with
+// vi.unmock('@/components/frame/POSLayout').
+vi.mock('@/components/frame/POSLayout', () => import('./lightFrame'));

@@ -1,13 +1,19 @@
-import { act, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useSettingsStore } from '@/stores/settings';
 import { useOfflineQueueStore } from '@/stores/queues/offlineQueue';
 import { useSessionCloseQueueStore } from '@/stores/queues/sessionCloseQueue';
 import { localDb } from '@/api';
+import { useEmployeeSessionStore, type Employee } from '@/stores/employeeSession';
+import { useThemeStore } from '@/stores/theme';
 import { userIdForAssistant } from './frameSession';
 import { OfflineBadge } from './OfflineBadge';
+import { POSLayout } from './POSLayout';
 import { QuickAccessSidebar } from './QuickAccessSidebar';
+
+// The frame itself, not the light one screen tests get.
+vi.unmock('@/components/frame/POSLayout');
 
 function setWidth(width: number) {
   vi.stubGlobal('matchMedia', (query: string) => ({
@@ -59,6 +65,31 @@ describe('QuickAccessSidebar', () => {
     renderSidebar('/menu/12');
     expect(screen.getByRole('link', { name: 'Products' })).toHaveClass('current');
     expect(screen.getByRole('link', { name: 'Terminal' })).not.toHaveClass('current');
+  });
+});
+
+describe('POSLayout', () => {
+  afterEach(() => act(() => {
+    useThemeStore.getState().setTheme('dark');
+    useEmployeeSessionStore.setState({ employee: null, isActive: false });
+  }));
+
+  it('frames the page with the business, the theme switch, the session end and the closed assistant', () => {
+    act(() => {
+      useSettingsStore.getState().setBusiness({ name: 'Harbour Lane' });
+      useEmployeeSessionStore.setState({ employee: { id: '201', name: 'Maya' } as Employee, isActive: true });
+    });
+    const { container } = render(<MemoryRouter><POSLayout><p>the page</p></POSLayout></MemoryRouter>);
+    expect(screen.getByRole('main')).toHaveTextContent('the page');
+    expect(screen.getByText('Harbour Lane')).toBeInTheDocument();
+    const slot = container.querySelector('.assistant-slot');
+    expect(slot).toHaveAttribute('aria-hidden', 'true');
+    expect(screen.getByRole('button', { name: 'Open Nuvik AI' })).toHaveAttribute('aria-pressed', 'false');
+
+    fireEvent.click(screen.getByRole('button', { name: 'Toggle theme' }));
+    expect(container.querySelector('.pos-frame')).toHaveAttribute('data-theme', 'light');
+    fireEvent.click(screen.getByRole('button', { name: 'End session' }));
+    expect(useEmployeeSessionStore.getState().isActive).toBe(false);
   });
 });
 
