@@ -16,6 +16,9 @@ namespace {
 #ifndef ZORVU_DEV_URL
 #error "ZORVU_DEV_URL must be set by the build"
 #endif
+#ifndef ZORVU_SIGN_IN_ORIGIN
+#error "ZORVU_SIGN_IN_ORIGIN must be set by the build"
+#endif
 
 shell::WindowConfig main_window() {
   shell::WindowConfig window;
@@ -32,7 +35,9 @@ shell::WindowConfig main_window() {
   return window;
 }
 
+// Forms post only to the app and the sign-in; no page of another origin may frame the app.
 std::string content_security_policy() {
+  const std::string sign_in = ZORVU_SIGN_IN_ORIGIN;
   return "default-src 'self'; "
          "script-src 'self'; "
          "style-src 'self' 'unsafe-inline'; "
@@ -41,7 +46,9 @@ std::string content_security_policy() {
          "connect-src 'self' https: wss: http://localhost:* ws://localhost:* http://127.0.0.1:* ws://127.0.0.1:*; "
          "frame-src 'none'; "
          "object-src 'none'; "
-         "base-uri 'self'";
+         "base-uri 'self'; "
+         "form-action 'self'" + (sign_in.empty() ? "" : " " + sign_in) + "; "
+         "frame-ancestors 'none'";
 }
 
 // "major.minor.patch[-pre]": the version is a constant, so a failure here is a build fault.
@@ -105,6 +112,7 @@ shell::AppConfig build_app_context(const shell::EmbeddedAssets& assets) {
   config.identifier = "com.zorvu.pos";
   config.windows.push_back(main_window());
   config.content_security_policy = content_security_policy();
+  config.sign_in_origin = ZORVU_SIGN_IN_ORIGIN;
   config.dev_url = ZORVU_DEV_URL;
   check_address(config.dev_url);
   config.frontend_dist = "../dist";

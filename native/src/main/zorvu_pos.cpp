@@ -1,24 +1,46 @@
 // The desktop program: the shell with its two plug-ins and the hardware command table, the
 // compiled-in configuration built on a start-up thread, then the window's event loop.
+#include <cstdlib>
 #include <exception>
 #include <optional>
 
 #include "config/app_context.h"
 #include "main/invoke_handler.h"
+#include "platform/installer.h"
 #include "platform/thread.h"
 #include "shell/builder.h"
 #include "shell/plugins/plugins.h"
+#include "shell/updater/updater.h"
 
 namespace zorvu::shell {
 const EmbeddedAssets& program_assets();
 }
 
+namespace {
+
+#ifdef ZORVU_AUTOMATION
+// Only the automation build, which a test drives: its release server, key and certificate
+// authority come from the test's environment.
+void test_release_server(zorvu::updater::Settings& settings) {
+  if (const char* endpoint = std::getenv("ZORVU_TEST_UPDATER_ENDPOINT")) settings.endpoints = {endpoint};
+  if (const char* key = std::getenv("ZORVU_TEST_UPDATER_PUBKEY")) settings.pubkey = key;
+  if (const char* authority = std::getenv("ZORVU_TEST_UPDATER_CA_FILE")) settings.ca_file = authority;
+}
+zorvu::shell::UpdaterAdjust updater_adjust() { return test_release_server; }
+#else
+zorvu::shell::UpdaterAdjust updater_adjust() { return {}; }
+#endif
+
+}  // namespace
+
 int main() {
   using namespace zorvu;
+  // Before anything could install over it: restart and install use this name.
+  platform::program_path();
   try {
     shell::ShellBuilder builder;
     builder.plugin(shell::make_process_plugin());
-    builder.plugin(shell::make_updater_plugin());
+    builder.plugin(shell::make_updater_plugin(updater_adjust()));
     builder.invoke_handler([](CommandCall call) { return invoke_handler(std::move(call)); });
 
     std::optional<shell::AppConfig> config;

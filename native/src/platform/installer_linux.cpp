@@ -16,13 +16,6 @@ Err failure(const std::string& what) {
   return Err{what + ": " + std::strerror(errno)};
 }
 
-std::string running_program() {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return {};
-  return std::string(path, static_cast<std::size_t>(length));
-}
-
 bool write_all(int fd, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
     const ssize_t wrote = write(fd, bytes.data(), bytes.size());
@@ -34,6 +27,15 @@ bool write_all(int fd, std::span<const std::uint8_t> bytes) {
 }
 
 }  // namespace
+
+const std::string& program_path() {
+  static const std::string path = [] {
+    char buffer[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
+  }();
+  return path;
+}
 
 std::string package_target() {
 #if defined(__x86_64__)
@@ -47,16 +49,19 @@ std::string package_target() {
 
 Check install_package(std::span<const std::uint8_t> bytes, const std::string&, const std::string&,
                       const std::string& program_path) {
-  const std::string target = program_path.empty() ? running_program() : program_path;
-  if (target.empty()) return failure("the running program's path is unknown");
+  const std::string target = program_path.empty() ? platform::program_path() : program_path;
+  if (target.empty()) return Err{"the running program's file is unknown"};
+  // Only the program file itself is replaced: never a name that merely points at it, and never
+  // a file the install would be the first to create.
+  struct stat current{};
+  if (lstat(target.c_str(), &current) != 0) return failure("the program file " + target + " cannot be read");
+  if (!S_ISREG(current.st_mode)) return Err{target + " is not the program file (not a regular file)"};
+  const mode_t mode = current.st_mode & 07777;
   const std::size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
 
   // The new file is made in the program's own folder so that the rename stays on one file
   // system and is atomic: the program is either the old or the new file, never half of one.
-  mode_t mode = 0755;
-  struct stat current{};
-  if (stat(target.c_str(), &current) == 0) mode = current.st_mode & 07777;
   std::string temp = target + ".update-XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return failure("cannot create a file in " + folder);

@@ -44,6 +44,27 @@ std::wstring exe_switches(const std::string& mode) {
 
 }  // namespace
 
+const std::string& program_path() {
+  static const std::string path = [] {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+      const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+      if (length == 0) return std::string();
+      if (length < buffer.size()) {
+        buffer.resize(length);
+        break;
+      }
+      buffer.resize(buffer.size() * 2);
+    }
+    const int size = WideCharToMultiByte(CP_UTF8, 0, buffer.data(), static_cast<int>(buffer.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, buffer.data(), static_cast<int>(buffer.size()), out.data(), size, nullptr, nullptr);
+    return out;
+  }();
+  return path;
+}
+
 std::string package_target() {
 #if defined(_M_ARM64)
   return "windows-aarch64";

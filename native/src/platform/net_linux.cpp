@@ -3,11 +3,14 @@
 // instead of SIGPIPE.
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -49,6 +52,30 @@ int fd(const Socket& socket) { return static_cast<int>(socket.handle()); }
 
 Err timed_out(const char* what, Milliseconds timeout) {
   return Err{std::string(what) + " timed out after " + describe_duration(timeout)};
+}
+
+// Bytes the peer has not yet acknowledged (sent or not); -1 when the system cannot say.
+int unacknowledged(int descriptor) {
+  int queued = 0;
+  return ::ioctl(descriptor, SIOCOUTQ, &queued) == 0 ? queued : -1;
+}
+
+// Waits until the socket takes more. A large send buffer is writable again only once a third
+// of it has drained, which a slow printer takes longer than the time-out to do; so the
+// time-out counts from the last byte the peer acknowledged, not from the start of the wait.
+Readiness wait_for_progress(int descriptor, Milliseconds timeout) {
+  constexpr Milliseconds kLook{200};
+  Deadline stalled(timeout);
+  int queued = unacknowledged(descriptor);
+  for (;;) {
+    const Milliseconds slice = std::min(kLook, Milliseconds(stalled.remaining_ms()));
+    const auto ready = wait_for(descriptor, POLLOUT, Deadline(slice));
+    if (ready != Readiness::timed_out) return ready;
+    const int now = unacknowledged(descriptor);
+    if (now >= 0 && queued >= 0 && now < queued) stalled = Deadline(timeout);
+    queued = now;
+    if (stalled.remaining_ms() == 0) return Readiness::timed_out;
+  }
 }
 
 }  // namespace
@@ -132,9 +159,8 @@ Check send_all(Socket& socket, std::span<const std::uint8_t> bytes, Milliseconds
     if (n == 0) return Err{"failed to write whole buffer"};
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return Err{system_error_text(errno)};
-    // The time-out runs afresh for every wait: a slow device that keeps taking bytes is fine,
-    // one that stops taking them is not.
-    const auto ready = wait_for(fd(socket), POLLOUT, Deadline(timeout));
+    // A slow device that keeps taking bytes is fine, one that stops taking them is not.
+    const auto ready = wait_for_progress(fd(socket), timeout);
     if (ready == Readiness::timed_out) return timed_out("send", timeout);
     if (ready == Readiness::failed) return Err{system_error_text(errno)};
   }

@@ -60,6 +60,7 @@ struct AppConfig {
   PackageInfo package;
   std::vector<WindowConfig> windows;
   std::string content_security_policy;
+  std::string sign_in_origin;  // the account sign-in page's origin, the one other the window may show
   std::string dev_url;
   std::string frontend_dist;
   std::vector<std::string> bundle_icons;

@@ -39,10 +39,14 @@ TEST(Csp, TheConfiguredPolicyHasItsDirectivesInOrder) {
   std::vector<std::string> names;
   for (const auto& directive : parse_policy(policy)) names.push_back(directive.first);
   EXPECT_EQ(names, (std::vector<std::string>{"default-src", "script-src", "style-src", "img-src", "font-src",
-                                             "connect-src", "frame-src", "object-src", "base-uri"}));
+                                             "connect-src", "frame-src", "object-src", "base-uri",
+                                             "form-action", "frame-ancestors"}));
   EXPECT_EQ(sources_of(policy, "script-src"), std::vector<std::string>{"'self'"});
   EXPECT_EQ(sources_of(policy, "style-src"), (std::vector<std::string>{"'self'", "'unsafe-inline'"}));
   EXPECT_EQ(sources_of(policy, "frame-src"), std::vector<std::string>{"'none'"});
+  EXPECT_EQ(sources_of(policy, "form-action"), (std::vector<std::string>{"'self'", config.sign_in_origin}));
+  EXPECT_TRUE(config.sign_in_origin.starts_with("http")) << config.sign_in_origin;
+  EXPECT_EQ(sources_of(policy, "frame-ancestors"), std::vector<std::string>{"'none'"});
   const auto connect = sources_of(policy, "connect-src");
   for (const char* source : {"'self'", "https:", "wss:", "http://127.0.0.1:*", "ws://localhost:*"}) {
     EXPECT_NE(std::find(connect.begin(), connect.end(), source), connect.end()) << source;

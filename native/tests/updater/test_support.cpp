@@ -4,12 +4,15 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -158,6 +161,50 @@ std::string HttpsServer::url(const std::string& name) const {
 void HttpsServer::serve(const std::string& name, const std::string& body, const std::string& type) {
   write_file(root_ + "/" + name, "HTTP/1.0 200 OK\r\nContent-Type: " + type + "\r\nContent-Length: " +
                                      std::to_string(body.size()) + "\r\n\r\n" + body);
+}
+
+PipedAnswer::PipedAnswer(const std::string& root, const std::string& name, const std::string& head, Body body)
+    : path_(root + "/" + name) {
+  ::signal(SIGPIPE, SIG_IGN);  // the server closes its end once its client has gone
+  if (mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+  writer_ = std::thread([this, head, body] {
+    // Opened without blocking, so that the object can go even if the server never reads it.
+    int fd = -1;
+    while (fd < 0 && !stop_) {
+      fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) poll(nullptr, 0, 5);
+    }
+    if (fd < 0) return;
+    // Every wait is bounded, so that the object can go whatever the server does.
+    auto send = [&](const char* data, std::size_t length) {
+      while (length > 0 && !stop_) {
+        pollfd ready{fd, POLLOUT, 0};
+        if (poll(&ready, 1, 20) < 0 || (ready.revents & (POLLERR | POLLHUP))) return false;
+        const ssize_t wrote = ::write(fd, data, length);
+        if (wrote < 0 && errno != EAGAIN) return false;
+        if (wrote > 0) data += wrote, length -= static_cast<std::size_t>(wrote);
+      }
+      return true;
+    };
+    const std::string filler(64 * 1024, 'z');
+    bool open_end = send(head.data(), head.size());
+    while (open_end && !stop_) {
+      if (body == Body::endless) {
+        open_end = send(filler.data(), filler.size());
+      } else {
+        pollfd hang_up{fd, 0, 0};  // POLLERR once the reader has gone
+        poll(&hang_up, 1, 20);
+        open_end = (hang_up.revents & POLLERR) == 0;
+      }
+    }
+    close(fd);
+  });
+}
+
+PipedAnswer::~PipedAnswer() {
+  stop_ = true;
+  writer_.join();
+  unlink(path_.c_str());
 }
 
 namespace {

@@ -3,8 +3,10 @@
 // certificate authority with a server certificate for 127.0.0.1, and a loopback HTTPS server.
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zorvu::updater::testing {
@@ -69,6 +71,23 @@ class HttpsServer {
   std::string root_;
   pid_t pid_ = -1;
   int port_ = 0;
+};
+
+// A hostile answer of the server: `root/name` is a pipe, written as the server reads it: the
+// answer's head, then either bytes without end or nothing more, the pipe held open until the
+// object goes (a server that stalls after its headers).
+class PipedAnswer {
+ public:
+  enum class Body { endless, stalled };
+  PipedAnswer(const std::string& root, const std::string& name, const std::string& head, Body body);
+  ~PipedAnswer();
+  PipedAnswer(const PipedAnswer&) = delete;
+  PipedAnswer& operator=(const PipedAnswer&) = delete;
+
+ private:
+  std::string path_;
+  std::atomic<bool> stop_{false};
+  std::thread writer_;
 };
 
 // A loopback listener that never accepts. Its connections complete in the kernel and then

@@ -85,7 +85,7 @@ class UpdaterPluginTest : public ::testing::Test {
 
   void publish(const Bytes& package, const KeyPair& signer) {
     write_file(dir_ / "package", package);
-    const std::string signature = sign_file(signer, dir_ / "package", "zorvu-pos 0.2.0");
+    const std::string signature = sign_file(signer, dir_ / "package", updater::release_comment("0.2.0", updater::current_target()));
     server_->serve("zorvu-pos", std::string(package.begin(), package.end()));
     server_->serve("latest.json", R"({"version":"0.2.0","notes":"n","platforms":{")" + updater::current_target() +
                                       R"(":{"url":")" + server_->url("zorvu-pos") + R"(","signature":")" +
@@ -157,6 +157,18 @@ TEST_F(UpdaterPluginTest, DownloadThenInstallAsTwoCalls) {
   ASSERT_TRUE(downloaded.ok) << downloaded.body;
   EXPECT_EQ(read_file(program_), "old") << "a download alone installs nothing";
   const Reply installed = call("install", {{"rid", handle["rid"]}});
+  ASSERT_TRUE(installed.ok) << installed.body;
+  EXPECT_EQ(read_file(program_), std::string(package.begin(), package.end()));
+}
+
+TEST_F(UpdaterPluginTest, ThePageCannotChooseThePlatform) {
+  const Bytes package = random_bytes(5'000);
+  publish(package, key_);
+  // The description has only this platform's package; a page asking for another gets this one.
+  const Reply checked = call("check", {{"timeout", 10000}, {"target", "windows-x86_64"}});
+  ASSERT_TRUE(checked.ok) << checked.body;
+  const Json handle = Json::parse(checked.body);
+  const Reply installed = call("download_and_install", {{"rid", handle["rid"]}, {"onEvent", "__ZORVU_CHANNEL__:5"}});
   ASSERT_TRUE(installed.ok) << installed.body;
   EXPECT_EQ(read_file(program_), std::string(package.begin(), package.end()));
 }

@@ -32,18 +32,38 @@ class UpdaterTest : public ::testing::Test {
     chmod(program_.c_str(), 0750);
   }
 
-  // Serves `package` as the linux-x86_64 package of `version`, signed with `signer`.
+  // How a release is published; by default as the release tooling does it.
+  struct Release {
+    const KeyPair* signer = nullptr;          // the release key
+    const Bytes* served = nullptr;            // the package itself
+    std::string comment{};                    // release_comment(version, this platform)
+    std::string package_name = "zorvu-pos";   // the file the description points at
+    std::optional<std::uint64_t> declared{};  // no `size`
+  };
+
+  // Serves `package` as this platform's package of `version`.
   void publish(const std::string& version, const Bytes& package, const KeyPair& signer, const Bytes* served = nullptr) {
+    publish(version, package, Release{.signer = &signer, .served = served});
+  }
+  void publish(const std::string& version, const Bytes& package, const Release& release) {
     const std::string file = dir_ / "zorvu-pos-signed";
     write_file(file, package);
-    const std::string signature = sign_file(signer, file, "timestamp:1767000000\tfile:zorvu-pos");
-    const Bytes& body = served ? *served : package;
-    server_->serve("zorvu-pos", std::string(body.begin(), body.end()));
+    const std::string comment = release.comment.empty() ? release_comment(version, current_target()) : release.comment;
+    const std::string signature = sign_file(release.signer ? *release.signer : key_, file, comment);
+    const Bytes& body = release.served ? *release.served : package;
+    if (release.package_name == "zorvu-pos") server_->serve("zorvu-pos", std::string(body.begin(), body.end()));
+    const std::string size = release.declared ? R"(,"size":)" + std::to_string(*release.declared) : "";
     server_->serve("latest.json",
                    R"({"version":")" + version + R"(","notes":"Faster checkout","pub_date":"2026-12-01T09:00:00Z",)"
-                   R"("platforms":{")" + current_target() + R"(":{"url":")" + server_->url("zorvu-pos") +
-                       R"(","signature":")" + base64(signature) + R"("}}})",
+                   R"("platforms":{")" + current_target() + R"(":{"url":")" + server_->url(release.package_name) +
+                       R"(","signature":")" + base64(signature) + R"(")" + size + "}}}",
                    "application/json");
+  }
+
+  // Nothing of a refused update reaches the program's folder.
+  void expect_untouched(const std::string& what) {
+    EXPECT_EQ(read_file(program_), old_program_) << what;
+    EXPECT_EQ(list_dir(dir_ / "app"), std::vector<std::string>{"zorvu-pos"}) << what;
   }
 
   Update find_update(const std::string& version) {
@@ -138,19 +158,132 @@ TEST_F(UpdaterTest, APackageThatDoesNotVerifyIsNeverInstalled) {
     ASSERT_FALSE(installed.ok()) << c.name;
     EXPECT_EQ(installed.error().rfind("Update rejected: ", 0), 0u) << installed.error();
     EXPECT_NE(installed.error().find(c.expected), std::string::npos) << c.name << ": " << installed.error();
-    EXPECT_EQ(read_file(program_), old_program_) << c.name;
-    EXPECT_EQ(list_dir(dir_ / "app"), std::vector<std::string>{"zorvu-pos"}) << c.name;
+    expect_untouched(c.name);
+  }
+}
+
+TEST_F(UpdaterTest, OnlyAPackageSignedAsThisReleaseForThisPlatformIsInstalled) {
+  const Bytes older = random_bytes(20'000);
+  struct Case {
+    const char* name;
+    std::string claimed;  // the description's version
+    std::string comment;  // the signed trusted comment
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"an older signed package under a newer description", "9.9.9", release_comment("0.0.9", current_target()),
+       "the package is signed as version 0.0.9, not as the release's 9.9.9"},
+      {"another platform's package", "0.2.0", release_comment("0.2.0", "windows-x86_64"),
+       "the package is signed for windows-x86_64, not for this program's " + current_target()},
+      {"a comment naming no release", "0.2.0", "timestamp:1767000000\tfile:zorvu-pos",
+       "the signature's trusted comment does not name a release"},
+      {"another program's release", "0.2.0", "zorvu-kds 0.2.0 " + current_target(),
+       "the signature's trusted comment does not name a release"},
+      {"extra words", "0.2.0", release_comment("0.2.0", current_target()) + " beta",
+       "the signature's trusted comment does not name a release"},
+  };
+  for (const Case& c : cases) {
+    publish(c.claimed, older, Release{.comment = c.comment});
+    Check installed = download_and_install(settings_, find_update(c.claimed), {});
+    ASSERT_FALSE(installed.ok()) << c.name;
+    EXPECT_EQ(installed.error().rfind("Update rejected: " + c.expected, 0), 0u) << c.name << ": " << installed.error();
+    expect_untouched(c.name);
+  }
+
+  // A description that claims the running version's successor cannot lift an equal signed one.
+  publish("0.2.0", older, key_);
+  Update update = find_update("0.2.0");
+  update.current_version = "0.2.0";
+  Check installed = download_and_install(settings_, update, {});
+  ASSERT_FALSE(installed.ok());
+  EXPECT_EQ(installed.error(), "Update rejected: the signed version 0.2.0 is not newer than the running 0.2.0");
+  expect_untouched("the running version");
+}
+
+TEST_F(UpdaterTest, DownloadsAreBoundedInSizeSpeedAndTime) {
+  const Bytes package = random_bytes(2'000);
+  const std::string endless_head = "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n";
+  const std::string stalled_head = "HTTP/1.0 200 OK\r\nContent-Length: 5000\r\n\r\n";
+  settings_.max_package_bytes = 1u << 20;
+  settings_.slow_window = 1s;
+  struct Case {
+    const char* name;
+    Release release;
+    std::optional<PipedAnswer::Body> piped;
+    std::uint64_t min_bytes_per_second;
+    std::string expected;
+  };
+  const std::string hostile = server_->url("hostile");
+  const Case cases[] = {
+      {"an endless body", {.package_name = "hostile"}, PipedAnswer::Body::endless, 1024,
+       hostile + " answered more than 1048576 bytes"},
+      {"a stall after the headers", {.package_name = "hostile"}, PipedAnswer::Body::stalled, 1024,
+       "the package came slower than 1024 bytes/s for 1 s"},
+      {"a stall with no speed limit", {.package_name = "hostile"}, PipedAnswer::Body::stalled, 0,
+       "the package did not arrive within 1.5 s"},
+      {"a body larger than declared", {.declared = 1'000}, std::nullopt, 1024,
+       server_->url("zorvu-pos") + " answered more than 1000 bytes, the size its release declares"},
+      {"a body shorter than declared", {.declared = 3'000}, std::nullopt, 1024,
+       "the package has 2000 bytes, not the 3000 its release declares"},
+  };
+  for (const Case& c : cases) {
+    publish("0.2.0", package, c.release);
+    const Update update = find_update("0.2.0");  // before the server is held by the hostile answer
+    std::optional<PipedAnswer> answer;
+    if (c.piped) answer.emplace(dir_ / "www", "hostile", *c.piped == PipedAnswer::Body::endless ? endless_head
+                                                                                                  : stalled_head, *c.piped);
+    Settings bounded = settings_;
+    bounded.min_bytes_per_second = c.min_bytes_per_second;
+    if (c.min_bytes_per_second == 0) bounded.download_deadline = 1'500ms;
+    Check installed = download_and_install(bounded, update, {});
+    ASSERT_FALSE(installed.ok()) << c.name;
+    EXPECT_EQ(installed.error().rfind("Update download failed: " + c.expected, 0), 0u) << c.name << ": "
+                                                                                        << installed.error();
+    expect_untouched(c.name);
+  }
+
+  // A declared size over the hard cap is refused before any download.
+  settings_.max_package_bytes = 1'000;
+  publish("0.2.0", package, Release{.declared = 2'000});
+  Check installed = download_and_install(settings_, find_update("0.2.0"), {});
+  ASSERT_FALSE(installed.ok());
+  EXPECT_EQ(installed.error(), "Update rejected: the package declares 2000 bytes, more than the 1000 an update may have");
+  expect_untouched("a declared size over the cap");
+}
+
+TEST_F(UpdaterTest, ASecondInstallReplacesTheProgramFileAgain) {
+  for (const char* version : {"0.2.0", "0.3.0"}) {
+    const Bytes package = random_bytes(10'000);
+    publish(version, package, key_);
+    Check installed = download_and_install(settings_, find_update(version), {});
+    ASSERT_TRUE(installed.ok()) << version << ": " << installed.error();
+    EXPECT_EQ(read_file(program_), std::string(package.begin(), package.end())) << version;
+    EXPECT_EQ(list_dir(dir_ / "app"), std::vector<std::string>{"zorvu-pos"}) << version;
   }
 }
 
 TEST_F(UpdaterTest, AnInstallThatCannotWriteSaysWhy) {
   publish("0.2.0", random_bytes(1'000), key_);
   const Update update = find_update("0.2.0");
-  settings_.install_path = dir_ / "gone/zorvu-pos";
-  Check installed = download_and_install(settings_, update, {});
-  ASSERT_FALSE(installed.ok());
-  EXPECT_EQ(installed.error(), "Update install failed: cannot create a file in " + dir_ / "gone/" +
-                                   ": No such file or directory");
+  struct Case {
+    std::string target;
+    std::string expected;
+  };
+  std::filesystem::create_symlink(program_, dir_ / "app/link");
+  const Case cases[] = {
+      {dir_ / "gone/zorvu-pos", "the program file " + dir_ / "gone/zorvu-pos" + " cannot be read: No such file or directory"},
+      {dir_ / "app", dir_ / "app" + " is not the program file (not a regular file)"},
+      {dir_ / "app/link", dir_ / "app/link" + " is not the program file (not a regular file)"},
+  };
+  for (const Case& c : cases) {
+    settings_.install_path = c.target;
+    Check installed = download_and_install(settings_, update, {});
+    ASSERT_FALSE(installed.ok()) << c.target;
+    EXPECT_EQ(installed.error(), "Update install failed: " + c.expected);
+  }
+  EXPECT_EQ(read_file(program_), old_program_);
+  std::filesystem::remove(dir_ / "app/link");
+  expect_untouched("refused targets");
 }
 
 TEST_F(UpdaterTest, AMalformedSignatureOrKeyFailsTheDownload) {

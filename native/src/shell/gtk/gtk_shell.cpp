@@ -3,11 +3,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 
 #include "main/base64.h"
+#include "platform/installer.h"
 #include "platform/random.h"
+#include "shell/navigation.h"
 #include "shell/origin.h"
 #include "shell/gtk/sign_in_return.h"
 #include "shell/page/page_scripts.h"
@@ -50,6 +51,17 @@ void fail_request(WebKitURISchemeRequest* request, const char* what) {
 
 Size scaled(int width, int height, int scale) { return {width * scale, height * scale}; }
 
+NavigationKind navigation_kind(WebKitNavigationAction* action) {
+  switch (webkit_navigation_action_get_navigation_type(action)) {
+    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED: return NavigationKind::link;
+    case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED:
+    case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED: return NavigationKind::form;
+    case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD: return NavigationKind::back_forward;
+    case WEBKIT_NAVIGATION_TYPE_RELOAD: return NavigationKind::reload;
+    default: return NavigationKind::other;
+  }
+}
+
 }  // namespace
 
 GtkShell::GtkShell(ShellParts parts) : parts_(std::move(parts)) {}
@@ -80,10 +92,9 @@ void GtkShell::run() {
   while (gtk_events_pending() && g_get_monotonic_time() < drain_until) gtk_main_iteration_do(FALSE);
   std::fflush(nullptr);
   if (restarting_) {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-      const std::string path = program.string();
+    // The file as it was named at start-up: an update renamed over it is the one that runs.
+    const std::string& path = platform::program_path();
+    if (!path.empty()) {
       char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
       execv(path.c_str(), argv);
     }
@@ -160,6 +171,7 @@ ShellWindow& GtkShell::create_window(const WindowConfig& config) {
   ShellWindow& window = *owned;
   window.shell = this;
   window.label = config.label;
+  window.navigation = NavigationFilter(std::string(kAppOrigin), parts_.config.sign_in_origin);
   window.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* gtk_window = GTK_WINDOW(window.window);
   gtk_window_set_title(gtk_window, config.title.c_str());
@@ -223,8 +235,25 @@ WebKitWebView* GtkShell::create_web_view(ShellWindow& window) {
   GObject* view = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
                                         window.content, "is-controlled-by-automation", kAutomation, nullptr));
   g_object_unref(window.content);
+  // First: a sign-in's redirect back to the app is taken before the filter sees it.
   follow_sign_in_return(WEBKIT_WEB_VIEW(view));
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &window);
   return WEBKIT_WEB_VIEW(view);
+}
+
+gboolean GtkShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                    gpointer w) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;  // the web view's default
+  auto* window = static_cast<ShellWindow*>(w);
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string target = uri ? uri : "";
+  if (window->navigation.allows(target, navigation_kind(action))) return FALSE;
+  std::cerr << "zorvu-pos: refused to take the window to " << (origin_of(target).empty() ? target : origin_of(target))
+            << "\n";
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
 }
 
 gboolean GtkShell::on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,

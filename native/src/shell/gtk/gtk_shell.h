@@ -11,6 +11,7 @@
 #include "shell/asset_protocol.h"
 #include "shell/builder.h"
 #include "shell/builtins/builtin_sets.h"
+#include "shell/navigation.h"
 #include "shell/router.h"
 
 namespace zorvu::shell::gtk {
@@ -24,6 +25,7 @@ struct ShellWindow {
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
   GdkWindowState state = GdkWindowState(0);
+  NavigationFilter navigation{"", ""};  // where its main frame may go
 };
 
 class GtkShell final : public ShellHost, public WindowBackend {
@@ -55,6 +57,8 @@ class GtkShell final : public ShellHost, public WindowBackend {
   void on_window_destroyed(ShellWindow* window);
   const ShellWindow* find(std::string_view label) const;
 
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer window);
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self);
   static gboolean on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                     gpointer self);

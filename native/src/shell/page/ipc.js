@@ -8,6 +8,8 @@
   if (!handler) return;
   var KEY = '@@ZORVU_COMMAND_KEY@@';
   var postMessage = handler.postMessage.bind(handler);
+  // Taken before any page script runs: nothing the page puts in place later ever sees the key.
+  var freeze = Object.freeze;
   var callbacks = new Map();
   var nextCallback = 1;
 
@@ -24,12 +26,21 @@
   }
 
   // Answers are JSON text; an error answer is its plain message; a dropped call never settles.
+  // The message is one frozen literal without a prototype, so no setter or getter of the page's
+  // objects takes part in building it.
   function post(cmd, args) {
-    var message = { key: KEY, cmd: String(cmd) };
-    if (args instanceof ArrayBuffer) message.raw = toBase64(new Uint8Array(args));
-    else if (ArrayBuffer.isView(args)) message.raw = toBase64(new Uint8Array(args.buffer, args.byteOffset, args.byteLength));
-    else message.args = args === undefined ? {} : JSON.parse(JSON.stringify(args));
-    return postMessage(message).then(
+    var name = String(cmd);
+    var message;
+    if (args instanceof ArrayBuffer) {
+      message = { __proto__: null, key: KEY, cmd: name, raw: toBase64(new Uint8Array(args)) };
+    } else if (ArrayBuffer.isView(args)) {
+      var raw = toBase64(new Uint8Array(args.buffer, args.byteOffset, args.byteLength));
+      message = { __proto__: null, key: KEY, cmd: name, raw: raw };
+    } else {
+      var plain = args === undefined ? {} : JSON.parse(JSON.stringify(args));
+      message = { __proto__: null, key: KEY, cmd: name, args: plain };
+    }
+    return postMessage(freeze(message)).then(
       function (reply) {
         return typeof reply === 'string' ? JSON.parse(reply) : never();
       },

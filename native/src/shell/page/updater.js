@@ -51,7 +51,6 @@
       if (options) {
         if (options.timeout !== undefined) args.timeout = options.timeout;
         if (options.headers !== undefined) args.headers = options.headers;
-        if (options.target !== undefined) args.target = options.target;
       }
       return shell.invoke('plugin:updater|check', args).then(function (metadata) {
         return metadata ? new Update(metadata) : null;

@@ -69,8 +69,8 @@ class UpdaterPlugin final : public Plugin {
 
   void check(PluginCall& call) {
     const auto timeout = timeout_of(call.args);
-    std::string target = updater::current_target();
-    if (const auto t = call.args.find("target"); t != call.args.end() && t->is_string()) target = t->get<std::string>();
+    // The program's own platform: a page never picks which platform's package is written over it.
+    const std::string target = updater::current_target();
     auto settings = settings_;
     const std::string version = version_;
     ShellHost* host = host_;

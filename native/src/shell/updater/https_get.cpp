@@ -83,9 +83,15 @@ Result<std::vector<std::uint8_t>> https_get(const HttpsGet& request) {
   };
   if (request.timeout) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, milliseconds(*request.timeout));
   if (request.connect_timeout) curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(*request.connect_timeout));
+  if (request.max_bytes != UINT64_MAX)  // an announced length over the cap fails before any byte
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_bytes));
+  if (request.low_speed_bytes > 0 && request.low_speed_window.count() > 0) {
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(request.low_speed_bytes));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.low_speed_window.count()));
+  }
 
   const CURLcode code = curl_easy_perform(c);
-  if (transfer.too_long)
+  if (transfer.too_long || code == CURLE_FILESIZE_EXCEEDED)
     return Err{request.url + " answered more than " + std::to_string(request.max_bytes) + " bytes"};
   if (code != CURLE_OK) {
     std::string why = error[0] ? error : curl_easy_strerror(code);

@@ -17,6 +17,9 @@ struct HttpsGet {
   std::optional<std::chrono::milliseconds> timeout{};   // whole transfer
   std::optional<std::chrono::milliseconds> connect_timeout{};
   std::uint64_t max_bytes = UINT64_MAX;                 // a longer body fails the call
+  // A transfer slower than `low_speed_bytes` per second for a whole `low_speed_window` fails.
+  std::uint64_t low_speed_bytes = 0;                    // 0: no low-speed limit
+  std::chrono::seconds low_speed_window{0};
   // Called once before the first byte of the body (or at the end of an empty one), with the
   // length the server announced.
   std::function<void(std::optional<std::uint64_t>)> on_start{};

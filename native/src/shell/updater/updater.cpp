@@ -1,5 +1,7 @@
 #include "shell/updater/updater.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "hardware/records/json_writer.h"
@@ -47,6 +49,12 @@ Result<std::optional<Update>> read_release(const std::vector<std::uint8_t>& body
   auto url = text_member(package, "url", true);
   if (!url) return Err{"the package for " + target + ": " + url.error()};
   if (!is_https_url(url.value())) return Err{"the package for " + target + " is not on an https address"};
+  std::optional<std::uint64_t> size;
+  if (auto declared = package.find("size"); declared != package.end() && !declared->is_null()) {
+    if (!declared->is_number_unsigned() || declared->get<std::uint64_t>() == 0)
+      return Err{"the package for " + target + ": `size` is not a positive whole number"};
+    size = declared->get<std::uint64_t>();
+  }
   auto signature = text_member(package, "signature", true);
   if (!signature) return Err{"the package for " + target + ": " + signature.error()};
   auto signature_file = decode_base64(signature.value());
@@ -64,6 +72,7 @@ Result<std::optional<Update>> read_release(const std::vector<std::uint8_t>& body
   update.target = target;
   update.download_url = url.value();
   update.signature = std::move(signature_file).value();
+  update.size = size;
   return std::optional<Update>(std::move(update));
 }
 
@@ -77,7 +86,38 @@ std::string file_name_of(const std::string& url) {
   return plain ? name : "update";
 }
 
+// The signed comment must name this very release for this program, so that an older signed
+// package cannot be passed off under a newer description.
+Check check_release_comment(const std::string& comment, const Update& update) {
+  const auto first = comment.find(' ');
+  const auto second = first == std::string::npos ? first : comment.find(' ', first + 1);
+  if (second == std::string::npos || comment.substr(0, first) != "zorvu-pos" ||
+      comment.find(' ', second + 1) != std::string::npos)
+    return Err{"the signature's trusted comment does not name a release (\"" + comment + "\")"};
+  const std::string version_text = comment.substr(first + 1, second - first - 1);
+  const std::string platform = comment.substr(second + 1);
+  auto signed_version = parse_version(version_text);
+  auto claimed = parse_version(update.version);
+  auto running = parse_version(update.current_version);
+  if (!signed_version || !claimed || compare_versions(signed_version.value(), claimed.value()) != std::strong_ordering::equal)
+    return Err{"the package is signed as version " + version_text + ", not as the release's " + update.version};
+  if (!running || compare_versions(signed_version.value(), running.value()) != std::strong_ordering::greater)
+    return Err{"the signed version " + version_text + " is not newer than the running " + update.current_version};
+  if (platform != current_target())
+    return Err{"the package is signed for " + platform + ", not for this program's " + current_target()};
+  return pass();
+}
+
+std::string seconds_text(std::chrono::milliseconds value) {
+  const auto tenths = (value.count() + 50) / 100;
+  return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") + " s";
+}
+
 }  // namespace
+
+std::string release_comment(const std::string& version, const std::string& platform) {
+  return "zorvu-pos " + version + " " + platform;
+}
 
 std::string current_target() { return platform::package_target(); }
 
@@ -124,20 +164,47 @@ Result<VerifiedPackage> download(const Settings& settings, const Update& update,
   auto emit = [&](DownloadEvent event) {
     if (on_event) on_event(event);
   };
-  HttpsGet request{.url = update.download_url, .ca_file = settings.ca_file, .connect_timeout = update.timeout};
+  const std::uint64_t cap = std::min(update.size.value_or(settings.max_package_bytes), settings.max_package_bytes);
+  if (update.size && *update.size > settings.max_package_bytes)
+    return Err{"Update rejected: the package declares " + std::to_string(*update.size) + " bytes, more than the " +
+               std::to_string(settings.max_package_bytes) + " an update may have"};
+  HttpsGet request{.url = update.download_url,
+                   .ca_file = settings.ca_file,
+                   .timeout = settings.download_deadline,
+                   .connect_timeout = update.timeout,
+                   .max_bytes = cap,
+                   .low_speed_bytes = settings.min_bytes_per_second,
+                   .low_speed_window = settings.slow_window};
   request.on_start = [&](std::optional<std::uint64_t> length) {
     emit({.kind = DownloadEvent::Kind::Started, .content_length = length});
   };
   request.on_chunk = [&](std::uint64_t length) {
     emit({.kind = DownloadEvent::Kind::Progress, .chunk_length = length});
   };
+  const auto started = Clock::now();
   auto bytes = https_get(request);
-  if (!bytes) return Err{"Update download failed: " + bytes.error()};
+  if (!bytes) {
+    const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - started);
+    std::string why = bytes.error();
+    if (why.find("too slow") != std::string::npos)
+      why = "the package came slower than " + std::to_string(settings.min_bytes_per_second) + " bytes/s for " +
+            std::to_string(settings.slow_window.count()) + " s (" + why + ")";
+    else if (update.size && why.find("answered more than") != std::string::npos)
+      why += ", the size its release declares";
+    else if (took >= settings.download_deadline)
+      why = "the package did not arrive within " + seconds_text(settings.download_deadline) + " (" + why + ")";
+    return Err{"Update download failed: " + why};
+  }
+  if (update.size && bytes.value().size() != *update.size)
+    return Err{"Update download failed: the package has " + std::to_string(bytes.value().size()) +
+               " bytes, not the " + std::to_string(*update.size) + " its release declares"};
   emit({.kind = DownloadEvent::Kind::Finished});
 
   if (Check verified = verify_signature(key.value(), signature.value(), bytes.value()); !verified)
     return Err{"Update rejected: the package's signature does not verify against the configured public key (" +
                verified.error() + ")"};
+  if (Check named = check_release_comment(signature.value().trusted_comment, update); !named)
+    return Err{"Update rejected: " + named.error()};
   return VerifiedPackage(std::move(bytes).value(), update.version, file_name_of(update.download_url));
 }
 

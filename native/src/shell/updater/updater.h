@@ -29,6 +29,13 @@ struct Settings {
   std::string ca_file;
   // The program file a Linux install replaces; empty: the running program. Only tests set it.
   std::string install_path;
+  // Bounds of a package download: its size (a package's declared size, when its release
+  // description gives one, is the bound below this), the slowest it may go and for how long,
+  // and the whole transfer.
+  std::uint64_t max_package_bytes = 256u << 20;
+  std::uint64_t min_bytes_per_second = 1024;
+  std::chrono::seconds slow_window{30};
+  std::chrono::milliseconds download_deadline{10 * 60 * 1000};
 };
 
 // The build settings ZORVU_UPDATER_ENDPOINT and ZORVU_UPDATER_PUBKEY.
@@ -52,6 +59,7 @@ struct Update {
   std::string target;           // the platform key whose package was chosen
   std::string download_url;     // HTTPS address of the package
   std::string signature;        // text of the package's minisign signature file
+  std::optional<std::uint64_t> size;  // the package's length in bytes, when the description declares it
   // The check's time-out; the download's connect is bounded by it, not the whole transfer.
   std::optional<std::chrono::milliseconds> timeout;
 };
@@ -62,7 +70,9 @@ struct Update {
 //
 // Release description (JSON):
 //   {"version": "0.2.0", "notes": "...", "pub_date": "2026-01-05T10:00:00Z",
-//    "platforms": {"linux-x86_64": {"url": "https://...", "signature": "<base64 .minisig>"}}}
+//    "platforms": {"linux-x86_64": {"url": "https://...", "signature": "<base64 .minisig>",
+//                                   "size": 1234567}}}
+// (`size` optional.) `target` is this program's own platform (`current_target()`) outside tests.
 Result<std::optional<Update>> check(const Settings& settings, const std::string& current_version,
                                     const std::string& target,
                                     std::optional<std::chrono::milliseconds> timeout);
@@ -95,9 +105,14 @@ class VerifiedPackage {
   std::string file_name_;
 };
 
+// The trusted comment the release tooling signs each package with: "zorvu-pos <version> <platform>".
+std::string release_comment(const std::string& version, const std::string& platform);
+
 // Downloads the update's package, reporting progress to `on_event` (called on the calling
-// thread; may be empty), and verifies its signature against `settings.pubkey`. A package whose
-// signature does not verify is dropped and the call fails.
+// thread; may be empty), within the settings' bounds, and verifies its signature against
+// `settings.pubkey`. The signed trusted comment must name the release's version, newer than
+// the running one, and this program's own platform. A package that fails any of this is
+// dropped and the call fails.
 Result<VerifiedPackage> download(const Settings& settings, const Update& update,
                                  const DownloadProgress& on_event);
 

@@ -11,6 +11,7 @@ import http.server
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import threading
@@ -19,7 +20,7 @@ import traceback
 import urllib.parse
 
 from harness import SCREEN, Display, WebDriver, free_port, wait_for
-from peers import account_token, backoffice, cups_scheduler, journal
+from peers import account_token, backoffice, cups_scheduler, journal, release_server
 
 PROGRAM, AUTOMATION, IPC_SCRIPT, OUT = sys.argv[1:5]
 os.makedirs(OUT, exist_ok=True)
@@ -315,15 +316,23 @@ def the_policy_blocks_an_inline_script(display):
 
 
 class _Quiet(http.server.SimpleHTTPRequestHandler):
+    requests = None  # a list to record each request's path in, when set
+
     def log_message(self, *args):
         pass
 
+    def send_head(self):
+        if self.requests is not None:
+            self.requests.append(self.path)
+        return super().send_head()
+
 
 @contextlib.contextmanager
-def other_origin_server(folder):
+def other_origin_server(folder, requests=None):
     with open(os.path.join(folder, "index.html"), "w") as page:
         page.write("<!doctype html><title>Sign in</title><p>elsewhere</p>")
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(_Quiet, directory=folder))
+    handler = type("_Recording", (_Quiet,), {"requests": requests})
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(handler, directory=folder))
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:
@@ -339,7 +348,7 @@ def a_page_of_another_origin_gets_no_bridge(display):
     os.makedirs(folder)
     with other_origin_server(folder) as address, bridge(display, "other-origin") as b:
         d = b.driver
-        d.navigate(address)
+        d.navigate(address + "?redirect=pos")  # as the app leaves for its sign-in
         wait_for(lambda: d.script("return document.title") == "Sign in", what="the other page")
         expect(d.script("return [typeof window.__ZORVU__, typeof window.__ZORVU_IPC__]"), ["undefined", "undefined"],
                "bridge on another origin")
@@ -406,6 +415,66 @@ def a_sign_in_redirect_is_followed_only_to_the_apps_own_origin(display):
 
 
 @test
+def a_form_or_a_link_to_another_origin_leaves_the_window_on_the_app(display):
+    folder = os.path.join(display.root, "lure")
+    os.makedirs(folder)
+    requests = []
+    with other_origin_server(folder, requests) as address, bridge(display, "navigation") as b:
+        d = b.driver
+        # A form: the page's policy refuses to send it.
+        violated = d.async_script("""
+          document.addEventListener('securitypolicyviolation', (e) => done(e.violatedDirective), {once: true});
+          const form = document.createElement('form');
+          form.method = 'post';
+          form.action = arguments[0];
+          document.body.appendChild(form);
+          form.submit();""", address)
+        expect(violated, "form-action", "the violated directive")
+        # A link: the shell refuses to take the window there.
+        d.script("""
+          const link = document.createElement('a');
+          link.href = arguments[0];
+          link.textContent = 'elsewhere';
+          link.id = 'lure';
+          document.body.appendChild(link);""", address)
+        d.click("//a[@id='lure']")
+        origin = address.rstrip("/")
+        wait_for(lambda: f"zorvu-pos: refused to take the window to {origin}" in b.log(), what="the refusal line")
+        expect(d.url().startswith("zorvu://pos/"), True, f"window address {d.url()}")
+        expect(d.script("return typeof window.__ZORVU__"), "object", "the app's page with its bridge")
+        expect(requests, [], "requests that reached the other origin")
+
+
+@test
+def a_page_setter_never_sees_the_command_key(display):
+    with bridge(display, "key") as b:
+        d = b.driver
+        # Setters on the prototype fire for any field assigned after an object is made; each
+        # notes the object when it holds a command key.
+        seen = d.async_script("""
+          const seen = [];
+          const holdsKey = (o) => typeof (Object.getOwnPropertyDescriptor(o, 'key') || {}).value === 'string';
+          for (const name of ['args', 'raw', 'cmd', 'key']) {
+            Object.defineProperty(Object.prototype, name, {
+              configurable: true,
+              set(value) { if (holdsKey(this)) seen.push(name); },
+            });
+          }
+          const freeze = Object.freeze;
+          Object.freeze = (o) => { if (o && holdsKey(o)) seen.push('freeze'); return freeze(o); };
+          Promise.all([
+            window.__ZORVU__.invoke('plugin:app|version', {n: 1}),
+            window.__ZORVU__.invoke('plugin:app|name', new Uint8Array([1, 2]).buffer).catch((e) => String(e)),
+          ]).then((answers) => {
+            for (const name of ['args', 'raw', 'cmd', 'key']) delete Object.prototype[name];
+            Object.freeze = freeze;
+            done({answers, seen});
+          });""")
+        expect(seen["answers"][0], "0.1.0", "the call still answers")
+        expect(seen["seen"], [], "page code that saw a message with its key")
+
+
+@test
 def cookies_take_the_sign_in_token_and_survive_a_restart(display):
     with bridge(display, "cookies") as b:
         d = b.driver
@@ -438,6 +507,31 @@ def cookies_take_the_sign_in_token_and_survive_a_restart(display):
         # (The app itself drops a token it cannot use, so only the other cookie is looked at.)
         cookies, probe = b.driver.script("return [document.cookie, localStorage.getItem('restart-probe')]")
         expect(("language=fr" in cookies.split("; "), probe), (True, "kept"), "storage after the restart")
+
+
+@test
+def the_app_installs_an_update_and_the_restart_runs_the_new_program(display):
+    """The web half's own update sequence, against a release server on loopback: the new program
+    (a script that notes it ran) replaces the copy of the program that the driver started."""
+    folder = os.path.join(display.root, "update")
+    os.makedirs(os.path.join(folder, "app"))
+    program = os.path.join(folder, "app", "zorvu-pos-automation")
+    shutil.copy2(AUTOMATION, program)
+    marker = os.path.join(folder, "ran")
+    new_program = f"#!/bin/sh\necho \"$0\" > '{marker}'\n".encode()
+    platform = "linux-" + os.uname().machine
+    with release_server(folder, "0.2.0", new_program, platform) as env:
+        driver = WebDriver(display, program, os.path.join(OUT, "update.log"), env)
+        try:
+            ran = wait_for(lambda: os.path.exists(marker) and open(marker).read().strip(), what="the new program",
+                           timeout=60)
+            expect(ran, program, "the program the restart ran")
+            expect(open(program, "rb").read(), new_program, "the program file")
+            expect(sorted(os.listdir(os.path.dirname(program))), ["zorvu-pos-automation"], "the program's folder")
+        finally:
+            driver.quit()
+    with open(os.path.join(OUT, "update.log")) as log:
+        expect("restarting failed" in log.read(), False, "a failed restart")
 
 
 # --- the settings screen on the real program ---------------------------------------------
