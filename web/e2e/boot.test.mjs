@@ -41,6 +41,7 @@ describe('boot from empty storage', () => {
     for (const digit of MANAGER.pin) await page.getByRole('button', { name: digit, exact: true }).click();
 
     await page.locator('.pos-business', { hasText: 'Harbour Lane Café' }).waitFor();
+    await page.getByRole('region', { name: 'Catalogue' }).getByText('Flat White').first().waitFor();
     await page.getByRole('button', { name: 'End session' }).waitFor();
     const session = JSON.parse(await page.evaluate(() => localStorage.getItem('employee-session')));
     assert.equal(session.state.isActive, true);
@@ -86,10 +87,12 @@ describe('the routed app', () => {
     assert.deepEqual(loads, [url, url]);
     assert.equal(await page.evaluate(() => sessionStorage.getItem('zorvu:dynamic-import-reload')), url);
 
-    // A failed module stays failed in this document; with the chunk back, "Reload" draws the screen.
+    // A failed module stays failed in this document; with the chunk back, "Reload" loads the
+    // terminal's first screen afresh rather than the failing address.
     await page.unroute(lazyChunk);
     await page.getByRole('button', { name: 'Reload' }).click();
-    await page.getByRole('heading', { name: 'Orders' }).first().waitFor();
+    await page.waitForURL(`${backoffice.origin}/`);
+    await page.getByRole('region', { name: 'Catalogue' }).waitFor();
     assert.deepEqual(browser.problems([/ERR_FAILED/, /Failed to fetch dynamically imported module/, /The above error occurred/]), []);
   });
 });

@@ -82,6 +82,51 @@ describe('operator sign-in and sessions', () => {
     assert.deepEqual(suite.browser.problems([/ERR_INTERNET_DISCONNECTED|Failed to load resource/]), []);
   });
 
+  it("starts the next operator on the terminal, not on the last operator's screen", async () => {
+    const { page } = suite.browser;
+    await seedStores(suite.browser.context, { ...TERMINAL, 'employee-session': { state: { employee: CASHIER, isActive: true } } });
+    await page.goto(`${suite.backoffice.origin}/settings`);
+    await page.getByRole('heading', { name: 'Settings', level: 1 }).waitFor();
+    await page.getByRole('button', { name: 'End session' }).click();
+    await page.getByRole('button', { name: 'Maya Okafor, Manager, manager' }).click();
+    for (const digit of '4321') await page.getByRole('button', { name: digit, exact: true }).click();
+    await page.getByRole('region', { name: 'Catalogue' }).waitFor();
+    assert.equal(new URL(page.url()).pathname, '/');
+    assert.equal((await stored(page, 'employee-session')).employee.name, 'Maya Okafor');
+    assert.deepEqual(suite.browser.problems(), []);
+  });
+
+  it("on a 401 goes to the self-hosted server's own sign-in address", async () => {
+    const { page, context } = suite.browser;
+    const origin = suite.backoffice.origin;
+    const ownSignIn = `${origin}/accounts/signin`;
+    await context.addInitScript((config) => localStorage.setItem('pos-server-config', config), JSON.stringify({
+      state: { mode: 'self_host', customApiUrl: `${origin}/`, authUrl: ownSignIn, uploadUrl: null, configured: true }, version: 0,
+    }));
+    await page.route(`${ownSignIn}?redirect=pos`, (route) =>
+      route.fulfill({ status: 200, contentType: 'text/html', body: '<!doctype html><title>own sign-in</title>' }));
+    await seedStores(context, TERMINAL);
+    await suite.backoffice.fault({ path: '/business/me', status: 401, body: { message: 'Token revoked' }, times: 1 });
+    await page.goto(`${origin}/`);
+    await page.waitForURL(`${ownSignIn}?redirect=pos`);
+    assert.deepEqual(suite.browser.problems([/status of 401/]), []);
+  });
+
+  it('with a remembered account token but no cookie sends nothing unsigned and leaves once for the sign-in', async () => {
+    const { page, context } = suite.browser;
+    await context.clearCookies();
+    await seedStores(context, { ...TERMINAL, 'user-store': { state: { token: suite.token, isAuthenticated: true } } });
+    const signIns = [];
+    page.on('request', (request) => request.isNavigationRequest() && request.url().includes('/signin') && signIns.push(request.url()));
+    await page.goto(`${suite.backoffice.origin}/`);
+    await page.waitForURL(`${suite.backoffice.origin}/signin?redirect=pos`);
+    await page.getByRole('button', { name: 'Sign in' }).waitFor();
+    assert.deepEqual(signIns, [`${suite.backoffice.origin}/signin?redirect=pos`]);
+    const unsigned = (await suite.backoffice.journal()).filter((e) => e.path.startsWith('/pos/') || e.path === '/business/me');
+    assert.deepEqual(unsigned.map((e) => e.path), []);
+    assert.deepEqual(suite.browser.problems(), []);
+  });
+
   it('signs the operator out after a minute without input', async () => {
     const { page } = suite.browser;
     await page.clock.install();

@@ -117,7 +117,7 @@ describe('settings screen', () => {
     assert.deepEqual(suite.browser.problems(), []);
   });
 
-  it('Reassign clears the terminal and the wizard takes over', async () => {
+  it('Reassign clears the terminal and ends the session: the wizard, then the PIN pad', async () => {
     const { page } = suite.browser;
     await open(page);
     await page.getByText('Location 1 / Terminal 1').waitFor();
@@ -125,6 +125,11 @@ describe('settings screen', () => {
     await page.getByText('Terminal assignment cleared').waitFor();
     await page.getByRole('heading', { name: 'Register this terminal' }).or(page.getByRole('heading', { name: 'Register new terminal' })).first().waitFor();
     assert.deepEqual(await stored(page, 'pos-terminal-context'), { locationId: null, terminalId: null });
+    // The operator's session ended with the assignment: the PIN pad comes before the terminal.
+    await page.getByRole('button', { name: /Register 1/ }).click();
+    await page.getByText('Tap your name to sign in').waitFor();
+    assert.equal(new URL(page.url()).pathname, '/');
+    assert.equal((await stored(page, 'employee-session')).isActive, false);
     assert.deepEqual(suite.browser.problems(), []);
   });
 

@@ -130,6 +130,16 @@ describe('401', () => {
     expect(writes).toEqual(withDomain ? [domainWrite, 'token=; Max-Age=0; path=/;'] : ['token=; Max-Age=0; path=/;']);
   });
 
+  it("on a self-hosted server goes to that server's own sign-in address", async () => {
+    const assign = vi.spyOn(pageNavigation, 'assign').mockImplementation(() => {});
+    storeChoice({ mode: 'self_host', customApiUrl: 'https://pos.shop.test/', authUrl: 'https://pos.shop.test/signin/', uploadUrl: null, configured: true });
+    setCookie('a.b.c');
+    const { http } = stubbed({ status: 401, data: {} });
+    await createResultClient(http).get('/pos/orders');
+    expect(assign).toHaveBeenCalledTimes(1);
+    expect(assign).toHaveBeenCalledWith('https://pos.shop.test/signin?redirect=pos');
+  });
+
   it('sends a page on another host to the hosted sign-in origin', () => {
     const loc = { hostname: 'pos', href: 'zorvu://pos/' } as Location;
     expect(signInAddress('pos', loc)).toBe(`${buildSettings.hostedAuthOrigin.replace(/\/+$/, '')}?redirect=pos`);

@@ -1,4 +1,6 @@
 import { buildSettings } from '@/config/settings';
+import { getAuthOrigin } from '@/stores/serverConfig/origins';
+import { readStoredChoice } from '@/stores/serverConfig/storedChoice';
 
 /** "localhost", "127.0.0.1" or four dot-separated groups of digits. */
 export function isLocalHost(hostname: string): boolean {
@@ -20,8 +22,12 @@ export function clearTokenCookie(loc: Location = window.location, doc: Document 
   doc.cookie = 'token=; Max-Age=0; path=/;';
 }
 
-/** The hosted sign-in origin, or the development one for a page on a local host, with the app key. */
+/**
+ * The sign-in address with the app key: a self-hosted server's own, else the hosted one (the
+ * development one for a page on a local host).
+ */
 export function signInAddress(appKey: string, loc: Location = window.location): string {
+  if (readStoredChoice().mode === 'self_host') return `${getAuthOrigin()}?redirect=${appKey}`;
   const origin = isLocalHost(loc.hostname)
     ? new URL(buildSettings.devAuthOrigin, loc.href).href
     : buildSettings.hostedAuthOrigin;

@@ -1,4 +1,5 @@
 import { Component, type ErrorInfo, type ReactNode } from 'react';
+import { pageNavigation } from '@/api/unauthorized';
 import './ErrorBoundary.css';
 
 type Fallback = ReactNode | ((props: { error: Error; reset: () => void }) => ReactNode);
@@ -49,7 +50,9 @@ function DefaultFallback({ error, reset }: { error: Error; reset: () => void }) 
         <button type="button" onClick={reset}>
           Try again
         </button>
-        <button type="button" onClick={() => window.location.reload()}>
+        {/* A fresh load of the first screen: reloading the failing address would fail again, and the
+            window has no address bar to leave it by. */}
+        <button type="button" onClick={() => pageNavigation.assign('/')}>
           Reload
         </button>
       </div>

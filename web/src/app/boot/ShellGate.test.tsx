@@ -1,5 +1,5 @@
 import { act, render, screen } from '@testing-library/react';
-import { MemoryRouter } from 'react-router';
+import { MemoryRouter, useLocation } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useEmployeeSessionStore, type Employee } from '@/stores/employeeSession';
@@ -33,6 +33,10 @@ const employee = (id: string): Employee => ({
   id, posUserId: id, locationId: 3, name: 'Sam', role: 'cashier',
   capabilities: { canVoid: false, canRefund: false, canOpenDrawer: true, canApplyDiscount: false, maxDiscountPct: 0 },
 });
+
+function Where() {
+  return <output>{useLocation().pathname}</output>;
+}
 
 function renderGate() {
   return render(<MemoryRouter><ShellGate /></MemoryRouter>);
@@ -71,11 +75,39 @@ describe('ShellGate', () => {
     expect(screen.getByText('pin login')).toBeInTheDocument();
   });
 
+  it("starts the next operator on the terminal, not on the previous operator's last screen", async () => {
+    useServerConfigStore.setState({ configured: true });
+    useTerminalContextStore.getState().setTerminalContext(3, 9);
+    useEmployeeSessionStore.setState({ employee: employee('42'), isActive: true });
+    render(<MemoryRouter initialEntries={['/settings']}><ShellGate /><Where /></MemoryRouter>);
+    expect(await screen.findByText('app routes')).toBeInTheDocument();
+    expect(screen.getByRole('status')).toHaveTextContent('/settings');
+    act(() => useEmployeeSessionStore.getState().endSession());
+    expect(screen.getByText('pin login')).toBeInTheDocument();
+    act(() => useEmployeeSessionStore.setState({ employee: employee('43'), isActive: true }));
+    expect(await screen.findByText('app routes')).toBeInTheDocument();
+    expect(screen.getByRole('status')).toHaveTextContent(/^\/$/);
+  });
+
   it('draws nothing below the server choice while the page leaves for the sign-in page', () => {
     cookie.token = null;
     useServerConfigStore.setState({ configured: true });
     const { container } = renderGate();
     expect(container).toBeEmptyDOMElement();
     expect(screen.queryByRole('button', { name: 'setup wizard' })).toBeNull();
+  });
+
+  it('with a remembered token but no cookie waits for the account restore: no call, one redirect', async () => {
+    const { redirectToSignIn } = await import('./accountRestore');
+    const { posApi } = await import('@/api');
+    const settings = vi.spyOn(posApi, 'getPOSSettings');
+    cookie.token = null;
+    useUserStore.setState({ token: 'old.account.token' });
+    useServerConfigStore.setState({ configured: true });
+    useTerminalContextStore.getState().setTerminalContext(3, 9);
+    const { container } = renderGate();
+    expect(container).toBeEmptyDOMElement();
+    expect(settings).not.toHaveBeenCalled();
+    expect(redirectToSignIn).toHaveBeenCalledTimes(1);
   });
 });

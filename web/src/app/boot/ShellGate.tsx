@@ -8,6 +8,7 @@ import { useUserStore } from '@/stores/user';
 import { ServerChoiceScreen } from '../server-choice/ServerChoiceScreen';
 import { gateTokenCookie } from './accountRestore';
 import { useBootEffects } from './bootEffects';
+import { useFirstScreenForNextOperator } from './firstScreen';
 
 const AppRoutes = lazy(async () => ({ default: (await import('../routes/AppRoutes')).AppRoutes }));
 
@@ -19,12 +20,15 @@ export function ShellGate() {
   const terminalId = useTerminalContextStore((s) => s.terminalId);
   const setTerminalContext = useTerminalContextStore((s) => s.setTerminalContext);
   const signedIn = useEmployeeSessionStore((s) => s.isActive);
-  const storedToken = useUserStore((s) => s.token);
+  // Read so that the gate draws again once the account restore has taken the cookie's token.
+  useUserStore((s) => s.token);
+  useFirstScreenForNextOperator(signedIn);
 
   if (!configured) return <ServerChoiceScreen />;
-  // Without an account token the page is on its way to the sign-in page: nothing below may call
-  // the server first (its refusal would sign out again, towards another sign-in address).
-  if (!storedToken && gateTokenCookie() === null) return null;
+  // Requests are signed with the cookie's token only. Without one the page is on its way to the
+  // sign-in page, even with a token remembered from before: nothing below may call the server
+  // first (its refusal would start a second sign-in redirect, racing the account restore's).
+  if (gateTokenCookie() === null) return null;
   if (locationId === null || terminalId === null) {
     return <SetupWizard onComplete={(location, terminal) => setTerminalContext(location, terminal)} />;
   }

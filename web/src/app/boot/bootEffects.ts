@@ -58,7 +58,8 @@ function useBusinessDetails() {
 function useTerminalSettingsOverlay() {
   const token = useUserStore((s) => s.token);
   useEffect(() => {
-    if (settingsOverlayStarted || !(token || gateTokenCookie())) return;
+    // Signed with the cookie's token only: a remembered token alone would send it unsigned.
+    if (settingsOverlayStarted || !gateTokenCookie()) return;
     settingsOverlayStarted = true;
     unwrapResult(posApi.getPOSSettings()).then(
       (reply) => {

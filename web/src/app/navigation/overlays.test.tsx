@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { pageNavigation } from '@/api/unauthorized';
 import { ErrorBoundary } from '../ErrorBoundary';
 import { CommandPalette } from './CommandPalette';
 import { useCommandPaletteStore } from './commandPaletteStore';
@@ -63,5 +64,13 @@ describe('ErrorBoundary', () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     render(<ErrorBoundary><Thrower value={new Error('')} /></ErrorBoundary>);
     expect(screen.getByText('An unexpected error occurred. Try again or refresh the page.')).toBeInTheDocument();
+  });
+
+  it("leaves by Reload for the terminal's first screen, not the failing address", () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const assign = vi.spyOn(pageNavigation, 'assign').mockImplementation(() => {});
+    render(<ErrorBoundary><Thrower value={new Error('broken screen')} /></ErrorBoundary>);
+    fireEvent.click(screen.getByRole('button', { name: 'Reload' }));
+    expect(assign).toHaveBeenCalledWith('/');
   });
 });

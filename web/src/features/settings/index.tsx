@@ -13,6 +13,7 @@ import { ReceiptSection } from './ReceiptSection';
 import { TaxSection } from './TaxSection';
 import { TipPresetsSection } from './TipPresetsSection';
 import { useHardwareDetection } from './useHardwareDetection';
+import { useManagerAction } from './managerAction';
 import { WorkstationSection } from './WorkstationSection';
 import './settings.css';
 
@@ -21,10 +22,10 @@ export default function SettingsScreen() {
   const inShell = hasNativeShell();
   const detection = useHardwareDetection(inShell);
   const kdsOn = useSettingsStore((s) => s.features.kitchenDisplay === true);
-  const resetToDefaults = () => {
+  const resetToDefaults = useManagerAction('reset the settings', () => {
     useSettingsStore.getState().reset();
     toast.success('Settings reset to defaults');
-  };
+  });
   return (
     <ScreenLayout title="Settings">
       <div className="settings-page">
@@ -38,10 +39,11 @@ export default function SettingsScreen() {
         {inShell ? <HealthPanel /> : null}
         <WorkstationSection />
         <div className="settings-reset">
-          <button type="button" className="settings-button danger" onClick={resetToDefaults}>
+          <button type="button" className="settings-button danger" onClick={resetToDefaults.run}>
             <RotateCcw aria-hidden="true" />
             Reset to defaults
           </button>
+          {resetToDefaults.approval}
         </div>
         <AboutSection />
       </div>

@@ -107,8 +107,7 @@ function StaffManager() {
 }
 
 export default function StaffScreen() {
-  const { role } = useCapabilities();
-  const manager = role === 'manager';
+  const { canManage: manager } = useCapabilities();
   return (
     <ScreenLayout title="Staff" subtitle={manager ? 'Manage PINs and permissions for this location' : undefined}>
       <div className="manager-page">{manager ? <StaffManager /> : <ManagerRequired action="manage staff" />}</div>

@@ -18,11 +18,12 @@ beforeEach(() => {
 
 describe('useCapabilities', () => {
   it.each([
-    ['no operator', null, false, { canVoid: false, canRefund: false, canOpenDrawer: false, canApplyDiscount: false, maxDiscountPct: 0, role: '' }],
-    ['a signed-in cashier', employee(), true, { canVoid: false, canRefund: true, canOpenDrawer: true, canApplyDiscount: true, maxDiscountPct: 10, role: 'cashier' }],
-    ['an ended session', employee(), false, { canVoid: false, canRefund: false, canOpenDrawer: false, canApplyDiscount: false, maxDiscountPct: 0, role: '' }],
+    ['no operator', null, false, { canVoid: false, canRefund: false, canOpenDrawer: false, canApplyDiscount: false, maxDiscountPct: 0, role: '', canManage: false }],
+    ['a signed-in cashier', employee(), true, { canVoid: false, canRefund: true, canOpenDrawer: true, canApplyDiscount: true, maxDiscountPct: 10, role: 'cashier', canManage: false }],
+    ['a signed-in manager', employee({ role: ' manager ' }), true, { canVoid: false, canRefund: true, canOpenDrawer: true, canApplyDiscount: true, maxDiscountPct: 10, role: 'manager', canManage: true }],
+    ['an ended session', employee(), false, { canVoid: false, canRefund: false, canOpenDrawer: false, canApplyDiscount: false, maxDiscountPct: 0, role: '', canManage: false }],
     ['a negative limit and no role', employee({ role: ' ', capabilities: { ...employee().capabilities, maxDiscountPct: -5 } }), true,
-      { canVoid: false, canRefund: true, canOpenDrawer: true, canApplyDiscount: true, maxDiscountPct: 0, role: '' }],
+      { canVoid: false, canRefund: true, canOpenDrawer: true, canApplyDiscount: true, maxDiscountPct: 0, role: '', canManage: false }],
   ])('gives %s its rights', (_who, who, isActive, expected) => {
     useEmployeeSessionStore.setState({ employee: who, isActive });
     expect(renderHook(() => useCapabilities()).result.current).toEqual(expected);

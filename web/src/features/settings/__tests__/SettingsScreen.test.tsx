@@ -3,6 +3,7 @@ import { toast } from 'sonner';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { posApi } from '@/api';
 import { useCartStore } from '@/stores/cart/cartStore';
+import { useEmployeeSessionStore, type Employee } from '@/stores/employeeSession';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { useThemeStore } from '@/stores/theme';
 import { renderSettings, resetStores, section, settings } from './render';
@@ -189,7 +190,15 @@ describe('printer and drawer fields', () => {
 });
 
 describe('workstation, reset', () => {
-  it('Reassign is enabled only with a location and a terminal, and clears both and the cart', async () => {
+  const operator = (role: string): Employee => ({
+    id: '201', posUserId: '201', locationId: 3, name: 'Maya', role,
+    capabilities: { canVoid: false, canRefund: false, canOpenDrawer: true, canApplyDiscount: false, maxDiscountPct: 0 },
+  });
+  const onDuty = (role: string) => act(() => useEmployeeSessionStore.setState({ employee: operator(role), isActive: true }));
+  afterEach(() => act(() => useEmployeeSessionStore.getState().endSession()));
+
+  it('Reassign is enabled only with a location and a terminal, and clears both, the cart and the session', async () => {
+    onDuty('manager');
     await renderSettings();
     expect(screen.getByText('Not assigned')).toBeInTheDocument();
     expect(screen.getByRole('button', { name: 'Reassign' })).toBeDisabled();
@@ -201,10 +210,12 @@ describe('workstation, reset', () => {
     click('Reassign');
     expect(useTerminalContextStore.getState()).toMatchObject({ locationId: null, terminalId: null });
     expect(useCartStore.getState()).toMatchObject({ notes: '', customerName: null });
+    expect(useEmployeeSessionStore.getState()).toMatchObject({ isActive: false, employee: null });
     expect(toast.success).toHaveBeenCalledWith('Terminal assignment cleared');
   });
 
   it('Reset to defaults restores the settings and leaves the theme and the terminal alone', async () => {
+    onDuty('manager');
     act(() => {
       useTerminalContextStore.getState().setTerminalContext(3, 7);
       useThemeStore.getState().setTheme('slate');
@@ -219,6 +230,25 @@ describe('workstation, reset', () => {
     expect(useThemeStore.getState().theme).toBe('slate');
     expect(useTerminalContextStore.getState()).toMatchObject({ locationId: 3, terminalId: 7 });
     expect(toast.success).toHaveBeenCalledWith('Settings reset to defaults');
+  });
+
+  it.each([
+    ['Reassign', 'You don\u2019t have permission to reassign this terminal.'],
+    ['Reset to defaults', 'You don\u2019t have permission to reset the settings.'],
+  ])('%s by a cashier asks for a manager and changes nothing', async (button) => {
+    onDuty('cashier');
+    act(() => {
+      useTerminalContextStore.getState().setTerminalContext(3, 7);
+      settings().setTaxRate(0.2);
+    });
+    await renderSettings();
+    click(button);
+    expect(screen.getByRole('heading', { name: 'Manager approval needed' })).toBeInTheDocument();
+    expect(screen.getByRole('alert')).toHaveTextContent(button === 'Reassign' ? 'reassign this terminal' : 'reset the settings');
+    expect(useTerminalContextStore.getState()).toMatchObject({ locationId: 3, terminalId: 7 });
+    expect(settings().taxRate).toBe(0.2);
+    expect(useEmployeeSessionStore.getState().isActive).toBe(true);
+    expect(toast.success).not.toHaveBeenCalled();
   });
 });
 

@@ -1,0 +1,17 @@
+import { useState } from 'react';
+import { ManagerRequired } from '@/features/override/ManagerRequired';
+import { useCapabilities } from '@/features/override/useCapabilities';
+
+/**
+ * A settings action only a manager may take: for anyone else it asks for a manager's approval
+ * (`approval`, to be drawn next to the button) instead of acting.
+ */
+export function useManagerAction(action: string, act: () => void) {
+  const { canManage } = useCapabilities();
+  const [refused, setRefused] = useState(false);
+  const run = () => {
+    setRefused(!canManage);
+    if (canManage) act();
+  };
+  return { run, approval: refused && !canManage ? <ManagerRequired action={action} /> : null };
+}
