@@ -18,7 +18,13 @@ describe('first run', () => {
     // A slow runtime configuration: the sign-in must wait for its address.
     await suite.backoffice.fault({ path: '/runtime-config', delayMs: 600, times: 1 });
     await page.getByRole('button', { name: /Self-hosted server/ }).click();
-    await page.getByLabel('Server address').fill(`  ${suite.backoffice.origin}//  `);
+    // An address with credentials is refused with its reason, before anything is asked of it.
+    await page.getByLabel('Server address').fill(suite.backoffice.origin.replace('//', '//pos:secret@'));
+    await page.getByRole('button', { name: 'Continue' }).click();
+    await page.getByText('Enter the address without a user name or password.').waitFor();
+    assert.equal((await suite.backoffice.journal()).filter((e) => e.path === '/runtime-config').length, 0);
+    // Typed with an upper-case scheme: stored and used as its lower-case form.
+    await page.getByLabel('Server address').fill(`  ${suite.backoffice.origin.replace('http:', 'HTTP:')}//  `);
     await page.getByRole('button', { name: 'Continue' }).click();
     await page.getByRole('button', { name: 'Connecting…' }).waitFor();
 

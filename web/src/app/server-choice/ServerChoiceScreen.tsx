@@ -29,6 +29,8 @@ function ChoiceCard({ selected, icon, title, description, onSelect }: ChoiceCard
   );
 }
 
+const VERDICT_TEXT = { invalid: 'invalidUrl', insecure_remote: 'localHttpOnly', credentials: 'noCredentials' } as const;
+
 /** The first-run choice between the hosted back office and a self-hosted server. */
 export function ServerChoiceScreen() {
   const { t } = useTranslation('server');
@@ -57,7 +59,7 @@ export function ServerChoiceScreen() {
     }
     const verdict = checkServerAddress(address, hasNativeShell());
     if (verdict !== 'ok') {
-      setError(t(verdict === 'insecure_remote' ? 'localHttpOnly' : 'invalidUrl'));
+      setError(t(VERDICT_TEXT[verdict]));
       return;
     }
     setBusy(true);

@@ -20,6 +20,8 @@ describe('addresses', () => {
     ['  http://10.0.0.5:8080//  ', 'http://10.0.0.5:8080/'],
     ['https://pos.example.com', 'https://pos.example.com/'],
     ['https://pos.example.com/api/', 'https://pos.example.com/api/'],
+    ['Https://POS.Example.com:8443/Api/', 'https://pos.example.com:8443/Api/'],
+    [' HTTP://LocalHost:4780 ', 'http://localhost:4780/'],
   ])('normalises %j to %s', (typed, stored) => {
     expect(normaliseAddress(typed)).toBe(stored);
   });
@@ -43,6 +45,11 @@ describe('addresses', () => {
     ['http://127.0.0.1:4780', true, 'ok'],
     ['http://LOCALHOST:4780', true, 'ok'],
     ['ftp://127.0.0.1', true, 'invalid'],
+    ['https://user:secret@pos.example.com', false, 'credentials'],
+    ['https://user@pos.example.com', true, 'credentials'],
+    ['http://:secret@127.0.0.1:4780', true, 'credentials'],
+    ['https://@pos.example.com', false, 'credentials'],
+    ['https://pos.example.com/@team', false, 'ok'],
   ])('%s inside the shell=%s is %s', (typed, inShell, verdict) => {
     expect(checkServerAddress(typed, inShell)).toBe(verdict);
   });
@@ -66,6 +73,8 @@ describe('origin functions', () => {
   it.each([
     ['http://10.0.0.5:8080/', 'ws://10.0.0.5:8080'],
     ['https://pos.example.com:8443/api/', 'wss://pos.example.com:8443/api'],
+    ['Https://POS.example.com/', 'wss://pos.example.com'],
+    ['HTTP://10.0.0.5:8080/', 'ws://10.0.0.5:8080'],
   ])('getWebSocketBaseUrl of %s is %s', (base, expected) => {
     store(choice({ mode: 'self_host', customApiUrl: base }));
     expect(getWebSocketBaseUrl()).toBe(expected);

@@ -54,6 +54,16 @@ describe('useSelfHost', () => {
     expect(getAuthOrigin()).toBe('https://login.example/pos');
   });
 
+  it('stores the scheme and host lower-cased and refuses an address with credentials', async () => {
+    expect(await state().useSelfHost(`HTTP://LocalHost:${port}/Pos/`)).toBe(true);
+    expect(state().customApiUrl).toBe(`http://localhost:${port}/Pos/`);
+    expect(requests.map((r) => r.url)).toEqual(['/Pos/runtime-config']);
+    expect(getWebSocketBaseUrl()).toBe(`ws://localhost:${port}/Pos`);
+    expect(await state().useSelfHost(`http://pos:secret@127.0.0.1:${port}`)).toBe(false);
+    expect(requests).toHaveLength(1);
+    expect(state().customApiUrl).toBe(`http://localhost:${port}/Pos/`);
+  });
+
   it('is not configured before the runtime configuration answers', async () => {
     answer = { status: 200, body: JSON.stringify({ urls: { auth: 'https://login.example' } }), delayMs: 150 };
     const pending = state().useSelfHost(`http://127.0.0.1:${port}`);
