@@ -22,13 +22,18 @@ export function useHardwareDetection(inShell: boolean): HardwareDetection {
     running.current = true;
     setScanning(true);
     void Promise.allSettled([listPrinters(), listSerialPorts()]).then(([foundPrinters, foundPorts]) => {
+      // Each listing that answered replaces its list; a failed one keeps what was found before.
+      if (foundPrinters.status === 'fulfilled') setPrinters(foundPrinters.value);
+      if (foundPorts.status === 'fulfilled') setSerialPorts(foundPorts.value);
       if (foundPrinters.status === 'fulfilled' && foundPorts.status === 'fulfilled') {
-        setPrinters(foundPrinters.value);
-        setSerialPorts(foundPorts.value);
         const n = foundPrinters.value.length;
         const m = foundPorts.value.length;
         if (n === 0 && m === 0) toast.info('No hardware detected');
         else toast.success(`Found ${n} printer(s), ${m} serial port(s)`);
+      } else if (foundPorts.status === 'fulfilled') {
+        toast.error(`Printer discovery failed; found ${foundPorts.value.length} serial port(s)`);
+      } else if (foundPrinters.status === 'fulfilled') {
+        toast.error(`Serial port discovery failed; found ${foundPrinters.value.length} printer(s)`);
       } else {
         toast.error('Hardware discovery failed');
       }

@@ -88,22 +88,25 @@ describe('hardware detection inside the shell', () => {
     expect(invoke).toHaveBeenCalledTimes(2);
   });
 
-  it('a failed refresh says so and keeps the lists found before', async () => {
-    let fail = false;
-    fakeShell({
-      list_printers: () => PRINTERS,
-      list_serial_ports: () => {
-        if (fail) throw 'Failed to enumerate serial ports: no access';
-        return PORTS;
-      },
-    });
+  it.each([
+    ['printers', 'Printer discovery failed; found 1 serial port(s)', '2 printer(s) · 1 serial port(s) detected'],
+    ['serial ports', 'Serial port discovery failed; found 1 printer(s)', '1 printer(s) · 2 serial port(s) detected'],
+    ['both', 'Hardware discovery failed', '2 printer(s) · 2 serial port(s) detected'],
+  ])('a refresh whose %s listing fails says which, keeps that list and takes the other', async (failing, message, line) => {
+    let refreshed = false;
+    const listing = (list: unknown[], name: string) => () => {
+      if (!refreshed) return list;
+      if (failing === name || failing === 'both') throw `Failed to enumerate ${name}: no access`;
+      return list.slice(0, 1);
+    };
+    fakeShell({ list_printers: listing(PRINTERS, 'printers'), list_serial_ports: listing(PORTS, 'serial ports') });
     await renderSettings();
-    fail = true;
+    expect(screen.getByText('2 printer(s) · 2 serial port(s) detected')).toBeInTheDocument();
+    refreshed = true;
     fireEvent.click(screen.getByRole('button', { name: 'Refresh' }));
     await act(async () => {});
-    expect(toast.error).toHaveBeenCalledWith('Hardware discovery failed');
-    expect(screen.getByText('2 printer(s) · 2 serial port(s) detected')).toBeInTheDocument();
-    expect(optionTexts(screen.getByLabelText('Windows printer name'))).toContain('EPSON TM-T20 (default) - USB');
+    expect(toast.error).toHaveBeenCalledWith(message);
+    expect(screen.getByText(line)).toBeInTheDocument();
   });
 
   it('the kitchen device section comes with the kitchen display and offers four rates', async () => {
