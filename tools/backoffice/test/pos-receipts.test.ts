@@ -12,7 +12,7 @@ describe('receipts', () => {
     await send('POST', '/pos/orders', { items: [{ name: 'Flat White', quantity: 2, unit_price: 3.9 }], customer_name: 'Alice' });
     await send('POST', '/pos/orders', { items: [{ name: 'Scone', quantity: 1, unit_price: 2.5 }] });
     await send('POST', '/pos/orders/1/payment', { payment_method: 'cash', amount_paid: 10 });
-    await send('POST', '/pos/orders/2/payment', { payment_method: 'qr', amount_paid: 2.5 });
+    await send('POST', '/pos/orders/2/payment', { payment_method: 'qr', amount_paid: 2.7 });
     const { receipts } = (await send('GET', '/pos/receipts')).body;
     assert.deepEqual(receipts.map((r: { id: number }) => r.id), [2, 1]);
     assert.equal(receipts[1].paid_at, receipts[1].created_at);
@@ -24,7 +24,7 @@ describe('receipts', () => {
 
   it('e-mails a known receipt to a well-formed address only', async () => {
     await send('POST', '/pos/orders', { items: [{ name: 'Scone', quantity: 1, unit_price: 2.5 }] });
-    await send('POST', '/pos/orders/1/payment', { payment_method: 'card', amount_paid: 2.5 });
+    await send('POST', '/pos/orders/1/payment', { payment_method: 'card', amount_paid: 2.7 });
     assert.equal((await send('POST', '/pos/receipts/1/email', { email: 'ola@example.test' })).status, 200);
     assert.equal((await send('POST', '/pos/receipts/1/email', { email: 'not an address' })).status, 422);
     assert.equal((await send('POST', '/pos/receipts/9/email', { email: 'ola@example.test' })).status, 404);

@@ -9,6 +9,7 @@ const get = (path: string, headers = suite.auth) => call(suite.bo, path, { heade
 const send = (method: string, path: string, body?: unknown, headers = suite.auth) =>
   call(suite.bo, path, { method, headers: { 'content-type': 'application/json', ...headers }, ...(body === undefined ? {} : { body: JSON.stringify(body) }) });
 
+// Sent without a rate of its own, the line is taxed at the location's 8 %.
 const flatWhite = { menu_item_id: 3, name: 'Flat White', quantity: 2, unit_price: 3.9, tax_rate: 0, discount_pct: 0, notes: '' };
 
 describe('orders', () => {
@@ -17,12 +18,12 @@ describe('orders', () => {
     const second = await send('POST', '/pos/orders', { location_id: 1, items: [{ ...flatWhite, quantity: 1 }] });
     assert.equal(first.status, 201);
     assert.deepEqual([first.body.id, first.body.order_number, second.body.id, second.body.order_number], [1, 'A-0001', 2, 'A-0002']);
-    assert.equal(first.body.total, 7.8);
+    assert.equal(first.body.total, 8.42);
     assert.equal(first.body.status, 'pending');
 
     const paid = await send('POST', '/pos/orders/1/payment', { payment_method: 'cash', amount_paid: 10 });
     assert.equal(paid.status, 200);
-    assert.deepEqual([paid.body.status, paid.body.change], ['paid', 2.2]);
+    assert.deepEqual([paid.body.status, paid.body.change], ['paid', 1.58]);
     assert.equal((await get('/pos/orders/1')).body.status, 'paid');
     const stock = (await get('/pos/stock/inventory?branch_id=1')).body.items.find((row: { product_id: number }) => row.product_id === 3);
     assert.equal(stock.quantity, 498);
@@ -32,13 +33,13 @@ describe('orders', () => {
 
   it("sums the day's sales under the names the terminal reads", async () => {
     for (const quantity of [2, 1, 1]) await send('POST', '/pos/orders', { location_id: 1, items: [{ ...flatWhite, quantity }] });
-    await send('POST', '/pos/orders/1/payment', { payment_method: 'cash', amount_paid: 7.8 });
-    await send('POST', '/pos/orders/2/payment', { payment_method: 'card', amount_paid: 3.9 });
+    await send('POST', '/pos/orders/1/payment', { payment_method: 'cash', amount_paid: 8.42 });
+    await send('POST', '/pos/orders/2/payment', { payment_method: 'card', amount_paid: 4.21 });
     await send('POST', '/pos/orders/3/void', { reason: 'Manager void' });
     const day = (await get('/pos/day-summary')).body;
     assert.deepEqual(
       [day.order_count, day.gross_sales, day.average_ticket, day.voids, day.tax_collected, day.tax],
-      [2, 11.7, 5.85, 3.9, day.tax, day.tax_collected],
+      [2, 12.63, 6.32, 4.21, 0.93, 0.93],
     );
   });
 
@@ -53,10 +54,10 @@ describe('orders', () => {
 
   it('discounts, refunds within what was paid, and voids a line', async () => {
     await send('POST', '/pos/orders', { items: [flatWhite, { name: 'Croissant', quantity: 1, unit_price: 2.2 }] });
-    assert.equal((await send('POST', '/pos/orders/1/discount', { discount_type: 'percent', discount_value: 10 })).body.total, 9);
+    assert.equal((await send('POST', '/pos/orders/1/discount', { discount_type: 'percent', discount_value: 10 })).body.total, 9.72);
     const line = (await get('/pos/orders/1')).body.items[1].id;
-    assert.equal((await send('DELETE', `/pos/orders/1/items/${line}`)).body.total, 7.02);
-    await send('POST', '/pos/orders/1/payment', { payment_method: 'card', amount_paid: 7.02 });
+    assert.equal((await send('DELETE', `/pos/orders/1/items/${line}`)).body.total, 7.58);
+    await send('POST', '/pos/orders/1/payment', { payment_method: 'card', amount_paid: 7.58 });
     assert.equal((await send('POST', '/pos/orders/1/refund', { amount: 8, reason: 'x' })).status, 422);
     const refund = await send('POST', '/pos/orders/1/refund', { amount: 2, reason: 'Cold' });
     assert.deepEqual([refund.body.status, refund.body.refunded_amount], ['refunded', 2]);
@@ -69,10 +70,10 @@ describe('orders', () => {
     const reopened = await send('PUT', '/pos/orders/1/status', { status: 'pending' });
     assert.deepEqual([reopened.status, reopened.body.status], [200, 'pending']);
     const flat = await send('POST', '/pos/orders/1/discount', { discount_type: 'flat', discount_value: 1.8 });
-    assert.deepEqual([flat.status, flat.body.discount, flat.body.total], [200, 1.8, 6]);
+    assert.deepEqual([flat.status, flat.body.discount, flat.body.total], [200, 1.8, 6.48]);
     assert.equal((await send('POST', '/pos/orders/1/discount', { discount_type: 'bogus', discount_value: 1 })).status, 422);
-    await send('POST', '/pos/orders/1/payment', { payment_method: 'card', amount_paid: 6 });
-    await send('POST', '/pos/orders/1/refund', { amount: 6, reason: 'Other' });
+    await send('POST', '/pos/orders/1/payment', { payment_method: 'card', amount_paid: 6.48 });
+    await send('POST', '/pos/orders/1/refund', { amount: 6.48, reason: 'Other' });
     assert.equal((await send('PUT', '/pos/orders/1/status', { status: 'pending' })).status, 409);
   });
 
@@ -97,12 +98,12 @@ describe('orders', () => {
     const [first, second] = created.body.items.map((item: { id: number }) => item.id);
     const split = await send('POST', `/pos/orders/${created.body.id}/split`, { parts: 4, splits: [[first], [second]] });
     assert.equal(split.status, 200);
-    assert.deepEqual(split.body.splits, [{ part: 1, amount: 7.8, item_ids: [first] }, { part: 2, amount: 2.8, item_ids: [second] }]);
+    assert.deepEqual(split.body.splits, [{ part: 1, amount: 8.43, item_ids: [first] }, { part: 2, amount: 3.02, item_ids: [second] }]);
     for (const splits of [[[first], [999]], [[first], [first, second]], [[first, second]]]) {
       assert.equal((await send('POST', `/pos/orders/${created.body.id}/split`, { parts: 2, splits })).status, 422);
     }
     // By count alone, as before.
-    assert.deepEqual((await send('POST', `/pos/orders/${created.body.id}/split`, { parts: 2 })).body.splits.map((s: { amount: number }) => s.amount), [5.3, 5.3]);
+    assert.deepEqual((await send('POST', `/pos/orders/${created.body.id}/split`, { parts: 2 })).body.splits.map((s: { amount: number }) => s.amount), [5.72, 5.73]);
   });
 
   it('pushes order and stock events to the owner', async () => {

@@ -89,7 +89,14 @@ export const register: RegisterRoutes = (router, app) => {
     const paid = round2(number(body, 'amount_paid', { min: 0 }));
     if (paid + 0.005 < target.total) throw new HttpError(422, `amount_paid ${paid.toFixed(2)} is less than the total ${target.total.toFixed(2)}`);
     const at = now();
-    target.payments.push({ id: target.payments.length + 1, method, amount: target.total, amount_paid: paid, change: round2(paid - target.total), created_at: at });
+    // Cash handed over beyond the total is change; any other tender beyond it is the tip.
+    const over = round2(paid - target.total);
+    if (method !== 'cash' && over > 0) {
+      target.tip = round2(target.tip + over);
+      price(app, target);
+    }
+    const change = method === 'cash' ? over : 0;
+    target.payments.push({ id: target.payments.length + 1, method, amount: target.total, amount_paid: paid, change, created_at: at });
     target.payment_method = method;
     target.status = 'paid';
     target.updated_at = at;
@@ -98,7 +105,7 @@ export const register: RegisterRoutes = (router, app) => {
     takeStock(app, target, account.id);
     if (target.table_id !== null) setTableStatus(app, target.table_id, 'available');
     audit(app, ctx, 'order.paid', 'order', target.id);
-    return json(200, { ...target, order_id: target.id, change: round2(paid - target.total), receipt_id: receipts[receipts.length - 1]?.id });
+    return json(200, { ...target, order_id: target.id, change, receipt_id: receipts[receipts.length - 1]?.id });
   });
 
   router.post('/pos/orders/:id/void', (ctx) => {
@@ -140,7 +147,7 @@ export const register: RegisterRoutes = (router, app) => {
     if (type === 'percent' && value > 100) throw new HttpError(422, 'A percentage discount is at most 100');
     target.discount_type = type;
     target.discount_value = value;
-    price(target);
+    price(app, target);
     audit(app, ctx, 'order.discounted', 'order', target.id);
     return reply(target);
   });
@@ -214,7 +221,7 @@ export const register: RegisterRoutes = (router, app) => {
     const at = target.items.findIndex((item) => item.id === itemId);
     if (at < 0) throw new HttpError(404, 'No such item on this order');
     target.items.splice(at, 1);
-    price(target);
+    price(app, target);
     audit(app, ctx, 'order.item_voided', 'order', target.id);
     return reply(target);
   });

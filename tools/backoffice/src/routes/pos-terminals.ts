@@ -1,5 +1,6 @@
 import { bodyRecord, positiveInt, requireAccount } from '../http/context.ts';
 import { HttpError, json } from '../http/reply.ts';
+import { number } from '../sales/fields.ts';
 import type { Account, Location } from '../store/types.ts';
 import type { RegisterRoutes } from './index.ts';
 
@@ -31,6 +32,7 @@ export const register: RegisterRoutes = (router, app) => {
       name,
       address: text(body.address),
       phone: text(body.phone),
+      tax_rate: number(body, 'tax_rate', { min: 0, fallback: data().locations[0]?.tax_rate ?? 0 }),
       is_active: body.is_active !== false,
     };
     data().locations.push(location);

@@ -6,7 +6,16 @@ import { HttpError } from '../http/reply.ts';
 
 export const now = () => new Date().toISOString();
 
-export const round2 = (value: number) => Math.round(value * 100) / 100;
+/**
+ * Whole cents, halves away from zero, as the terminal rounds: the 15-digit step removes binary
+ * noise first (1.005 × 100 is 100.49999999999999), so both sides agree to the cent.
+ */
+export function round2(value: number): number {
+  if (!Number.isFinite(value)) return 0;
+  const cents = Math.round(Number((Math.abs(value) * 100).toPrecision(15)));
+  const rounded = (Math.sign(value) * cents) / 100;
+  return rounded === 0 ? 0 : rounded;
+}
 
 export function text(value: unknown): string {
   return typeof value === 'string' ? value.trim() : typeof value === 'number' ? String(value) : '';

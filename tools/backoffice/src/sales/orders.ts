@@ -1,6 +1,6 @@
 import type { AppContext } from '../app.ts';
 import { HttpError } from '../http/reply.ts';
-import type { Order, OrderItem, OrderStatus } from '../store/sales-types.ts';
+import type { Order, OrderItem, OrderModifier, OrderStatus } from '../store/sales-types.ts';
 import { now, number, optionalId, round2, text } from './fields.ts';
 
 export const ORDER_STATUSES: readonly OrderStatus[] = [
@@ -24,7 +24,11 @@ function orderItem(app: AppContext, raw: unknown, id: number, position: number):
   const unitPrice = number(line, line.unit_price !== undefined ? 'unit_price' : 'price', { min: 0, ...(product ? { fallback: product.price } : {}) });
   const discountPct = number(line, 'discount_pct', { min: 0, fallback: 0 });
   if (discountPct > 100) throw new HttpError(422, `items[${position}].discount_pct must be at most 100`);
+  const discountAmount = number(line, 'discount_amount', { min: 0, fallback: 0 });
   const taxRate = number(line, 'tax_rate', { min: 0, fallback: product?.tax_rate ?? 0 });
+  const modifiers = orderModifiers(line.modifiers, position);
+  const gross = (unitPrice + modifiers.reduce((sum, modifier) => sum + modifier.price_delta, 0)) * quantity;
+  const net = discountPct > 0 ? gross * (1 - discountPct / 100) : gross - discountAmount;
   return {
     id,
     menu_item_id: menuItemId,
@@ -32,23 +36,42 @@ function orderItem(app: AppContext, raw: unknown, id: number, position: number):
     quantity,
     unit_price: unitPrice,
     discount_pct: discountPct,
+    discount_amount: discountAmount,
     tax_rate: taxRate,
+    modifiers,
     notes: text(line.notes),
     station: product && BAR_CATEGORIES.has(product.category) ? 'bar' : 'kitchen',
     kds_status: 'pending',
-    total: round2(quantity * unitPrice * (1 - discountPct / 100)),
+    total: round2(Math.max(0, net)),
   };
 }
 
-/** Sums the lines, then the order discount, tax on what remains (per line rate) and the tip. */
-export function price(order: Order): void {
+function orderModifiers(raw: unknown, position: number): OrderModifier[] {
+  if (raw === undefined || raw === null) return [];
+  if (!Array.isArray(raw)) throw new HttpError(422, `items[${position}].modifiers must be a list`);
+  return raw.map((entry, index) => {
+    if (entry === null || typeof entry !== 'object') throw new HttpError(422, `items[${position}].modifiers[${index}] must be an object`);
+    const modifier = entry as Record<string, unknown>;
+    const id = typeof modifier.id === 'number' || typeof modifier.id === 'string' ? modifier.id : null;
+    return { id, name: text(modifier.name), price_delta: number(modifier, 'price_delta', { min: 0, fallback: 0 }) };
+  });
+}
+
+/**
+ * Sums the lines, then the order discount, tax on what remains (each line at its own rate, or at
+ * its location's rate when it has none) and the tip; each figure rounded to cents once.
+ */
+export function price(app: AppContext, order: Order): void {
+  const locations = app.store.data.locations;
+  const location = locations.find((row) => row.id === order.location_id) ?? locations[0];
+  const locationRate = location?.tax_rate ?? 0;
   const subtotal = round2(order.items.reduce((sum, item) => sum + item.total, 0));
   const discount =
     order.discount_type === 'percent' ? round2((subtotal * order.discount_value) / 100)
     : order.discount_type === 'fixed' ? Math.min(subtotal, round2(order.discount_value))
     : 0;
   const factor = subtotal > 0 ? (subtotal - discount) / subtotal : 0;
-  const tax = round2(order.items.reduce((sum, item) => sum + item.total * factor * rateOf(item.tax_rate), 0));
+  const tax = round2(order.items.reduce((sum, item) => sum + item.total * factor * rateOf(item.tax_rate > 0 ? item.tax_rate : locationRate), 0));
   order.subtotal = subtotal;
   order.discount = discount;
   order.tax = tax;
@@ -56,7 +79,6 @@ export function price(order: Order): void {
   order.updated_at = now();
 }
 
-/** Rates come as fractions (0.1) or percentages (10). */
 // Tax rates are percentages (8 means 8 %), as the terminal's catalogue reads them.
 function rateOf(rate: number): number {
   return rate / 100;
@@ -102,7 +124,7 @@ export function createOrder(app: AppContext, body: Record<string, unknown>): Ord
     created_at: created,
     updated_at: created,
   };
-  price(order);
+  price(app, order);
   data.orders.push(order);
   if (tableId !== null) setTableStatus(app, tableId, 'occupied');
   return order;

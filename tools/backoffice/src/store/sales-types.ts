@@ -21,6 +21,12 @@ export type OrderStatus =
 
 export type KdsStatus = 'pending' | 'preparing' | 'ready' | 'served';
 
+export interface OrderModifier {
+  id: number | string | null;
+  name: string;
+  price_delta: number;
+}
+
 export interface OrderItem {
   id: number;
   menu_item_id: number | null;
@@ -28,7 +34,11 @@ export interface OrderItem {
   quantity: number;
   unit_price: number;
   discount_pct: number;
+  /** An amount off the line, taken when it has no percentage discount. */
+  discount_amount: number;
+  /** The line's own rate in percent; 0: the location's rate applies. */
   tax_rate: number;
+  modifiers: OrderModifier[];
   notes: string;
   station: string;
   kds_status: KdsStatus;

@@ -147,7 +147,7 @@ export function seed(): BackofficeData {
       { id: 100, email: SEED_OWNER.email, password: SEED_OWNER.password, name: 'Priya Shah', role: 'owner' },
       { id: 101, email: SEED_MEMBER.email, password: SEED_MEMBER.password, name: 'Tom Beck', role: 'member' },
     ],
-    locations: [{ id: SEED_LOCATION_ID, name: 'Harbour Lane — Main Street', address: '14 Harbour Lane, Portside', phone: '+44 20 7946 0321', is_active: true }],
+    locations: [{ id: SEED_LOCATION_ID, name: 'Harbour Lane — Main Street', address: '14 Harbour Lane, Portside', phone: '+44 20 7946 0321', tax_rate: 8, is_active: true }],
     terminals: [{ id: SEED_TERMINAL_ID, branch_id: SEED_LOCATION_ID, name: 'Register 1', type: 'pos', is_active: true, last_heartbeat_at: null }],
     posUsers: [
       employee(SEED_PINS.manager.userId, 'Maya Okafor', 'manager', SEED_PINS.manager.pin),

@@ -27,6 +27,8 @@ export interface Location {
   name: string;
   address: string;
   phone: string;
+  /** The rate, in percent, of lines that carry no rate of their own. */
+  tax_rate: number;
   is_active: boolean;
 }
 

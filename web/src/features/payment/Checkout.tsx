@@ -11,7 +11,9 @@ import { useEmployeeSessionStore } from '@/stores/employeeSession';
 import { useSettingsStore } from '@/stores/settings';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { computeCashTender, makeLocalOrderId, qrCheckoutLink } from './amounts';
-import { chargeSale, defaultChargeDeps, PAYMENT_FAILED, type SaleSnapshot } from './chargeSale';
+import { ChargeRefused, chargeSale, defaultChargeDeps, PAYMENT_FAILED, type SaleSnapshot } from './chargeSale';
+import { totalsDisagree } from './serverOrderFigures';
+import { useServerOrderCheck } from './useServerOrderCheck';
 import { buildOrderCreatePayload, positiveIntegerId, type PaymentMethodId } from './orderPayload';
 import { QrPanel } from './QrPanel';
 import { MethodPicker, type MethodChoice } from './MethodPicker';
@@ -43,7 +45,9 @@ export function Checkout() {
   const tipsOn = settings.features.tips === true;
   const lines = finishing?.lines ?? cart.items;
   const cashierName = useEmployeeSessionStore((s) => s.employee?.name);
-  const amounts = finishing?.amounts ?? priceCart(cart, settings.taxRate, tipsOn ? tip : 0);
+  const screenFigures = priceCart(cart, settings.taxRate, tipsOn ? tip : 0);
+  const serverCheck = useServerOrderCheck(finishing === null ? cart.serverOrderId : null, cart.items, screenFigures);
+  const amounts = finishing?.amounts ?? (serverCheck.state === 'agrees' ? serverCheck.figures : screenFigures);
   const { subtotal, tax, total } = amounts;
   const tender = computeCashTender(receivedText, total);
   const money = (amount: number) => formatMoney(amount, settings.currency);
@@ -56,7 +60,8 @@ export function Checkout() {
   if (empty) return null;
 
   const serverOrderId = positiveIntegerId(cart.serverOrderId);
-  const disabled = processing || (method === 'cash' && !tender.canCharge) || (method === 'qr' && !qrConfirmed);
+  const serverBlocks = serverCheck.state === 'loading' || serverCheck.state === 'differs';
+  const disabled = processing || serverBlocks || (method === 'cash' && !tender.canCharge) || (method === 'qr' && !qrConfirmed);
 
   const confirm = async () => {
     if (charging.current) return;
@@ -87,8 +92,8 @@ export function Checkout() {
     });
     try {
       await chargeSale(snapshot, { ...deps, newOrder: () => { setFinishing({ lines: snapshot.lines, amounts }); deps.newOrder(); } });
-    } catch {
-      toast.error(PAYMENT_FAILED);
+    } catch (failure) {
+      toast.error(failure instanceof ChargeRefused ? failure.message : PAYMENT_FAILED);
       charging.current = false;
     } finally {
       setProcessing(false);
@@ -135,6 +140,12 @@ export function Checkout() {
             {amounts.tip > 0 ? <div><dt>Tip</dt><dd>{money(amounts.tip)}</dd></div> : null}
             <div className="checkout-total"><dt>Total</dt><dd>{money(total)}</dd></div>
           </dl>
+
+          {serverCheck.state === 'differs' ? (
+            <p className="pay-warning" role="alert">
+              {totalsDisagree(serverCheck.number, money(serverCheck.serverTotal), money(screenFigures.total))}
+            </p>
+          ) : null}
 
           {tipsOn ? <TipSelector subtotal={subtotal} onTipChange={setTip} /> : null}
 

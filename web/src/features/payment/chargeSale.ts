@@ -1,3 +1,4 @@
+import { isApiError } from '@/api/errors';
 import { unwrapResult } from '@/api/result';
 import { posApi } from '@/api/posApi';
 import type { CartLine } from '@/stores/cart/cartStore';
@@ -15,6 +16,9 @@ import { positiveIntegerId, type OrderCreatePayload, type PaymentMethodId } from
 import { openDrawerFromSettings, printSaleReceipt, receiptItemOf, type PrintOutcome, type SaleReceipt } from './drawer';
 
 export const PAYMENT_FAILED = 'Payment failed. Please try again.';
+/** The back office refused the amount for an order it already holds: the operator is told why. */
+export class ChargeRefused extends Error {}
+
 export const QUEUED_OFFLINE = 'Cash order saved offline. It will sync when connection returns.';
 
 /** Everything the sequence works on, taken when the cashier confirms. */
@@ -219,13 +223,17 @@ async function printAndOpenDrawer(sale: SaleSnapshot, orderNumber: string, deps:
 /**
  * Records the sale (server order and payment, or the offline queue for cash), keeps the local
  * records, starts a new cart, prints and opens the last receipt. Throws `PAYMENT_FAILED` when
- * the sale could not be recorded; then nothing local has changed.
+ * the sale could not be recorded, or `ChargeRefused` with the back office's reason when it
+ * refused the amount for an order it holds; then nothing local has changed.
  */
 export async function chargeSale(sale: SaleSnapshot, deps: ChargeDeps): Promise<void> {
   let outcome: Outcome;
   try {
     outcome = await recordOnServer(sale, deps);
-  } catch {
+  } catch (failure) {
+    if (positiveIntegerId(sale.serverOrderId) !== null && isApiError(failure) && failure.status === 422) {
+      throw new ChargeRefused(`The back office did not take ${roundMoney(sale.amounts.total).toFixed(2)} for this order: ${failure.message}`);
+    }
     throw new Error(PAYMENT_FAILED);
   }
   const at = deps.now().toISOString();

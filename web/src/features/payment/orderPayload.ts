@@ -11,6 +11,9 @@ export type OrderCreateItem = {
   discount_pct: number;
   tax_rate: number;
   notes: string;
+  /** Sent only when the line has them, so the back office prices the line as the screen does. */
+  discount_amount?: number;
+  modifiers?: Array<{ id: string | number; name: string; price_delta: number }>;
 };
 
 /**
@@ -54,7 +57,7 @@ function itemOf(line: CartLine, form: OrderForm): OrderCreateItem {
   const terminal = form.kind === 'terminal';
   const quantity = terminal ? (Number.isInteger(line.quantity) && line.quantity > 0 ? line.quantity : 1) : line.quantity;
   const unitPrice = terminal ? (numberOr(line.unitPrice, -1) >= 0 ? line.unitPrice : 0) : line.unitPrice;
-  return {
+  const item: OrderCreateItem = {
     menu_item_id: line.productId,
     name: line.name,
     quantity,
@@ -63,6 +66,9 @@ function itemOf(line: CartLine, form: OrderForm): OrderCreateItem {
     tax_rate: numberOr(line.taxRate, 0),
     notes: typeof line.notes === 'string' ? line.notes : '',
   };
+  if (!(item.discount_pct > 0) && numberOr(line.discountAmount, 0) > 0) item.discount_amount = line.discountAmount;
+  if (line.modifiers.length > 0) item.modifiers = line.modifiers.map((m) => ({ id: m.id, name: m.name, price_delta: m.priceDelta }));
+  return item;
 }
 
 export function buildOrderCreatePayload(source: OrderSource, form: OrderForm): OrderCreatePayload {

@@ -88,3 +88,45 @@ describe('the table of sales at checkout', () => {
     charge.mockRestore();
   });
 });
+
+describe('a resumed server order at checkout', () => {
+  const eggs = () => [line({ productId: 3, lineId: '3::', name: 'Eggs Benedict', unitPrice: 10.5, quantity: 2, taxRate: 10 })];
+  const order = (over: Record<string, unknown> = {}) => ({
+    ok: true as const,
+    data: { id: 41, orderNumber: 'A-0041', status: 'held', subtotal: 21, tax: 2.1, discount: 0, total: 23.1,
+      items: [{ id: 1, name: 'Eggs Benedict', unitPrice: 10.5, quantity: 2, total: 21 }], createdAt: 'now', ...over },
+  });
+
+  it.each([
+    ['its own figures', {}, { tax: '$2.10', total: '$23.10', discount: '' }, 23.1],
+    ['the discount the back office took off', { discount: 2.1, tax: 1.89, total: 20.79 }, { tax: '$1.89', total: '$20.79', discount: '-$2.10' }, 20.79],
+  ])('is charged %s', async (_case, over, shown, charged) => {
+    resetStores();
+    act(() => {
+      useSettingsStore.getState().setTaxRate(0.08);
+      useCartStore.setState({ items: eggs(), serverOrderId: 41 });
+    });
+    vi.spyOn(posApi, 'getOrder').mockResolvedValue(order(over));
+    const charge = vi.spyOn(posApi, 'chargeOrder').mockResolvedValue({ ok: true, data: { status: 'paid', orderNumber: 'A-0041' } });
+    renderAt('/payment', '/payment', <Checkout />);
+    const confirm = await screen.findByRole('button', { name: `Confirm Payment · ${shown.total}` });
+    expect(row('Tax (10%)')).toHaveTextContent(shown.tax);
+    if (shown.discount) expect(row('Discount')).toHaveTextContent(shown.discount);
+    await waitFor(() => expect(confirm).toBeEnabled());
+    fireEvent.click(confirm);
+    await waitFor(() => expect(charge).toHaveBeenCalledWith(41, { payment_method: 'card', amount_paid: charged }));
+    await waitFor(() => expect(useReceiptsStore.getState().receipts[0]?.orderId).toBe('A-0041'));
+    vi.restoreAllMocks();
+  });
+
+  it('says so and charges nothing when the cart and the back office disagree', async () => {
+    resetStores();
+    act(() => useCartStore.setState({ items: eggs(), serverOrderId: 41 }));
+    vi.spyOn(posApi, 'getOrder').mockResolvedValue(order({ total: 11.55, items: [{ id: 1, name: 'Eggs Benedict', unitPrice: 10.5, quantity: 1 }] }));
+    renderAt('/payment', '/payment', <Checkout />);
+    expect(await screen.findByRole('alert')).toHaveTextContent(
+      'Order #A-0041 totals $11.55 on the back office but $23.10 here. Check its lines before charging.');
+    expect(screen.getByRole('button', { name: /^Confirm Payment/ })).toBeDisabled();
+    vi.restoreAllMocks();
+  });
+});

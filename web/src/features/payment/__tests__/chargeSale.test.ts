@@ -116,9 +116,12 @@ describe('charging a sale', () => {
     ['a refused card create', 'card', { createOrder: () => Promise.reject(refused(422, 'no')) }, null],
     ['a create reply without a usable id', 'qr', { createOrder: () => Promise.resolve({ id: 0 }) }, null],
     ['a refused charge of a resumed cash order', 'cash', { chargeOrder: () => Promise.reject(refused(409, 'paid')) }, 17],
-  ] as const)('stops on %s: nothing recorded, nothing queued, the cart kept', async (_name, method, over, serverOrderId) => {
+    ['an amount the back office refused for the order it holds', 'card',
+      { chargeOrder: () => Promise.reject(refused(422, 'amount_paid 12.34 is less than the total 23.10')) }, 17,
+      'The back office did not take 12.34 for this order: amount_paid 12.34 is less than the total 23.10'],
+  ] as const)('stops on %s: nothing recorded, nothing queued, the cart kept', async (_name, method, over, serverOrderId, told: string = 'Payment failed. Please try again.') => {
     const deps = fakes(over);
-    await expect(chargeSale(sale(method, { serverOrderId }), deps)).rejects.toThrow('Payment failed. Please try again.');
+    await expect(chargeSale(sale(method, { serverOrderId }), deps)).rejects.toThrow(told);
     for (const call of [deps.enqueueCashOrder, deps.recordCashSale, deps.addReceipt, deps.newOrder, deps.printSaleReceipt, deps.navigate]) {
       expect(call).not.toHaveBeenCalled();
     }
