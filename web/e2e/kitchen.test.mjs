@@ -114,6 +114,56 @@ describe('kitchen and catalogue screens', () => {
     assert.deepEqual(suite.browser.problems(), []);
   });
 
+  it('moves a ticket one step for a held key, leaves Enter on a focused button to it, and forwards no ticket twice', async () => {
+    const { page, context } = suite.browser;
+    const shellCalls = [];
+    await context.exposeBinding('__e2eShellCall', (_source, command, args) => shellCalls.push({ command, args }));
+    await context.addInitScript(fakeShell);
+    await seedSettings(context, { kdsHardware: KDS_DEVICE });
+    const first = await sendToKitchen(['Club Sandwich', 1], ['Flat White', 2]);
+    const second = await sendToKitchen(['Butter Croissant', 3]);
+    await page.goto(`${suite.backoffice.origin}/kds`);
+    const tickets = page.getByRole('article');
+    await until(async () => (await tickets.count()) === 3, 'the three tickets');
+    const bumps = async () => (await journal('PUT', '/pos/kds/items/')).map((e) => [e.path, e.body.status]);
+
+    // Key 1 held down: the browser repeats it, the ticket moves one step.
+    await page.keyboard.down('1');
+    await page.keyboard.down('1');
+    await page.keyboard.down('1');
+    await page.keyboard.up('1');
+    await until(async () => (await bumps()).length === 1, 'the held key\'s bump');
+    // Enter on the focused theme button presses that button; key 3 then marks the end of the keys.
+    const theme = () => page.evaluate(() => JSON.parse(localStorage.getItem('theme-store') ?? 'null')?.state?.theme ?? 'dark');
+    const themeBefore = await theme();
+    await page.getByRole('button', { name: 'Toggle theme' }).focus();
+    await page.keyboard.press('Enter');
+    await until(async () => (await theme()) !== themeBefore, 'the theme to change');
+    await page.keyboard.press('3');
+    await until(async () => (await bumps()).length === 2, 'the bump of key 3');
+    const [kitchenId, croissantId] = [first.items[0].id, second.items[0].id];
+    assert.deepEqual(await bumps(), [[`/pos/kds/items/${kitchenId}`, 'cooking'], [`/pos/kds/items/${croissantId}`, 'cooking']]);
+
+    // Away and back, then a restart of the page: the still-new bar ticket is not sent again.
+    const loads = async () => (await journal('GET', '/pos/kds/orders')).length;
+    const go = (path) => page.evaluate((to) => {
+      window.history.pushState({}, '', to);
+      window.dispatchEvent(new window.PopStateEvent('popstate'));
+    }, path);
+    let before = await loads();
+    await go('/');
+    await page.getByRole('heading', { name: 'Kitchen Display', level: 1 }).waitFor({ state: 'detached' });
+    await go('/kds');
+    await until(async () => (await loads()) > before && (await tickets.count()) === 3, 'the screen reopened');
+    before = await loads();
+    await page.reload();
+    await until(async () => (await loads()) > before && (await tickets.count()) === 3, 'the screen after a restart');
+    await page.getByRole('article', { name: `Ticket #${first.order_number}` }).filter({ hasText: 'Flat White' }).getByRole('button', { name: 'Start Cooking' }).waitFor();
+    const sent = shellCalls.filter((c) => c.command === 'send_kds_ticket_network').map((c) => c.args.ticket.items.map((i) => i.name).join(', '));
+    assert.deepEqual(sent.sort(), ['Butter Croissant', 'Club Sandwich', 'Flat White']);
+    assert.deepEqual(suite.browser.problems(), []);
+  });
+
   it('colours tickets by status and timers by age; a reply with one malformed ticket shows none', async () => {
     const { page, context } = suite.browser;
     await seedSettings(context);

@@ -29,6 +29,8 @@ export const serverCalls = {
   cashDrop: (movement: CashMovementPayload) => unwrapResult(posApi.cashDrop({ ...movement })),
   cashPickup: (movement: CashMovementPayload) => unwrapResult(posApi.cashPickup({ ...movement })),
   cashAdjust: (movement: CashMovementPayload) => unwrapResult(posApi.cashAdjust({ ...movement })),
+  // A tender is only as good as the card's balance now: never queued, never answered locally.
+  redeemGiftCard: (code: string, body: { amount: number }) => unwrapResult(directPosApi.redeemGiftCard(code, body)),
   createOrder: (payload: OrderCreatePayload) => unwrapResult(posApi.createOrder(payload)),
   chargeOrder: (orderId: number, payment: { payment_method: string; amount_paid: number }) =>
     unwrapResult(posApi.chargeOrder(orderId, payment)),

@@ -1,5 +1,6 @@
-import { useEffect, useRef } from 'react';
+import { useEffect } from 'react';
 import { sendKdsTicket, type KdsTicketInput } from '@/hardware/kdsTicket';
+import { useKdsForwardedStore } from '@/stores/kdsForwarded';
 import type { KdsHardwareSettings } from '@/stores/settings';
 import type { KdsOrder } from './kdsOrder';
 
@@ -17,14 +18,16 @@ export function ticketInputOf(order: KdsOrder): KdsTicketInput {
   };
 }
 
-/** Sends each new ticket once per mount to the kitchen display device, when one is configured. */
+/**
+ * Sends each new ticket once to the kitchen display device, when one is configured. The set of
+ * forwarded tickets outlives the screen: reopening it, or restarting the program, sends nothing twice.
+ */
 export function useKdsForwarding(orders: readonly KdsOrder[], hardware: KdsHardwareSettings): void {
-  const forwarded = useRef(new Set<string>());
   useEffect(() => {
     if (hardware.transport === 'none') return;
+    const { claim } = useKdsForwardedStore.getState();
     for (const order of orders) {
-      if (order.status !== 'new' || forwarded.current.has(order.id)) continue;
-      forwarded.current.add(order.id);
+      if (order.status !== 'new' || !claim(order.id)) continue;
       // Not awaited: the outcome is the device's business, not the kitchen screen's.
       void sendKdsTicket(hardware, ticketInputOf(order));
     }

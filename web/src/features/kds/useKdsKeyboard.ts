@@ -5,9 +5,18 @@ function typingTarget(target: EventTarget | null): boolean {
   return target instanceof HTMLElement && (target.tagName === 'INPUT' || target.tagName === 'SELECT' || target.tagName === 'TEXTAREA' || target.isContentEditable);
 }
 
+const CONTROLS = 'button, a[href], summary, [role="button"], [role="link"], [role="checkbox"], [role="switch"], [role="tab"], [role="menuitem"], [role="option"]';
+
+/** A focused control that Enter or Space presses itself (a ticket's button, the assistant's Allow). */
+function pressableTarget(target: EventTarget | null): boolean {
+  return target instanceof Element && target.closest(CONTROLS) !== null;
+}
+
 /**
  * Keys over the whole window: 1-9 bump by position, Enter or Space the selected active ticket,
- * arrows move the selection among the active tickets. Answers the selection index.
+ * arrows move the selection among the active tickets. Answers the selection index. A held key
+ * moves a ticket one step (its repeats are ignored), and Enter or Space on a focused control is
+ * left to that control.
  */
 export function useKdsKeyboard(orders: readonly KdsOrder[], bump: (order: KdsOrder) => void): number {
   const [selected, setSelected] = useState(0);
@@ -16,6 +25,7 @@ export function useKdsKeyboard(orders: readonly KdsOrder[], bump: (order: KdsOrd
       if (orders.length === 0 || typingTarget(event.target) || typingTarget(document.activeElement)) return;
       const active = orders.filter(isActive);
       if (/^[1-9]$/.test(event.key)) {
+        if (event.repeat) return;
         const order = orders[Number(event.key) - 1];
         if (order) bump(order);
         return;
@@ -23,7 +33,9 @@ export function useKdsKeyboard(orders: readonly KdsOrder[], bump: (order: KdsOrd
       switch (event.key) {
         case 'Enter':
         case ' ': {
+          if (pressableTarget(event.target)) return;
           event.preventDefault();
+          if (event.repeat) return;
           const order = active[selected] ?? active[0];
           if (order) bump(order);
           return;

@@ -11,7 +11,10 @@ import { useSettingsStore } from '@/stores/settings';
 import { PAYMENT_FAILED } from './chargeSale';
 import { positiveIntegerId } from './orderPayload';
 import { normalizeOrder, type OrderRecord } from '@/features/orders/ordersWorkflow';
-import { COVERED_BELOW, FinalizeError, finalizeBody, newTenderId, tenderAmount, tenderTotals, type Tender, type TenderMethod } from './tenders';
+import { useCashDrawerStore } from '@/stores/cashDrawer';
+import { serverCalls } from '@/stores/serverCalls';
+import { GiftCardRefused, settleTenders } from './settleTenders';
+import { COVERED_BELOW, FinalizeError, newTenderId, tenderAmount, tenderTotals, type Tender, type TenderMethod } from './tenders';
 import { MethodPicker, type MethodChoice } from './MethodPicker';
 import { TipSelector } from './TipSelector';
 import './payment.css';
@@ -76,6 +79,7 @@ function TenderScreen({ order, orderIdParam }: { order: OrderRecord; orderIdPara
   const [tip, setTip] = useState(0);
   const [method, setMethod] = useState<TenderMethod>('cash');
   const [field, setField] = useState('');
+  const [giftCode, setGiftCode] = useState('');
   const [tenders, setTenders] = useState<Tender[]>([]);
   const [busy, setBusy] = useState(false);
   // A second press before the first charge answered must not charge the order twice.
@@ -88,8 +92,14 @@ function TenderScreen({ order, orderIdParam }: { order: OrderRecord; orderIdPara
   const add = () => {
     const amount = tenderAmount(field, remaining);
     if (amount === null) return;
-    setTenders((list) => [...list, { id: newTenderId(), method, amount, createdAt: new Date().toISOString() }]);
+    const giftCardCode = method === 'gift_card' ? giftCode.trim() : undefined;
+    if (giftCardCode === '') {
+      toast.error('Enter the gift card code.');
+      return;
+    }
+    setTenders((list) => [...list, { id: newTenderId(), method, amount, createdAt: new Date().toISOString(), ...(giftCardCode ? { giftCardCode } : {}) }]);
     setField('');
+    setGiftCode('');
   };
 
   const finalize = async () => {
@@ -101,12 +111,15 @@ function TenderScreen({ order, orderIdParam }: { order: OrderRecord; orderIdPara
     charging.current = true;
     setBusy(true);
     try {
-      const { orderId, body } = finalizeBody(orderIdParam, tenders);
-      await unwrapResult(posApi.chargeOrder(orderId, body));
+      await settleTenders(orderIdParam, tenders, {
+        redeemGiftCard: serverCalls.redeemGiftCard,
+        chargeOrder: (orderId, body) => unwrapResult(posApi.chargeOrder(orderId, body)),
+        recordCashSale: (amount, reason) => useCashDrawerStore.getState().recordCashSale(amount, reason),
+      });
       toast.success('Payment complete');
       void navigate('/receipts');
     } catch (failure) {
-      toast.error(failure instanceof FinalizeError ? failure.message : PAYMENT_FAILED);
+      toast.error(failure instanceof FinalizeError || failure instanceof GiftCardRefused ? failure.message : PAYMENT_FAILED);
     } finally {
       charging.current = false;
       setBusy(false);
@@ -171,6 +184,12 @@ function TenderScreen({ order, orderIdParam }: { order: OrderRecord; orderIdPara
                 onChange={(event) => setField(event.target.value)}
               />
             </label>
+            {method === 'gift_card' ? (
+              <label>
+                <span>Gift card code</span>
+                <input type="text" autoComplete="off" value={giftCode} onChange={(event) => setGiftCode(event.target.value)} />
+              </label>
+            ) : null}
             <button type="button" className="pay-secondary" onClick={add}>
               Add Payment
             </button>
@@ -179,7 +198,7 @@ function TenderScreen({ order, orderIdParam }: { order: OrderRecord; orderIdPara
             <ul className="tender-list" aria-label="Payments">
               {tenders.map((tender) => (
                 <li key={tender.id}>
-                  <span>{methodLabel(tender.method)}</span>
+                  <span>{tender.giftCardCode ? `${methodLabel(tender.method)} ${tender.giftCardCode}` : methodLabel(tender.method)}</span>
                   <span>
                     {money(tender.amount)}
                     <button type="button" className="pay-danger" onClick={() => setTenders((list) => list.filter((t) => t.id !== tender.id))}>

@@ -8,6 +8,8 @@ export interface Tender {
   method: TenderMethod;
   amount: number;
   createdAt: string;
+  /** The card a gift-card tender is taken from. */
+  giftCardCode?: string;
 }
 
 /** What is still owed below which the order counts as covered. */

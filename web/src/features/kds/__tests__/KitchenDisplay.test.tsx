@@ -5,6 +5,7 @@ import { toast } from 'sonner';
 import { posApi } from '@/api';
 import { SHELL_GLOBAL } from '@/hardware/shell';
 import { realtimeClient } from '@/realtime';
+import { KDS_FORWARDED_LIMIT, useKdsForwardedStore } from '@/stores/kdsForwarded';
 import { useSettingsStore } from '@/stores/settings';
 import { useUserStore } from '@/stores/user';
 import KitchenDisplayScreen from '../index';
@@ -45,6 +46,7 @@ beforeEach(() => {
 afterEach(() => {
   vi.useRealTimers();
   act(() => {
+    useKdsForwardedStore.setState({ ids: [] });
     useSettingsStore.getState().reset();
     useUserStore.setState({ userId: null });
   });
@@ -133,6 +135,34 @@ describe('kitchen display', () => {
     expect(api.updateKDSItemStatus.mock.calls).toEqual([[3, 'served'], [2, 'ready']]);
   });
 
+  it('moves a ticket one step for a held key, its repeats ignored', async () => {
+    answer(ticket(1, 'new'), ticket(2, 'new'));
+    await show();
+    for (const key of ['1', 'Enter', ' ']) {
+      act(() => {
+        fireEvent.keyDown(window, { key });
+        fireEvent.keyDown(window, { key, repeat: true });
+        fireEvent.keyDown(window, { key, repeat: true });
+      });
+    }
+    // 1 starts the first ticket, Enter readies it, Space then starts the second: one step each.
+    expect(statuses()).toEqual(['ready', 'cooking']);
+    expect(api.updateKDSItemStatus.mock.calls).toEqual([[1, 'cooking'], [1, 'ready'], [2, 'cooking']]);
+  });
+
+  it('leaves Enter and Space on a focused button to that button', async () => {
+    answer(ticket(1, 'new'), ticket(2, 'new'));
+    await show();
+    const second = screen.getAllByRole('button', { name: 'Start Cooking' })[1]!;
+    second.focus();
+    for (const key of ['Enter', ' ']) {
+      const event = new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true });
+      act(() => void second.dispatchEvent(event));
+      expect(event.defaultPrevented).toBe(false);
+    }
+    expect(statuses()).toEqual(['new', 'new']);
+  });
+
   it('ignores keys typed into the station select', async () => {
     answer(ticket(1, 'new', { station: 'Bar' }));
     await show();
@@ -214,7 +244,7 @@ describe('forwarding new tickets to the kitchen device', () => {
     return invoke;
   }
 
-  it('sends each new ticket once per mount and again after reopening', async () => {
+  it('sends each new ticket once, however often the screen is opened', async () => {
     const invoke = fakeShell();
     act(() => useSettingsStore.getState().setKdsHardware({ transport: 'network', networkHost: ' 127.0.0.1 ', networkPort: 9000 }));
     answer(ticket(1, 'new', { station: 'Grill', createdAt: '2026-12-16T11:59:00.000Z' }), ticket(2, 'cooking'));
@@ -234,7 +264,18 @@ describe('forwarding new tickets to the kitchen device', () => {
     expect(invoke).toHaveBeenCalledTimes(1);
     view.unmount();
     await show();
-    expect(invoke.mock.calls.map(([, args]) => (args as { ticket: { order_number: string } }).ticket.order_number)).toEqual(['A-1', 'A-1', 'A-3']);
+    expect(invoke.mock.calls.map(([, args]) => (args as { ticket: { order_number: string } }).ticket.order_number)).toEqual(['A-1', 'A-3']);
+    expect(JSON.parse(localStorage.getItem('pos-kds-forwarded') ?? 'null')).toEqual({ state: { ids: ['1', '3'] }, version: 0 });
+  });
+
+  it('keeps a bounded set of forwarded tickets, the oldest falling off first', () => {
+    const { claim } = useKdsForwardedStore.getState();
+    for (let id = 1; id <= KDS_FORWARDED_LIMIT + 2; id += 1) expect(claim(String(id))).toBe(true);
+    expect(claim(String(KDS_FORWARDED_LIMIT + 2))).toBe(false);
+    const { ids } = useKdsForwardedStore.getState();
+    expect(ids).toHaveLength(KDS_FORWARDED_LIMIT);
+    expect(ids[0]).toBe('3');
+    expect(claim('1')).toBe(true);
   });
 
   it('marks tickets forwarded but sends nothing over a serial transport without a port', async () => {

@@ -151,6 +151,29 @@ describe('chat titles and memory replies', () => {
     expect(parseChatList([{ id: 'a' }])).toEqual([]);
   });
 
+  it('skips a malformed saved chat and keeps the rest', () => {
+    const good = { id: 'g', title: 'Good', updatedAt: '2026-01-04', summary: 'fine' };
+    const malformed = [
+      { id: 'a', title: 'A', summary: { text: 'not text' } },
+      { id: 'b', title: 'B', pinned: 'yes' },
+      { id: 'c', title: 'C', archived: 1 },
+      { id: 'd', title: ['D'] },
+      { id: 'e', title: 'E', updated_at: 20260104 },
+    ];
+    expect(parseChatList({ chats: [...malformed, good] }, () => 'now')).toEqual([good]);
+    expect(parseChatList({ chats: [{ id: 'n', title: null, summary: null }] }, () => 'now')).toEqual([{ id: 'n', title: 'New chat', updatedAt: 'now' }]);
+  });
+
+  it('reads the stored recent chats the same way, skipping what is malformed', async () => {
+    const good = { id: 'g', title: 'Good', updatedAt: '2026-01-04' };
+    localStorage.setItem('nuvik-chats', JSON.stringify({
+      state: { recent: [{ id: 'a', title: 'A', updatedAt: '2026-01-03', summary: 42 }, { id: 'b', title: 'B' }, 'junk', good] },
+      version: 0,
+    }));
+    await useNuvikChatsStore.persist.rehydrate();
+    expect(useNuvikChatsStore.getState().recent).toEqual([good]);
+  });
+
   it('numbers the kept messages of a chat and reads unknown roles as the user', () => {
     expect(parseChatMessages({
       context: {

@@ -1,30 +1,17 @@
 import { isRecord } from '@/stores/persist';
-import { normalizeChatTitle } from '../state/chatTitle';
+import { readChatSummaries } from '../state/chatSummary';
 import type { ChatMessage, ChatSummary } from '../types';
 import { assistantFetch } from './request';
 
 export const CHAT_LIST_LIMIT = 20;
 
 const text = (value: unknown): string | undefined => (typeof value === 'string' ? value : undefined);
-const idText = (value: unknown): string | undefined =>
-  typeof value === 'string' && value !== '' ? value : typeof value === 'number' && Number.isFinite(value) ? String(value) : undefined;
 
-/** The chat list's reply: `chats` when that is a non-empty list, else `sessions`. */
+/** The chat list's reply: `chats` when that is a non-empty list, else `sessions`; malformed entries are skipped. */
 export function parseChatList(reply: unknown, now: () => string = () => new Date().toISOString()): ChatSummary[] {
   if (!isRecord(reply)) return [];
   const entries = Array.isArray(reply.chats) && reply.chats.length > 0 ? reply.chats : Array.isArray(reply.sessions) ? reply.sessions : [];
-  const chats: ChatSummary[] = [];
-  for (const entry of entries) {
-    if (!isRecord(entry)) continue;
-    const id = idText(entry.id) ?? idText(entry.session_id);
-    if (id === undefined) continue;
-    const chat: ChatSummary = { id, title: normalizeChatTitle(entry.title), updatedAt: text(entry.updatedAt) ?? text(entry.updated_at) ?? now() };
-    if (entry.summary !== undefined) chat.summary = entry.summary as string;
-    if (entry.pinned !== undefined) chat.pinned = entry.pinned as boolean;
-    if (entry.archived !== undefined) chat.archived = entry.archived as boolean;
-    chats.push(chat);
-  }
-  return chats;
+  return readChatSummaries(entries, now);
 }
 
 /** A saved chat's messages; empty ones are dropped and the rest numbered in order. */

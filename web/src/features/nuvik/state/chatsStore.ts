@@ -1,5 +1,6 @@
 import { createPersistedStore, isRecord } from '@/stores/persist';
 import type { ChatSummary } from '../types';
+import { readChatSummary } from './chatSummary';
 import { normalizeChatTitle } from './chatTitle';
 
 const MAX_RECENT = 20;
@@ -10,9 +11,8 @@ export interface NuvikChatsState {
   removeRecent: (id: string) => void;
 }
 
-function isSummary(value: unknown): value is ChatSummary {
-  return isRecord(value) && typeof value.id === 'string' && typeof value.updatedAt === 'string';
-}
+// A stored entry without its time is not one this store wrote.
+const storedSummary = (entry: unknown) => (isRecord(entry) && typeof entry.updatedAt === 'string' ? readChatSummary(entry, () => '') : null);
 
 /** The recent chats of the history menu, kept across reloads. */
 export const useNuvikChatsStore = createPersistedStore<NuvikChatsState, { recent: ChatSummary[] }>(
@@ -26,7 +26,7 @@ export const useNuvikChatsStore = createPersistedStore<NuvikChatsState, { recent
     partialize: ({ recent }) => ({ recent }),
     merge: (stored, current) =>
       isRecord(stored) && Array.isArray(stored.recent)
-        ? { ...current, recent: stored.recent.filter(isSummary).slice(0, MAX_RECENT) }
+        ? { ...current, recent: stored.recent.map(storedSummary).filter((chat): chat is ChatSummary => chat !== null).slice(0, MAX_RECENT) }
         : current,
   },
 );

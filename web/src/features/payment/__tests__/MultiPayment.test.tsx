@@ -2,6 +2,8 @@ import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { toast } from 'sonner';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { posApi } from '@/api/posApi';
+import { useCashDrawerStore } from '@/stores/cashDrawer';
+import { serverCalls } from '@/stores/serverCalls';
 import { useSettingsStore } from '@/stores/settings';
 import MultiPayment from '../MultiPayment';
 import { renderAt, resetStores } from './render';
@@ -85,6 +87,36 @@ describe('multi-payment', () => {
     expect(charge).toHaveBeenCalledOnce();
     expect(charge).toHaveBeenCalledWith(12, { payment_method: 'card', amount_paid: 55 });
     expect(toast.success).toHaveBeenCalledWith('Payment complete');
+    // The 25 in cash lands in the drawer as a sale of this order.
+    expect(useCashDrawerStore.getState().movements.map((m) => [m.type, m.amount, m.reason])).toEqual([['sale', 25, '12']]);
+  });
+
+  it('debits a gift-card tender on the back office before the payment, and stops when the card is refused', async () => {
+    vi.spyOn(posApi, 'getOrder').mockResolvedValue({ ok: true, data: ORDER });
+    const charge = vi.spyOn(posApi, 'chargeOrder').mockResolvedValue({ ok: true, data: {} });
+    const redeem = vi.spyOn(serverCalls, 'redeemGiftCard')
+      .mockRejectedValueOnce({ status: 422, code: 'VALIDATION', message: 'Gift card HLC-1000-0002 holds only 7.50', cause: null })
+      .mockResolvedValueOnce({ balance: 0 });
+    open('12');
+    await screen.findByText('Items purchased');
+    fireEvent.click(screen.getByRole('button', { name: 'Gift Card' }));
+    addPayment('10');
+    expect(toast.error).toHaveBeenCalledWith('Enter the gift card code.');
+    fireEvent.change(screen.getByLabelText('Gift card code'), { target: { value: ' HLC-1000-0002 ' } });
+    addPayment('7.5');
+    fireEvent.click(screen.getByRole('button', { name: 'Cash' }));
+    addPayment('');
+    expect(screen.getByText('Gift Card HLC-1000-0002')).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Finalize $50.00' }));
+    await waitFor(() => expect(toast.error).toHaveBeenCalledWith('Gift card HLC-1000-0002 holds only 7.50'));
+    expect(charge).not.toHaveBeenCalled();
+    expect(useCashDrawerStore.getState().movements).toEqual([]);
+
+    await waitFor(() => expect(screen.getByRole('button', { name: 'Finalize $50.00' })).toBeEnabled());
+    fireEvent.click(screen.getByRole('button', { name: 'Finalize $50.00' }));
+    await waitFor(() => expect(charge).toHaveBeenCalledWith(12, { payment_method: 'cash', amount_paid: 50 }));
+    expect(redeem).toHaveBeenLastCalledWith('HLC-1000-0002', { amount: 7.5 });
+    expect(useCashDrawerStore.getState().movements.map((m) => [m.type, m.amount])).toEqual([['sale', 42.5]]);
   });
 
   it('reports a refused charge with the fixed text and stays', async () => {

@@ -5,7 +5,7 @@ import { posApi } from '@/api';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useHeldOrdersStore } from '@/stores/heldOrders';
 import { useSettingsStore } from '@/stores/settings';
-import { item } from './fixtures';
+import { item, line } from './fixtures';
 import { renderTerminal, resetStores } from './renderTerminal';
 
 vi.mock('sonner', () => ({ toast: { error: vi.fn(), success: vi.fn() } }));
@@ -140,6 +140,33 @@ describe('table from the route', () => {
     // Only with the feature off is the cart's table itself dropped.
     expect(useCartStore.getState().tableId).toBe(tables ? 5 : null);
     expect(useCartStore.getState().floorId).toBe(tables ? 2 : null);
+  });
+});
+
+describe('a table\'s cart', () => {
+  const withSoupForTable3 = () => act(() => {
+    useSettingsStore.getState().setFeature('tables', true);
+    useCartStore.setState({ tableNumber: '3', items: [line(7, { name: 'Tomato soup', unitPrice: 4.5, price: 4.5 })] });
+  });
+
+  it('refuses another table while it holds lines, and keeps its table', async () => {
+    withSoupForTable3();
+    const lines = useCartStore.getState().items;
+    expect(lines).toHaveLength(1);
+    renderTerminal('/?table=5');
+    await screen.findByRole('heading', { name: 'Current Order' });
+    await waitFor(() => expect(toast.error).toHaveBeenCalledWith('Finish or hold the order for table 3 first.'));
+    expect(useCartStore.getState()).toMatchObject({ tableNumber: '3', items: lines });
+    expect(panel().getByText('Table 3')).toBeInTheDocument();
+  });
+
+  it('keeps its table with its lines on the terminal without a table', async () => {
+    withSoupForTable3();
+    renderTerminal('/');
+    await screen.findByRole('heading', { name: 'Current Order' });
+    expect(panel().getByText('Table 3')).toBeInTheDocument();
+    expect(useCartStore.getState().tableNumber).toBe('3');
+    expect(toast.error).not.toHaveBeenCalled();
   });
 });
 

@@ -3,6 +3,7 @@ import { catalogueNoun } from '../catalogueNoun';
 import { ALL_CATEGORIES, filterItems, formatStock } from '../filterItems';
 import { heldOrderInput, holdLabel } from '../heldOrder';
 import { createdOrderId, terminalOrderPayload } from '../orderPayload';
+import { tableFromRoute } from '../useTableFromRoute';
 import { CATALOGUE, cart, line } from './fixtures';
 
 describe('grid filter', () => {
@@ -112,5 +113,19 @@ describe('held order', () => {
       items: [{ id: '1::', name: 'Espresso', price: 2.8, quantity: 2, notes: 'oat', productId: 1, taxRate: 10, modifiers }],
     });
     expect(heldOrderInput(lines, null, at)).not.toHaveProperty('tableNumber');
+  });
+});
+
+describe('the route\'s table and the cart', () => {
+  it.each([
+    ['an empty cart takes the table', null, 0, '5', { kind: 'set', table: '5' }],
+    ['an empty cart moves to another table', '3', 0, '5', { kind: 'set', table: '5' }],
+    ['an empty cart leaves its table on /', '3', 0, null, { kind: 'set', table: null }],
+    ['walk-in lines take the table', null, 2, ' 5 ', { kind: 'set', table: '5' }],
+    ['table 3\'s lines refuse table 5', '3', 2, '5', { kind: 'refuse', table: '3' }],
+    ['table 3\'s lines keep their table on /', '3', 2, null, { kind: 'keep' }],
+    ['the same table changes nothing', '3', 2, '3', { kind: 'keep' }],
+  ] as const)('%s', (_case, cartTable, lines, routeTable, decision) => {
+    expect(tableFromRoute(cartTable, lines, routeTable)).toEqual(decision);
   });
 });
