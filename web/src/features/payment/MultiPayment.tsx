@@ -154,6 +154,7 @@ function TenderScreen({ order, orderIdParam }: { order: OrderRecord; orderIdPara
         <section className="pay-card" aria-label="Totals">
           <dl className="checkout-totals">
             <div><dt>Subtotal</dt><dd>{money(order.subtotal)}</dd></div>
+            {order.discount > 0 ? <div><dt>Discount</dt><dd>{`-${money(order.discount)}`}</dd></div> : null}
             <div><dt>Tax</dt><dd>{money(order.tax)}</dd></div>
             {tipsOn ? <div><dt>Tip</dt><dd>{money(tipAmount)}</dd></div> : null}
             <div className="checkout-total"><dt>Total</dt><dd>{money(total)}</dd></div>
@@ -163,7 +164,7 @@ function TenderScreen({ order, orderIdParam }: { order: OrderRecord; orderIdPara
         </section>
         {tipsOn ? (
           <section className="pay-card">
-            <TipSelector subtotal={order.subtotal + order.tax} onTipChange={setTip} />
+            <TipSelector subtotal={roundMoney(order.subtotal + order.tax)} onTipChange={setTip} />
           </section>
         ) : null}
       </div>

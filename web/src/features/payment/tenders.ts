@@ -28,9 +28,9 @@ export interface TenderTotals {
 }
 
 export function tenderTotals(orderTotal: number, tip: number, tenders: readonly Tender[]): TenderTotals {
-  const total = orderTotal + tip;
-  const paid = tenders.reduce((sum, tender) => sum + tender.amount, 0);
-  return { total, paid, remaining: Math.max(0, total - paid) };
+  const total = roundMoney(orderTotal + tip);
+  const paid = roundMoney(tenders.reduce((sum, tender) => sum + tender.amount, 0));
+  return { total, paid, remaining: Math.max(0, roundMoney(total - paid)) };
 }
 
 /**

@@ -77,6 +77,37 @@ describe('last receipt', () => {
     expect(screen.queryByText('Order #local-old')).toBeNull();
   });
 
+  // A cash sale as checkout records it: every figure, what was tendered and the change.
+  const CASH: ReceiptRecord = {
+    id: 'receipt-local-xyz', orderId: 'A-0007', localOrderId: 'local-xyz', serverOrderId: '7', total: 12.15,
+    subtotal: 11.25, discountAmount: 0, taxAmount: 0.9, taxLabel: 'Tax (8%)', tipAmount: 0, cashierName: 'Ana',
+    printedAt: '2026-03-14T18:05:00.000Z',
+    items: [{ name: 'Scone', qty: 3, price: 3 }, { name: 'Tea', qty: 1, price: 2.25 }],
+    payments: [{ id: 'payment-local-xyz', method: 'cash', amount: 12.15, tendered: 20, change: 7.85, createdAt: '2026-03-14T18:05:00.000Z' }],
+  };
+
+  it('shows a cash sale with its tax line, the tendered amount and the change, under the back office\'s number', () => {
+    act(() => useReceiptsStore.setState({ receipts: [CASH] }));
+    renderAt();
+    const preview = screen.getByRole('article', { name: 'Receipt preview' });
+    for (const text of ['Order #A-0007', 'Cashier: Ana', '3× Scone$9.00', 'Subtotal$11.25', 'Tax (8%)$0.90', 'Total$12.15', 'cash$20.00', 'Change$7.85']) {
+      expect(preview).toHaveTextContent(text);
+    }
+  });
+
+  it('reprints a cash sale with the figures it was charged and printed with', async () => {
+    act(() => useReceiptsStore.setState({ receipts: [CASH] }));
+    const shell = installFakeShell(() => 'Receipt sent to network 127.0.0.1:9101');
+    renderAt();
+    await press(screen.getByRole('button', { name: 'Print' }));
+    expect(shell.calls[0]?.args).toMatchObject({
+      receipt: {
+        order_number: 'A-0007', cashier_name: 'Ana', subtotal: 11.25, tax_amount: 0.9, discount_amount: 0, tip_amount: 0, total: 12.15,
+        payment_method: 'cash', amount_paid: 20, change_due: 7.85,
+      },
+    });
+  });
+
   it('reprints with the first payment method, the sum paid, the shop details and no drawer kick', async () => {
     const shell = installFakeShell(() => 'Receipt sent to network 127.0.0.1:9101');
     const success = vi.spyOn(toast, 'success');

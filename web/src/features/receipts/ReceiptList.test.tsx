@@ -70,6 +70,13 @@ describe('receipt history', () => {
     expect(container.querySelector('.receipt-row-total')).toHaveTextContent('$9.00');
   });
 
+  it('shows a sale once: the local record of an order stands for the back office\'s receipt of it', async () => {
+    act(() => useReceiptsStore.setState({ receipts: [local('receipt-local-9', 'A-0007', { serverOrderId: '70' })] }));
+    serve(ok({ receipts: [{ id: 7, orderId: 70, orderNumber: 'A-0007', total: 9, paymentMethod: 'cash', paidAt: at }, SERVER.receipts[1]] }));
+    renderList();
+    await waitFor(() => expect(rows()).toEqual(['Order #A-0007', 'Order #B-0008']));
+  });
+
   it('filters by order id or customer name without case, on the query as typed', async () => {
     serve(ok(SERVER));
     renderList();

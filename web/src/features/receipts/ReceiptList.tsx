@@ -9,6 +9,7 @@ import { Skeleton } from '@/components/Skeleton';
 import type { ReceiptRecord } from '@/stores/receipts';
 import { useSettingsStore } from '@/stores/settings';
 import { ReceiptPreview } from './ReceiptPreview';
+import { receiptNumber } from './receiptFigures';
 import { useReceiptHistory } from './useReceiptHistory';
 import './receipts.css';
 
@@ -19,7 +20,7 @@ const NARROW = '(max-width: 900px)'; // as in receipts.css
 export function receiptMatches(receipt: ReceiptRecord, query: string): boolean {
   if (query === '') return true;
   const needle = query.toLowerCase();
-  return receipt.orderId.toLowerCase().includes(needle) || (receipt.customerName ?? '').toLowerCase().includes(needle);
+  return [receipt.orderId, receiptNumber(receipt), receipt.customerName ?? ''].some((text) => text.toLowerCase().includes(needle));
 }
 
 function printPreview() {
@@ -75,7 +76,7 @@ export function ReceiptList() {
                     onClick={() => setSelected(receipt)}
                   >
                     <span className="receipt-row-line">
-                      <span className="receipt-row-order">Order #{receipt.orderId}</span>
+                      <span className="receipt-row-order">Order #{receiptNumber(receipt)}</span>
                       <span className="receipt-row-total">{formatMoney(receipt.total, currency)}</span>
                     </span>
                     <span className="receipt-row-time">{formatDateTime(receipt.printedAt)}</span>

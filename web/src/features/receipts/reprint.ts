@@ -1,6 +1,7 @@
 import type { ReceiptInput } from '@/hardware/receiptPrinter';
 import type { ReceiptRecord } from '@/stores/receipts';
 import type { BusinessDetails } from '@/stores/settings';
+import { receiptFigures } from './receiptFigures';
 
 export interface ReprintSettings {
   business: BusinessDetails;
@@ -12,14 +13,16 @@ const presentText = (text: string): string | undefined => (text === '' ? undefin
 
 /**
  * A kept receipt record as the printer takes it again: with the shop's address, phone and footer,
- * without modifiers, tax, tip or change, and never with the drawer kick.
+ * the figures the record kept (tax, discount, tip, tendered and change), never with the drawer kick.
  */
 export function reprintInput(record: ReceiptRecord, settings: ReprintSettings): ReceiptInput {
+  const figures = receiptFigures(record);
   return {
     businessName: settings.business.name,
     businessAddress: presentText(settings.business.address),
     businessPhone: presentText(settings.business.phone),
-    orderNumber: record.orderId,
+    orderNumber: figures.number,
+    cashierName: figures.cashierName,
     items: record.items.map((item) => ({
       name: item.name,
       quantity: item.qty,
@@ -27,14 +30,14 @@ export function reprintInput(record: ReceiptRecord, settings: ReprintSettings): 
       total: item.price * item.qty,
       modifiers: [],
     })),
-    subtotal: record.total,
-    taxAmount: 0,
-    discountAmount: 0,
-    tipAmount: 0,
-    total: record.total,
+    subtotal: figures.subtotal,
+    taxAmount: figures.tax,
+    discountAmount: figures.discount,
+    tipAmount: figures.tip,
+    total: figures.total,
     paymentMethod: record.payments[0]?.method ?? 'cash',
-    amountPaid: record.payments.reduce((sum, payment) => sum + payment.amount, 0),
-    changeDue: 0,
+    amountPaid: figures.tendered,
+    changeDue: figures.change,
     footerMessage: settings.receiptFooter,
     openDrawer: false,
     drawerPin: settings.drawerPin,

@@ -25,7 +25,11 @@ describe('server receipts', () => {
     }],
     ['order number, then the id, stand in for the order id; paidAt for the time', {
       id: ' 5 ', orderNumber: 'A-0005', total: 2.5, paidAt: '2026-03-14T10:00:00Z',
-    }, { id: '5', orderId: 'A-0005', total: 2.5, printedAt: '2026-03-14T10:00:00Z', items: [], payments: [] }],
+    }, { id: '5', orderId: 'A-0005', orderNumber: 'A-0005', total: 2.5, printedAt: '2026-03-14T10:00:00Z', items: [], payments: [] }],
+    ['the order id beside its number, and the figures, as the back office gives them', {
+      id: 6, orderId: 12, orderNumber: 'A-0012', total: 10.8, subtotal: 10, tax: 0.8, tip: 0, discount: 0,
+    }, { id: '6', orderId: '12', orderNumber: 'A-0012', total: 10.8, subtotal: 10, taxAmount: 0.8, tipAmount: 0, discountAmount: 0,
+      printedAt: NOW, items: [], payments: [] }],
     ['a payment method without payments gives one payment of the whole total', {
       id: 9, total: 12.5, paymentMethod: 'cash', printedAt: '2026-03-14T11:00:00Z',
     }, {

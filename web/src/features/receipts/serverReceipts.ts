@@ -89,6 +89,11 @@ function readReceipt(value: unknown, now: string): ReceiptRecord {
   };
   const customerName = optionalText(normal.customerName);
   if (customerName !== undefined) record.customerName = customerName;
+  // The number the back office gave the order, and its figures, when the reply has them.
+  if (nonBlank(normal.orderNumber)) record.orderNumber = normal.orderNumber.trim();
+  for (const [from, to] of [['subtotal', 'subtotal'], ['tax', 'taxAmount'], ['tip', 'tipAmount'], ['discount', 'discountAmount']] as const) {
+    if (isFiniteNumber(normal[from])) record[to] = normal[from];
+  }
   if (typeof normal.emailed === 'boolean') record.emailed = normal.emailed;
   return record;
 }

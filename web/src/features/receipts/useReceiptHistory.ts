@@ -3,10 +3,14 @@ import { posApi, unwrapResult } from '@/api';
 import { useReceiptsStore, type ReceiptRecord } from '@/stores/receipts';
 import { readServerReceipts, receiptListOf } from './serverReceipts';
 
-/** This terminal's records first, in store order, then the server's receipts that are not among them. */
+/**
+ * This terminal's records first, in store order, then the server's receipts that are not among
+ * them: a server receipt of an order a local record was charged on is that same sale.
+ */
 export function mergeReceipts(local: ReceiptRecord[], server: ReceiptRecord[]): ReceiptRecord[] {
   const localIds = new Set(local.map((record) => record.id));
-  return [...local, ...server.filter((record) => !localIds.has(record.id))];
+  const localOrders = new Set(local.flatMap((record) => (typeof record.serverOrderId === 'string' ? [record.serverOrderId] : [])));
+  return [...local, ...server.filter((record) => !localIds.has(record.id) && !localOrders.has(record.orderId))];
 }
 
 /** Only server receipts, whose ids are whole numbers above 0, can be e-mailed. */
