@@ -168,16 +168,28 @@ class SteadyReader {
 };
 
 TEST(SocketIo, ASlowPeerThatKeepsReadingGetsALongStreamWhole) {
-  // 1 MB at 90 KB/s takes over ten seconds; every wait is far shorter than that and ends in
-  // progress, so a 2 s time-out is never reached.
-  SteadyReader printer(90 * 1024);
-  auto socket = tcp_connect(printer.address(), Milliseconds(2000));
-  ASSERT_TRUE(socket.ok()) << socket.error();
-  const std::vector<std::uint8_t> stream = testing::pattern_bytes(1'000'000);
-  const Check sent = send_all(socket.value(), stream, Milliseconds(2000));
-  ASSERT_TRUE(sent.ok()) << sent.error();
-  close_orderly(std::move(socket).value(), Milliseconds(30'000));
-  EXPECT_EQ(printer.finish(), stream);
+  struct Case {
+    std::size_t bytes_per_second;
+    std::size_t stream;
+    Milliseconds timeout;
+  };
+  const Case cases[] = {
+      // A slow printer: over ten seconds for the stream, far longer than the time-out.
+      {90 * 1024, 1'000'000, Milliseconds(2000)},
+      // More than the send buffer takes (up to 4 MiB): writable again only once a third of it
+      // has drained, which at this pace takes longer than the time-out.
+      {1024 * 1024, 6'000'000, Milliseconds(1000)},
+  };
+  for (const Case& c : cases) {
+    SteadyReader printer(c.bytes_per_second);
+    auto socket = tcp_connect(printer.address(), Milliseconds(2000));
+    ASSERT_TRUE(socket.ok()) << socket.error();
+    const std::vector<std::uint8_t> stream = testing::pattern_bytes(c.stream);
+    const Check sent = send_all(socket.value(), stream, c.timeout);
+    ASSERT_TRUE(sent.ok()) << c.bytes_per_second << " bytes/s: " << sent.error();
+    close_orderly(std::move(socket).value(), Milliseconds(30'000));
+    EXPECT_EQ(printer.finish(), stream) << c.bytes_per_second << " bytes/s";
+  }
 }
 
 TEST(SocketIo, APeerThatStopsReadingFailsTheSend) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -369,6 +370,24 @@ TEST_F(UpdaterTest, AnUnreachableOrSlowEndpointFailsWithinTheTimeOut) {
     // that ignored it would hang, and the suite's time-out names it.)
     EXPECT_GE(took, 800ms) << found.error();
   }
+}
+
+// The program replaces its own file, twice in one run: each install and the name a restart
+// runs are the file as named at start-up, never the kernel's link to the replaced one.
+TEST(ProgramFile, EveryInstallInOneRunReplacesTheProgramFile) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "app");
+  const std::string program = dir / "app/zorvu-pos";
+  std::filesystem::copy_file(ZORVU_PROGRAM_PATH_PROBE, program);
+  std::string output;
+  FILE* run = popen(("'" + program + "' first second 2>&1").c_str(), "r");
+  ASSERT_NE(run, nullptr);
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, run)) output += buffer;
+  ASSERT_EQ(pclose(run), 0) << output;
+  EXPECT_EQ(output, program + "\n");
+  EXPECT_EQ(read_file(program), "second");
+  EXPECT_EQ(list_dir(dir / "app"), std::vector<std::string>{"zorvu-pos"});
 }
 
 TEST(UpdaterEvents, WritesTheEventsThePageReads) {

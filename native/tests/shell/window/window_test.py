@@ -367,9 +367,18 @@ def a_page_of_another_origin_gets_no_bridge(display):
 
 
 class _Redirect(http.server.BaseHTTPRequestHandler):
-    """Answers /to?<address> with 303 to that address, as a sign-in page does."""
+    """Answers /to?<address> with 303 to that address, as a sign-in page does; its own page is
+    the app's sign-in hand-off address, /?redirect=pos."""
 
     def do_GET(self):
+        if self.path == "/?redirect=pos":
+            page = b"<!doctype html><title>Sign in</title>"
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Length", str(len(page)))
+            self.end_headers()
+            self.wfile.write(page)
+            return
         self.send_response(303)
         self.send_header("Location", urllib.parse.unquote(self.path.partition("?")[2]))
         self.send_header("Content-Length", "0")
@@ -391,21 +400,33 @@ def page_address(driver):
 def a_sign_in_redirect_is_followed_only_to_the_apps_own_origin(display):
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), _Redirect)
     threading.Thread(target=server.serve_forever, daemon=True).start()
+    sign_in = f"http://127.0.0.1:{server.server_address[1]}/?redirect=pos"
     to = f"http://127.0.0.1:{server.server_address[1]}/to?"
     data = os.path.join(display.root, "redirect-data")
+
+    def to_the_sign_in(d):
+        """The app's hand-off: the window may then go about the sign-in's origin."""
+        d.script("location.href = arguments[0]", sign_in)
+        wait_for(lambda: page_address(d) == sign_in, what="the sign-in page")
+
     try:
         with bridge(display, "redirects", {"XDG_DATA_HOME": data}) as b:
             d = b.driver
             sheet = d.script("return document.querySelector('link[rel=stylesheet]').getAttribute('href')")
             for refused in ("zorvu://elsewhere/#token=stolen.a.b", "zorvu://pos.elsewhere/#token=stolen.a.b"):
                 d.navigate(f"zorvu://pos{sheet}")
+                to_the_sign_in(d)
                 # By the page: the driver's own navigation reports the refused load as its failure.
                 d.script("location.href = arguments[0]", to + urllib.parse.quote(refused, safe=""))
-                # The refused load ends on the web view's blank error page.
-                wait_for(lambda: page_address(d) == "about:blank", what=f"the refusal of {refused}")
+                # The shell refuses the redirect: the window stays on the sign-in page.
+                origin = refused.partition("/#")[0]
+                wait_for(lambda: f"zorvu-pos: refused to take the window to {origin}\n" in b.log(),
+                         what=f"the refusal of {refused}")
+                expect(page_address(d), sign_in, f"the window after {refused}")
                 expect(d.script("return typeof window.__ZORVU__"), "undefined", f"bridge after {refused}")
             # The app's own origin, on a document that runs none of the app's scripts.
             d.navigate(f"zorvu://pos{sheet}")
+            to_the_sign_in(d)
             d.script("location.href = arguments[0]", to + urllib.parse.quote(f"zorvu://pos{sheet}?x=1#token=own.a.b", safe=""))
             wait_for(lambda: page_address(d) == f"zorvu://pos{sheet}?x=1", what="the return to the app's origin")
             expect(d.script("return document.cookie"), "token=own.a.b", "only the own origin's token")
