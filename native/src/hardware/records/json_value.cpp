@@ -66,11 +66,24 @@ simdjson::dom::parser& shared_parser() {
   return parser;
 }
 
+// The document of the last parse when no tree holds it any more, so that its memory is used
+// again instead of being mapped and faulted in afresh for every call; one grown for a text
+// beyond a few megabytes is let go, so that a rare huge call leaves no lasting footprint.
+constexpr std::size_t kKeptDocumentCapacity = std::size_t{4} << 20;
+
+std::shared_ptr<simdjson::dom::document> free_document() {
+  thread_local std::shared_ptr<simdjson::dom::document> last;
+  if (!last || last.use_count() != 1 || last->capacity() > kKeptDocumentCapacity) {
+    last = std::make_shared<simdjson::dom::document>();
+  }
+  return last;
+}
+
 }  // namespace
 
 std::optional<JsonTree> JsonTree::parse(std::string_view text) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  auto document = std::make_shared<simdjson::dom::document>();
+  std::shared_ptr<simdjson::dom::document> document = free_document();
   JsonValue root;
   auto error = shared_parser().parse_into_document(*document, text.data(), text.size()).get(root);
   if (error && error != simdjson::DEPTH_ERROR) {
