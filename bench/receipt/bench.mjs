@@ -73,21 +73,32 @@ async function renderFigures(dir) {
   fs.writeFileSync(largestFile, JSON.stringify(largestReceipt()));
   const text = fs.readFileSync(typicalFile, 'utf8');
 
-  const zorvu = ours(typicalFile, SECONDS);
-  console.log(`  typical (20 lines, ${text.length} bytes of JSON)`);
-  console.log(`    zorvu print_receipt core       ${fmt(zorvu)}`);
-  let fastest = Infinity;
-  for (const [name, encode] of Object.entries(encoders)) {
-    const ns = timeEncoder(encode, text, SECONDS);
-    fastest = Math.min(fastest, ns);
-    console.log(`    ${name.padEnd(30)} ${fmt(ns)}  (${(ns / zorvu).toFixed(1)}x ours)`);
+  // Rounds of ours, then each encoder, in turn (A B C A B C ...), so that all meet the same load.
+  const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 5);
+  const slice = SECONDS / ROUNDS;
+  const oursTimes = [];
+  const theirs = Object.fromEntries(Object.keys(encoders).map((name) => [name, []]));
+  const ratios = [];
+  for (let round = 0; round < ROUNDS; round++) {
+    const mine = ours(typicalFile, slice);
+    oursTimes.push(mine);
+    let fastest = Infinity;
+    for (const [name, encode] of Object.entries(encoders)) {
+      const ns = timeEncoder(encode, text, slice);
+      theirs[name].push(ns);
+      fastest = Math.min(fastest, ns);
+    }
+    ratios.push(fastest / mine);
   }
-  const ratio = fastest / zorvu;
-  console.log(`    ratio against the fastest encoder: ${ratio.toFixed(1)}x faster (target >= 20x) ${ratio >= 20 ? 'MET' : 'NOT MET'}`);
+  console.log(`  typical (20 lines, ${text.length} bytes of JSON), ${ROUNDS} rounds, median (min..max)`);
+  console.log(`    zorvu print_receipt core       ${spread(oursTimes, fmt)}`);
+  for (const name of Object.keys(encoders)) console.log(`    ${name.padEnd(30)} ${spread(theirs[name], fmt)}`);
+  const ratio = median(ratios);
+  console.log(`    ratio against the fastest encoder: ${spread(ratios, (r) => r.toFixed(1))}x faster (goal >= 50x) ${verdict(ratio >= 50)}`);
 
   const big = ours(largestFile, Math.max(1, SECONDS));
   console.log(`  largest the checks accept (500 items x 64 modifiers, ${(fs.statSync(largestFile).size / 1e6).toFixed(1)} MB of JSON)`);
-  console.log(`    zorvu print_receipt core       ${fmt(big)}`);
+  console.log(`    zorvu print_receipt core       ${fmt(big)} (goal <= 20 ms) ${verdict(big <= 20e6)}`);
   for (const name of Object.keys(encoders)) {
     const ns = await timeEncoderOnce(name, largestFile, LARGE_BUDGET_S);
     console.log(ns === null
@@ -111,8 +122,15 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
+// "median (min..max)" of a list of ratios or times.
+function spread(values, show) {
+  return `${show(median(values))} (${show(Math.min(...values))}..${show(Math.max(...values))})`;
+}
+
+const verdict = (met) => (met ? 'MET' : 'NOT MET');
+
 async function endToEnd() {
-  console.log(`Figure 2: print_receipt end to end over loopback TCP, median of ${CALLS} calls`);
+  console.log(`Figure 2: print_receipt end to end over loopback TCP, ${CALLS} pairs, the two sides alternating`);
   const server = await listener();
   const port = server.address().port;
   const bridge = spawn(bridgePath, [], { stdio: ['pipe', 'pipe', 'inherit'] });
@@ -130,34 +148,50 @@ async function endToEnd() {
 
   let stream = null;
   server.on('received', (bytes) => (stream ??= bytes));
-  const bridgeTimes = [];
-  for (let i = 0; i < CALLS + 10; i++) {
+  const viaBridge = async () => {
     const start = process.hrtime.bigint();
     const answer = await call(line);
     const ns = Number(process.hrtime.bigint() - start);
     if (!answer.startsWith('{"ok"')) throw new Error(`bridge answered ${answer}`);
-    if (i >= 10) bridgeTimes.push(ns);
-  }
-  bridge.stdin.end();
-
-  const plainTimes = [];
-  for (let i = 0; i < CALLS + 10; i++) {
+    return ns;
+  };
+  const plain = async () => {
     const start = process.hrtime.bigint();
     await new Promise((resolve, reject) => {
       const socket = net.connect(port, '127.0.0.1', () => socket.end(stream));
       socket.on('close', resolve);
       socket.on('error', reject);
     });
-    const ns = Number(process.hrtime.bigint() - start);
-    if (i >= 10) plainTimes.push(ns);
+    return Number(process.hrtime.bigint() - start);
+  };
+  await viaBridge();
+  await until(() => stream !== null);
+  // A B A B ...: both sides meet the same moment of the machine's load.
+  const bridgeTimes = [];
+  const plainTimes = [];
+  for (let i = 0; i < CALLS + 10; i++) {
+    const b = await viaBridge();
+    const p = await plain();
+    if (i >= 10) {
+      bridgeTimes.push(b);
+      plainTimes.push(p);
+    }
   }
+  bridge.stdin.end();
   server.close();
-  const ours = median(bridgeTimes);
-  const floor = median(plainTimes);
-  console.log(`  zorvu-bridge print_receipt (JSON line in, answer out, ${stream.length} bytes sent)  ${fmt(ours)}`);
-  console.log(`  plain TCP connect + send + close of the same bytes                 ${fmt(floor)}`);
-  const ratio = ours / floor;
-  console.log(`  ratio: ${ratio.toFixed(2)}x the floor (target <= 1.5x) ${ratio <= 1.5 ? 'MET' : 'NOT MET'}`);
+  // Per round of 50 pairs, the ratio of the medians; the figure is the median round.
+  const rounds = [];
+  for (let i = 0; i + 50 <= bridgeTimes.length; i += 50) {
+    rounds.push(median(bridgeTimes.slice(i, i + 50)) / median(plainTimes.slice(i, i + 50)));
+  }
+  console.log(`  zorvu-bridge print_receipt (JSON line in, answer out, ${stream.length} bytes sent)  ${fmt(median(bridgeTimes))}`);
+  console.log(`  plain TCP connect + send + close of the same bytes                 ${fmt(median(plainTimes))}`);
+  const ratio = median(rounds);
+  console.log(`  ratio: ${spread(rounds, (r) => r.toFixed(2))}x the floor over ${rounds.length} rounds (goal <= 1.2x) ${verdict(ratio <= 1.2)}`);
+}
+
+async function until(condition) {
+  while (!condition()) await new Promise((resolve) => setTimeout(resolve, 5));
 }
 
 async function main() {

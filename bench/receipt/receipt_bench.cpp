@@ -14,8 +14,12 @@
 namespace {
 
 std::size_t print_once(const std::string& text) {
-  const zorvu::Json json = zorvu::Json::parse(text);
-  auto receipt = zorvu::read_receipt_data_arg(json);
+  const auto json = zorvu::JsonTree::parse(text);
+  if (!json) {
+    std::fprintf(stderr, "parse: not JSON\n");
+    std::exit(1);
+  }
+  auto receipt = zorvu::read_receipt_data_arg(*json);
   if (!receipt) {
     std::fprintf(stderr, "decode: %s\n", receipt.error().c_str());
     std::exit(1);

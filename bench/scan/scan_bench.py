@@ -92,38 +92,63 @@ def measure(name, scan, rounds):
     return statistics.median(times), found
 
 
+def alternate(sides, rounds):
+    """Runs the sides in turn (A B A B ...) so that each meets the same load; per side, its
+    times and its one result."""
+    times = {name: [] for name in sides}
+    found = {}
+    for _ in range(rounds):
+        for name, scan in sides.items():
+            elapsed, result = scan()
+            times[name].append(elapsed)
+            if name in found and result != found[name]:
+                raise SystemExit(f"{name}: results differ between rounds")
+            found[name] = result
+    return times, found
+
+
+def spread(values):
+    return f"{statistics.median(values):.2f} ({min(values):.2f}..{max(values):.2f})"
+
+
+def verdict(met):
+    return "MET" if met else "NOT MET"
+
+
 def main():
     expected = sorted((h, p) for h, p in LISTENING)
     start_up_s, _ = measure("start-up", bridge_start_up, ROUNDS)
     print(f"driver start-up (no scan): {start_up_s * 1000:.0f} ms, counted in every scan figure below; "
-          f"'command' figures leave it out")
+          f"'command' figures leave it out; ratios are the median of {ROUNDS} alternating rounds (min..max)")
     sockets = [listener(h, p, 16) for h, p in LISTENING]
-    scan_s, scan_found = measure("scan", scan_with_bridge, ROUNDS)
-    nmap_s, nmap_found = measure("nmap", scan_with_nmap, ROUNDS)
+    times, found = alternate({"scan": scan_with_bridge, "nmap": scan_with_nmap}, ROUNDS)
     for s in sockets:
         s.close()
-    if scan_found != expected:
-        raise SystemExit(f"the scan found {scan_found}, expected {expected}")
-    if nmap_found != expected:
-        print(f"note: nmap found {nmap_found}")
+    if found["scan"] != expected:
+        raise SystemExit(f"the scan found {found['scan']}, expected {expected}")
+    if found["nmap"] != expected:
+        print(f"note: nmap found {found['nmap']}")
+    ratios = [a / b for a, b in zip(times["scan"], times["nmap"])]
     print(f"refusing     ({len(LISTENING)} open, {len(HOSTS) * len(PORTS) - len(LISTENING)} refused): "
-          f"scan {scan_s * 1000:.0f} ms (command {(scan_s - start_up_s) * 1000:.0f} ms), "
-          f"nmap -sT -Pn -n {nmap_s * 1000:.0f} ms, scan/nmap = {scan_s / nmap_s:.2f} (target <= 1.00)")
+          f"scan {statistics.median(times['scan']) * 1000:.0f} ms, "
+          f"nmap -sT -Pn -n {statistics.median(times['nmap']) * 1000:.0f} ms, "
+          f"scan/nmap = {spread(ratios)} (goal <= 0.50) {verdict(statistics.median(ratios) <= 0.5)}")
 
     holes = [s for h in HOSTS for p in PORTS for s in black_hole(h, p)]
     floor_s = len(PORTS) * TIMEOUT_MS / 1000
-    hole_s, hole_found = measure("scan", scan_with_bridge, ROUNDS)
+    times, found = alternate({"scan": scan_with_bridge}, ROUNDS)
     nmap_hole_s, _ = measure("nmap", lambda: scan_with_nmap(NMAP_SAME_TIMEOUT), 1)
     for s in holes:
         s.close()
-    if hole_found:
-        raise SystemExit(f"the scan found {hole_found} behind full accept queues")
+    if found["scan"]:
+        raise SystemExit(f"the scan found {found['scan']} behind full accept queues")
+    ratios = [t / floor_s for t in times["scan"]]
+    command = [(t - start_up_s) / floor_s for t in times["scan"]]
     print(f"black-holed  ({len(HOSTS) * len(PORTS)} ports time out at {TIMEOUT_MS} ms): "
-          f"scan {hole_s * 1000:.0f} ms (command {(hole_s - start_up_s) * 1000:.0f} ms), "
-          f"floor {floor_s * 1000:.0f} ms, scan/floor = {hole_s / floor_s:.2f}, "
-          f"command/floor = {(hole_s - start_up_s) / floor_s:.2f} (target <= 1.20); "
-          f"nmap -sT -Pn -n {' '.join(NMAP_SAME_TIMEOUT)} {nmap_hole_s * 1000:.0f} ms, "
-          f"scan/nmap = {hole_s / nmap_hole_s:.2f}")
+          f"scan {statistics.median(times['scan']) * 1000:.0f} ms, floor {floor_s * 1000:.0f} ms, "
+          f"scan/floor = {spread(ratios)}, command/floor = {spread(command)} "
+          f"(goal <= 1.10) {verdict(statistics.median(ratios) <= 1.1)}; "
+          f"nmap -sT -Pn -n {' '.join(NMAP_SAME_TIMEOUT)} {nmap_hole_s * 1000:.0f} ms")
 
 
 main()

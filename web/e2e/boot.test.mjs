@@ -225,6 +225,25 @@ describe('inside the desktop shell', () => {
   });
 });
 
+describe('the first frame', () => {
+  const env = browserSuite();
+
+  it('draws the static first frame before any script and the app in its place once React renders', async () => {
+    const { backoffice, browser } = env;
+    const { page } = browser;
+    const frame = page.locator('[data-first-frame]');
+    await page.route('**/assets/*.js', (route) => route.abort());
+    await page.goto(`${backoffice.origin}/`);
+    await frame.getByText('Zorvu POS').waitFor();
+    const logo = frame.locator('img[src="/logo.png"]');
+    await until(() => logo.evaluate((img) => img.complete && img.naturalWidth > 0), 'the logo of the first frame to load');
+    await page.unroute('**/assets/*.js');
+    await page.reload();
+    await page.getByRole('heading', { name: 'Connect this terminal' }).waitFor();
+    assert.equal(await frame.count(), 0);
+  });
+});
+
 describe('in a plain browser', () => {
   const env = browserSuite();
 

@@ -4,18 +4,14 @@
 
 namespace zorvu {
 
-const Json* ArgReader::find(std::string_view key) {
+std::optional<JsonValue> ArgReader::find(std::string_view key) {
   if (std::holds_alternative<RawBody>(payload_)) {
     fail(key, fill("command {} expected a value for key {} but the IPC call used a bytes payload", {command_, key}));
-    return nullptr;
+    return std::nullopt;
   }
-  const Json& arguments = std::get<Json>(payload_);
-  if (arguments.is_object()) {
-    const auto member = arguments.find(key);
-    if (member != arguments.end()) return &*member;
-  }
+  if (auto member = find_member(std::get<JsonTree>(payload_).value(), key)) return member;
   fail(key, fill("command {} missing required key {}", {command_, key}));
-  return nullptr;
+  return std::nullopt;
 }
 
 void ArgReader::fail(std::string_view key, std::string_view message) {

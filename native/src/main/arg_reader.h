@@ -2,6 +2,7 @@
 // Picks a command's arguments out of the call by key and decodes them in order; the first
 // argument that fails becomes the invalid-arguments reply.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,7 @@ class ArgReader {
   bool u32(std::string_view key, std::uint32_t& out) { return take(key, decode_uint<std::uint32_t>, out); }
   bool u64(std::string_view key, std::uint64_t& out) { return take(key, decode_uint<std::uint64_t>, out); }
   template <class T>
-  bool record(std::string_view key, Result<T> (*reader)(const Json&), T& out) {
+  bool record(std::string_view key, Result<T> (*reader)(JsonValue), T& out) {
     return take(key, reader, out);
   }
 
@@ -28,12 +29,12 @@ class ArgReader {
 
  private:
   // The value under key, or null after recording why there is none.
-  const Json* find(std::string_view key);
+  std::optional<JsonValue> find(std::string_view key);
   void fail(std::string_view key, std::string_view message);
 
   template <class T, class Decode>
   bool take(std::string_view key, Decode decode, T& out) {
-    const Json* value = find(key);
+    const std::optional<JsonValue> value = find(key);
     if (!value) return false;
     auto decoded = decode(*value);
     if (!decoded) {

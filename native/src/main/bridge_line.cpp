@@ -31,27 +31,29 @@ bool is_blank(std::string_view line) {
 std::optional<std::string> handle_bridge_line(std::string_view line, const HardwareBodies& bodies) {
   if (is_blank(line)) return std::nullopt;
 
-  Json request = Json::parse(line, nullptr, /*allow_exceptions=*/false);
-  if (request.is_discarded()) return error_line("line is not valid JSON");
-  if (!request.is_object()) return error_line("line is not a JSON object");
+  const std::optional<JsonTree> request = JsonTree::parse(line);
+  if (!request) return error_line("line is not valid JSON");
+  if (request->value().type() != JsonType::OBJECT) return error_line("line is not a JSON object");
 
-  const auto cmd = request.find("cmd");
-  if (cmd == request.end() || !cmd->is_string()) return error_line("line has no \"cmd\" string");
-  const auto args = request.find("args");
-  const auto raw = request.find("raw");
-  if (args != request.end() && raw != request.end()) return error_line("line has both \"args\" and \"raw\"");
+  const auto member = [&request](std::string_view key) { return find_member(request->value(), key); };
+  const auto cmd = member("cmd");
+  if (!cmd || cmd->type() != JsonType::STRING) return error_line("line has no \"cmd\" string");
+  const auto args = member("args");
+  const auto raw = member("raw");
+  if (args && raw) return error_line("line has both \"args\" and \"raw\"");
 
-  CommandPayload payload = Json::object();
-  if (raw != request.end()) {
-    if (!raw->is_string()) return error_line("\"raw\" must be a base64 string");
-    auto bytes = decode_base64(raw->get_ref<const std::string&>());
+  CommandPayload payload = JsonTree::empty_object();
+  if (raw) {
+    std::string_view text;
+    if (raw->get_string().get(text)) return error_line("\"raw\" must be a base64 string");
+    auto bytes = decode_base64(text);
     if (!bytes) return error_line("\"raw\" is not valid base64");
     payload = std::move(*bytes);
-  } else if (args != request.end()) {
-    payload = std::move(*args);
+  } else if (args) {
+    payload = request->at(*args);
   }
 
-  const std::string name = cmd->get<std::string>();
+  const std::string name(cmd->get_string().value_unsafe());
   std::optional<Reply> reply;
   const bool recognised = invoke_handler(CommandCall{name, std::move(payload), [&reply](Reply r) { reply = std::move(r); }},
                                          bodies);

@@ -13,7 +13,7 @@
 namespace zorvu {
 
 using RawBody = std::vector<std::uint8_t>;
-using CommandPayload = std::variant<Json, RawBody>;
+using CommandPayload = std::variant<JsonTree, RawBody>;
 
 struct CommandCall {
   std::string name;

@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <charconv>
 #include <cstring>
 
+#include "platform/connect_lanes.h"
 #include "platform/net.h"
 #include "platform/posix_wait.h"
 
@@ -193,6 +195,120 @@ void close_orderly(Socket socket, Milliseconds drain_limit) {
     if (errno != EAGAIN && errno != EWOULDBLOCK) return;
     if (wait_for(fd(socket), POLLIN, deadline) != Readiness::ready) return;
   }
+}
+
+}  // namespace zorvu::platform
+
+namespace zorvu::platform {
+namespace {
+
+// One lane of connect_lanes: its next address and the socket of the attempt in flight.
+struct Lane {
+  std::size_t next = 0;
+  int socket = -1;
+  std::chrono::steady_clock::time_point deadline;
+};
+
+}  // namespace
+
+std::vector<std::vector<bool>> connect_lanes(const std::vector<std::vector<SocketAddress>>& lanes,
+                                             Milliseconds timeout) {
+  using clock = std::chrono::steady_clock;
+  std::vector<std::vector<bool>> taken(lanes.size());
+  for (std::size_t i = 0; i < lanes.size(); ++i) taken[i].assign(lanes[i].size(), false);
+  std::vector<Lane> state(lanes.size());
+
+  const auto finish = [&](std::size_t i, bool connected) {
+    Lane& lane = state[i];
+    if (lane.socket >= 0) ::close(lane.socket);
+    lane.socket = -1;
+    taken[i][lane.next++] = connected;
+  };
+  // Starts the lane's next attempt; an attempt decided at once moves on to the one after.
+  // False when the system has no socket to spare, so the lane waits for another to close.
+  const auto start = [&](std::size_t i) {
+    Lane& lane = state[i];
+    while (lane.next < lanes[i].size()) {
+      const SocketAddress& address = lanes[i][lane.next];
+      const int family = address.family == SocketAddress::Family::ipv4 ? AF_INET : AF_INET6;
+      lane.socket = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP);
+      if (lane.socket < 0) {
+        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) return false;
+        finish(i, false);
+        continue;
+      }
+      sockaddr_storage storage;
+      const socklen_t length = to_sockaddr(address, storage);
+      if (::connect(lane.socket, reinterpret_cast<const sockaddr*>(&storage), length) == 0) {
+        finish(i, true);
+        continue;
+      }
+      if (errno != EINPROGRESS && errno != EINTR) {
+        finish(i, false);
+        continue;
+      }
+      lane.deadline = clock::now() + timeout;
+      return true;
+    }
+    return true;
+  };
+
+  std::vector<std::size_t> waiting;  // lanes held back for want of a socket
+  for (std::size_t i = 0; i < lanes.size(); ++i) {
+    if (!start(i)) waiting.push_back(i);
+  }
+  std::vector<pollfd> polled;
+  std::vector<std::size_t> owners;
+  for (;;) {
+    polled.clear();
+    owners.clear();
+    auto soonest = clock::time_point::max();
+    for (std::size_t i = 0; i < state.size(); ++i) {
+      if (state[i].socket < 0) continue;
+      polled.push_back({state[i].socket, POLLOUT, 0});
+      owners.push_back(i);
+      soonest = std::min(soonest, state[i].deadline);
+    }
+    if (polled.empty()) {
+      if (waiting.empty()) break;
+      // Nothing in flight and still no socket: the rest cannot be tried.
+      for (const std::size_t i : waiting) {
+        while (state[i].next < lanes[i].size()) finish(i, false);
+      }
+      break;
+    }
+    const auto left = std::chrono::ceil<Milliseconds>(soonest - clock::now()).count();
+    const int wait_ms = static_cast<int>(std::clamp<std::int64_t>(left, 0, 60'000));
+    if (::poll(polled.data(), polled.size(), wait_ms) < 0 && errno != EINTR) {
+      for (const std::size_t i : owners) finish(i, false);
+    }
+    const auto now = clock::now();
+    bool freed = false;
+    for (std::size_t k = 0; k < polled.size(); ++k) {
+      const std::size_t i = owners[k];
+      if (state[i].socket < 0) continue;
+      if (polled[k].revents != 0) {
+        int error = 0;
+        socklen_t error_length = sizeof error;
+        const bool ok = ::getsockopt(state[i].socket, SOL_SOCKET, SO_ERROR, &error, &error_length) == 0 && error == 0;
+        finish(i, ok);
+      } else if (now >= state[i].deadline) {
+        finish(i, false);
+      } else {
+        continue;
+      }
+      freed = true;
+      if (!start(i)) waiting.push_back(i);
+    }
+    if (freed && !waiting.empty()) {
+      std::vector<std::size_t> still;
+      for (const std::size_t i : waiting) {
+        if (!start(i)) still.push_back(i);
+      }
+      waiting.swap(still);
+    }
+  }
+  return taken;
 }
 
 }  // namespace zorvu::platform

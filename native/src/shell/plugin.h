@@ -8,11 +8,15 @@
 #include <string>
 #include <string_view>
 
-#include "hardware/records/json_decode.h"
+#include <nlohmann/json.hpp>
+
 #include "hardware/records/record_writers.h"
 #include "shell/app_config.h"
 
 namespace zorvu::shell {
+
+// Command sets read their arguments as a mutable tree: none of them is on a hot path.
+using Json = nlohmann::json;
 
 // Objects the page holds by id (an update found by the updater, say), on the main thread only.
 class ResourceTable {

@@ -43,12 +43,13 @@ void CommandRouter::dispatch(PageCall call) {
     call.answer(Reply::failure(not_allowed_text(call.name)));
     return;
   }
-  static const Json kNoArgs = Json::object();
-  const Json* args = std::get_if<Json>(&call.payload);
-  if (!args || args->is_null()) args = &kNoArgs;
+  Json args = Json::object();
+  if (const JsonTree* tree = std::get_if<JsonTree>(&call.payload); tree && !tree->value().is_null()) {
+    args = Json::parse(simdjson::minify(tree->value()));
+  }
   for (Plugin* set : sets_) {
     if (set->name() != plugin_command->plugin) continue;
-    PluginCall plugin_call{call.name, plugin_command->command, call.window, *args, call.answer};
+    PluginCall plugin_call{call.name, plugin_command->command, call.window, args, call.answer};
     try {
       if (set->handle(plugin_call)) return;
     } catch (const std::exception& error) {

@@ -29,7 +29,7 @@ class Bridge {
   }
   Reply call(const std::string& command, const Json& args) {
     Reply reply = Reply::failure("no answer");
-    invoke_handler(CommandCall{command, args, [&](Reply r) { reply = std::move(r); }}, bodies_);
+    invoke_handler(CommandCall{command, as_tree(args), [&](Reply r) { reply = std::move(r); }}, bodies_);
     return reply;
   }
 
@@ -40,10 +40,10 @@ class Bridge {
 std::string text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 std::string expected_receipt(const Json& receipt) {
-  return render_receipt(read_receipt_data_arg(receipt).value(), kFixedClock).str();
+  return render_receipt(read_receipt_data_arg(as_tree(receipt)).value(), kFixedClock).str();
 }
 
-std::string expected_ticket() { return format_kds_ticket(read_kds_ticket_arg(worked_example_ticket()).value()).str(); }
+std::string expected_ticket() { return format_kds_ticket(read_kds_ticket_arg(as_tree(worked_example_ticket())).value()).str(); }
 
 Json network(const TcpPeer& peer) {
   return {{"transport", "network"}, {"target", peer.host()}, {"port", peer.port()}};

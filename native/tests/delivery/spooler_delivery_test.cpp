@@ -19,7 +19,7 @@ class SpoolerDelivery : public testing::CupsSchedulerTest {
  protected:
   Reply call(const std::string& command, const Json& args) {
     Reply reply = Reply::failure("no answer");
-    invoke_handler(CommandCall{command, args, [&](Reply r) { reply = std::move(r); }}, bodies_);
+    invoke_handler(CommandCall{command, as_tree(args), [&](Reply r) { reply = std::move(r); }}, bodies_);
     return reply;
   }
 
@@ -44,7 +44,7 @@ TEST_F(SpoolerDelivery, AReceiptJobThenTheDrawerJobArriveByteExact) {
   EXPECT_EQ(jobs[0].title, "Receipt");
   EXPECT_EQ(jobs[0].format, "application/vnd.cups-raw");
   EXPECT_EQ(std::string(jobs[0].bytes.begin(), jobs[0].bytes.end()),
-            render_receipt(read_receipt_data_arg(receipt).value(), kFixedClock).str());
+            render_receipt(read_receipt_data_arg(as_tree(receipt)).value(), kFixedClock).str());
   EXPECT_EQ(jobs[1].title, "Open Drawer");
   EXPECT_EQ(std::string(jobs[1].bytes.begin(), jobs[1].bytes.end()), escpos::kKickPin2);
 }

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "fakes/json_args.h"
 #include "fakes/recording_channels.h"
 #include "main/invoke_handler.h"
 #include "main/printing_bodies.h"
@@ -23,7 +24,7 @@ class PrintingHarness {
   // The reply to one call; a call the handler did not answer is a test failure by its text.
   Reply call(const std::string& command, const Json& args) {
     Reply reply = Reply::failure("no answer");
-    invoke_handler(CommandCall{command, args, [&](Reply r) { reply = std::move(r); }}, bodies_);
+    invoke_handler(CommandCall{command, as_tree(args), [&](Reply r) { reply = std::move(r); }}, bodies_);
     return reply;
   }
 

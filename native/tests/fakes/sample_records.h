@@ -1,6 +1,6 @@
 #pragma once
 // The sample receipt and kitchen ticket the tests start from, as the page sends them.
-#include "hardware/records/json_decode.h"
+#include "fakes/json_args.h"
 
 namespace zorvu::fakes {
 

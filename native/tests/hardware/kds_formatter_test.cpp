@@ -17,7 +17,7 @@ const std::string kEquals = std::string(40, '=') + "\r\n";
 const std::string kDashes = std::string(40, '-') + "\r\n";
 
 KdsTicket decode(const Json& ticket) {
-  auto decoded = read_kds_ticket_arg(ticket);
+  auto decoded = read_kds_ticket_arg(as_tree(ticket));
   EXPECT_TRUE(decoded.ok()) << decoded.error();
   return decoded.value();
 }

@@ -16,7 +16,7 @@ using namespace fakes;
 using namespace fakes::escpos;
 
 std::string render(const Json& receipt, std::int64_t clock = kFixedClock) {
-  auto decoded = read_receipt_data_arg(receipt);
+  auto decoded = read_receipt_data_arg(as_tree(receipt));
   EXPECT_TRUE(decoded.ok()) << decoded.error();
   return render_receipt(decoded.value(), clock).str();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fakes/json_args.h"
 #include "hardware/records/json_writer.h"
 #include "hardware/records/record_readers.h"
 #include "hardware/records/record_writers.h"
@@ -31,12 +32,12 @@ std::string receipt_with(const std::string& key, const std::string& value) {
 }
 
 std::string decode_error(const std::string& text) {
-  auto result = read_receipt_data_arg(parse(text));
+  auto result = read_receipt_data_arg(tree_of_text(text));
   return result.ok() ? "" : result.error();
 }
 
 TEST(ReceiptDataReader, DecodesObjectFormWithOptionalFieldsLeftWithoutValue) {
-  auto result = read_receipt_data_arg(parse(kReceiptObject));
+  auto result = read_receipt_data_arg(tree_of_text(kReceiptObject));
   ASSERT_TRUE(result.ok()) << result.error();
   const ReceiptData& r = result.value();
   EXPECT_EQ(r.business_name, "Cafe");
@@ -88,12 +89,12 @@ TEST(ReceiptDataReader, IgnoresUnknownKeysSuchAsCamelCaseCopies) {
   receipt["businessName"] = 12;       // would fail as a text if it were read
   receipt["orderNumber"] = nullptr;
   EXPECT_EQ(decode_error(receipt.dump()), "");
-  EXPECT_EQ(read_receipt_data_arg(receipt).value().business_name, "Cafe");
+  EXPECT_EQ(read_receipt_data_arg(as_tree(receipt)).value().business_name, "Cafe");
 }
 
 TEST(ReceiptDataReader, DrawerPinAbsentOrNullHasNoValue) {
-  EXPECT_FALSE(read_receipt_data_arg(parse(receipt_with("drawer_pin", ""))).value().drawer_pin.has_value());
-  EXPECT_FALSE(read_receipt_data_arg(parse(receipt_with("drawer_pin", "null"))).value().drawer_pin.has_value());
+  EXPECT_FALSE(read_receipt_data_arg(tree_of_text(receipt_with("drawer_pin", ""))).value().drawer_pin.has_value());
+  EXPECT_FALSE(read_receipt_data_arg(tree_of_text(receipt_with("drawer_pin", "null"))).value().drawer_pin.has_value());
 }
 
 // The array form of the receipt above, with n elements (nulls in optional positions).
@@ -108,7 +109,7 @@ std::string receipt_array(std::size_t n) {
 
 TEST(ReceiptDataReader, ArrayFormNeedsExactlyOneElementPerField) {
   EXPECT_EQ(decode_error(receipt_array(19)), "");
-  EXPECT_EQ(read_receipt_data_arg(parse(receipt_array(19))).value().items.at(0).name, "Latte");
+  EXPECT_EQ(read_receipt_data_arg(tree_of_text(receipt_array(19))).value().items.at(0).name, "Latte");
   EXPECT_EQ(decode_error(receipt_array(18)), "invalid length 18, expected struct ReceiptData with 19 elements");
   EXPECT_EQ(decode_error(receipt_array(20)), "invalid length 20, expected fewer elements in array");
   EXPECT_EQ(decode_error("[]"), "invalid length 0, expected struct ReceiptData with 19 elements");
@@ -119,32 +120,32 @@ TEST(ReceiptDataReader, ArrayFormNeedsExactlyOneElementPerField) {
 }
 
 TEST(OtherReaders, PrinterConfigKdsTicketAndHealthCheckConfig) {
-  auto config = read_printer_config_arg(parse(R"({"transport": "windows", "target": "Front", "port": null})"));
+  auto config = read_printer_config_arg(tree_of_text(R"({"transport": "windows", "target": "Front", "port": null})"));
   ASSERT_TRUE(config.ok());
   EXPECT_FALSE(config.value().port.has_value());
-  EXPECT_EQ(read_printer_config_arg(parse(R"({"transport": "network", "target": "h", "port": 4294967296})")).error(),
+  EXPECT_EQ(read_printer_config_arg(tree_of_text(R"({"transport": "network", "target": "h", "port": 4294967296})")).error(),
             "invalid value: integer `4294967296`, expected u32");
-  EXPECT_EQ(read_printer_config_arg(parse(R"(["network", "h"])")).error(),
+  EXPECT_EQ(read_printer_config_arg(tree_of_text(R"(["network", "h"])")).error(),
             "invalid length 2, expected struct PrinterConfig with 3 elements");
 
-  const auto as_objects = read_kds_ticket_arg(parse(
+  const auto as_objects = read_kds_ticket_arg(tree_of_text(
       R"({"order_number": "7", "items": [{"name": "Soup", "quantity": 1, "modifiers": ["hot"], "notes": "no salt"}]})"));
   const auto as_arrays =
-      read_kds_ticket_arg(parse(R"({"order_number": "7", "items": [["Soup", 1, "no salt", ["hot"]]]})"));
+      read_kds_ticket_arg(tree_of_text(R"({"order_number": "7", "items": [["Soup", 1, "no salt", ["hot"]]]})"));
   ASSERT_TRUE(as_objects.ok() && as_arrays.ok());
   EXPECT_EQ(as_arrays.value().items.at(0).notes, as_objects.value().items.at(0).notes);
   EXPECT_EQ(as_arrays.value().items.at(0).modifiers, as_objects.value().items.at(0).modifiers);
-  EXPECT_EQ(read_kds_ticket_arg(parse(R"({"order_number": "7", "items": [["Soup", 1, null]]})")).error(),
+  EXPECT_EQ(read_kds_ticket_arg(tree_of_text(R"({"order_number": "7", "items": [["Soup", 1, null]]})")).error(),
             "invalid length 3, expected struct KdsItem with 4 elements");
 
-  auto health = read_health_check_config_arg(parse(R"({"printer_transport": "network", "kds_transport": "none"})"));
+  auto health = read_health_check_config_arg(tree_of_text(R"({"printer_transport": "network", "kds_transport": "none"})"));
   ASSERT_TRUE(health.ok());
   EXPECT_FALSE(health.value().printer_port.has_value());
   EXPECT_FALSE(health.value().retry_count.has_value());
-  EXPECT_EQ(read_health_check_config_arg(parse(R"({"printer_transport": "n", "kds_transport": "n", "printer_port": 70000})"))
+  EXPECT_EQ(read_health_check_config_arg(tree_of_text(R"({"printer_transport": "n", "kds_transport": "n", "printer_port": 70000})"))
                 .error(),
             "invalid value: integer `70000`, expected u16");
-  EXPECT_EQ(read_health_check_config_arg(parse(R"({"printer_transport": "n"})")).error(),
+  EXPECT_EQ(read_health_check_config_arg(tree_of_text(R"({"printer_transport": "n"})")).error(),
             "missing field `kds_transport`");
 }
 

@@ -1,13 +1,11 @@
-// The scan's checks, order and thread handling with a fake connect: nothing here touches the
+// The scan's checks, order and failure handling with a fake connect: nothing here touches the
 // network. The scan over real sockets is in the probe tests.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <mutex>
 #include <set>
 #include <stdexcept>
-#include <system_error>
 
 #include "hardware/network_scan/scan_subnet.h"
 
@@ -20,27 +18,27 @@ struct FakeNetwork {
   std::mutex mutex;
   std::vector<std::string> attempts;
   std::vector<std::uint64_t> timeouts;
-  int refuse_thread_at = 0;  // the host number whose thread cannot start (0: none)
-  std::atomic<int> started{0};
+  std::size_t lanes = 0;
 
   ScanEnvironment environment() {
     return ScanEnvironment{
-        .connect_and_close =
-            [this](const platform::SocketAddress& a, std::uint64_t timeout) {
-              const std::string text = std::to_string(a.address[0]) + "." + std::to_string(a.address[1]) + "." +
-                                       std::to_string(a.address[2]) + "." + std::to_string(a.address[3]) + ":" +
-                                       std::to_string(a.port);
-              std::lock_guard lock(mutex);
-              attempts.push_back(text);
-              timeouts.push_back(timeout);
-              return open.count(text) > 0;
-            },
-        .start_thread =
-            [this](std::function<void()> task) {
-              if (++started == refuse_thread_at) {
-                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        .connect_lanes =
+            [this](const std::vector<ScanLane>& given, std::uint64_t timeout) {
+              lanes = given.size();
+              std::vector<std::vector<bool>> taken;
+              for (const ScanLane& lane : given) {
+                taken.emplace_back();
+                for (const platform::SocketAddress& a : lane) {
+                  const std::string text = std::to_string(a.address[0]) + "." + std::to_string(a.address[1]) + "." +
+                                           std::to_string(a.address[2]) + "." + std::to_string(a.address[3]) + ":" +
+                                           std::to_string(a.port);
+                  std::lock_guard lock(mutex);
+                  attempts.push_back(text);
+                  timeouts.push_back(timeout);
+                  taken.back().push_back(open.count(text) > 0);
+                }
               }
-              return std::thread(std::move(task));
+              return taken;
             },
     };
   }
@@ -77,7 +75,7 @@ TEST(SubnetPrefix, ChecksAreAppliedInOrderWithTheirTexts) {
       ASSERT_FALSE(result.ok()) << c.prefix;
       EXPECT_EQ(result.error(), c.error);
       EXPECT_TRUE(network.attempts.empty());
-      EXPECT_EQ(network.started, 0);
+      EXPECT_EQ(network.lanes, 0u);
     }
   }
 }
@@ -87,7 +85,7 @@ TEST(SubnetScan, TriesEveryHostOnTheTwelvePortsInTableOrderWithTheClampedTimeout
            {0, 50}, {49, 50}, {50, 50}, {777, 777}, {5000, 5000}, {60000, 5000}, {UINT64_MAX, 5000}}) {
     FakeNetwork network;
     ASSERT_TRUE(scan_subnet(" 127.0.0 ", asked, network.environment()).ok());
-    EXPECT_EQ(network.started, 254);
+    EXPECT_EQ(network.lanes, 254u);
     ASSERT_EQ(network.attempts.size(), 254u * 12u);
     EXPECT_TRUE(std::all_of(network.timeouts.begin(), network.timeouts.end(), [&](auto t) { return t == used; }));
   }
@@ -108,7 +106,6 @@ TEST(SubnetScan, HostsThatAreNoAddressesAreNeverConnected) {
     ASSERT_TRUE(result.ok());
     EXPECT_TRUE(result.value().empty());
     EXPECT_TRUE(network.attempts.empty()) << prefix;
-    EXPECT_EQ(network.started, 254);
   }
 }
 
@@ -140,25 +137,10 @@ TEST(SubnetScan, OrderPutsUnparsableHostsFirstAndIpv4BeforeIpv6) {
                                               "::1:9100", "fe80::1:1"}));
 }
 
-TEST(SubnetScan, AThreadThatCannotStartEndsTheCallWithATextAfterTheOthersFinish) {
-  FakeNetwork network;
-  network.refuse_thread_at = 100;
-  network.open = {"127.0.0.5:9100"};
-  const auto result = scan_subnet("127.0.0", 50, network.environment());
-  ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.error().rfind("Cannot start the scan thread for 127.0.0.100: ", 0), 0u) << result.error();
-  // The 99 started workers ran to their end before the answer.
-  EXPECT_EQ(network.attempts.size(), 99u * 12u);
-}
-
-TEST(SubnetScan, AWorkerThatFailsEndsTheCallWithThePanicText) {
-  // Workers after the failing one may outlive the call, so what they use is shared, not borrowed.
-  auto connects = std::make_shared<std::atomic<int>>(0);
-  ScanEnvironment environment = system_scan_environment();
-  environment.connect_and_close = [connects](const platform::SocketAddress& a, std::uint64_t) -> bool {
-    ++*connects;
-    if (a.address[3] == 50) throw std::runtime_error("worker failure");
-    return a.address[3] == 7 && a.port == 9100;
+TEST(SubnetScan, AFailingScanEndsTheCallWithThePanicText) {
+  ScanEnvironment environment;
+  environment.connect_lanes = [](const std::vector<ScanLane>&, std::uint64_t) -> std::vector<std::vector<bool>> {
+    throw std::runtime_error("scan failure");
   };
   const auto result = scan_subnet("127.0.0", 50, environment);
   ASSERT_FALSE(result.ok());

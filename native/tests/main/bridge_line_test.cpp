@@ -44,6 +44,37 @@ TEST(BridgeLine, AnswersEachCallWithOkOrError) {
   EXPECT_FALSE(handle_bridge_line("  \r", bodies).has_value());
 }
 
+// Inputs at the edges of JSON that the bridge has always read one way: a byte order mark, a
+// repeated key (the last counts), integers beyond 64 bits (floating point), deep nesting.
+TEST(BridgeLine, ReadsTheEdgesOfJsonAsItAlwaysHas) {
+  const HardwareBodies bodies = echo_bodies();
+  const std::string deep = std::string(3000, '[') + std::string(3000, ']');
+  const std::string key_error = "invalid args `printerName` for command `open_cash_drawer`: ";
+  const struct {
+    std::string line, answer;
+  } cases[] = {
+      {"\xEF\xBB\xBF{\"cmd\": \"open_cash_drawer\", \"args\": {\"printerName\": \"A\"}}", R"({"ok":"Drawer opened on A"})"},
+      {"\xEF\xBB\xBF", R"({"error":"line is not valid JSON"})"},
+      {R"({"cmd": "x", "cmd": "open_cash_drawer", "args": {"printerName": "A", "printerName": "B"}})",
+       R"({"ok":"Drawer opened on B"})"},
+      {R"({"cmd": "open_cash_drawer", "args": {"printerName": 18446744073709551616}})",
+       R"({"error":")" + key_error + R"(invalid type: floating point `18446744073709551616.0`, expected a string"})"},
+      {R"({"cmd": "open_cash_drawer", "args": {"printerName": -9223372036854775809}})",
+       R"({"error":")" + key_error + R"(invalid type: floating point `-9223372036854775808.0`, expected a string"})"},
+      {R"({"cmd": "open_cash_drawer", "args": {"printerName": 18446744073709551615}})",
+       R"({"error":")" + key_error + R"(invalid type: integer `18446744073709551615`, expected a string"})"},
+      {R"({"cmd": "open_cash_drawer", "args": {"printerName": "18446744073709551616"}})",
+       R"({"ok":"Drawer opened on 18446744073709551616"})"},
+      {R"({"cmd": "open_cash_drawer", "args": {"printerName": 1e400}})", R"({"error":"line is not valid JSON"})"},
+      {R"({"cmd": "nope", "args": )" + deep + "}", R"({"error":"Command nope not found"})"},
+  };
+  for (const auto& c : cases) {
+    const auto answer = handle_bridge_line(c.line, bodies);
+    ASSERT_TRUE(answer.has_value()) << c.line;
+    EXPECT_EQ(*answer, c.answer) << c.line;
+  }
+}
+
 TEST(BridgeProgram, ReadsLinesUntilEndOfInputAndExitsZero) {
   const std::string input = testing::TempDir() + "bridge_input.jsonl";
   // A body whose answer does not depend on this machine's devices: the prefix is refused first.

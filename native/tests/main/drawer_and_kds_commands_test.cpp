@@ -74,7 +74,7 @@ TEST(CashDrawer, ChecksBytesAndSentences) {
 }
 
 std::string worked_example_text() {
-  return format_kds_ticket(read_kds_ticket_arg(worked_example_ticket()).value()).str();
+  return format_kds_ticket(read_kds_ticket_arg(as_tree(worked_example_ticket())).value()).str();
 }
 
 TEST(KdsTicketCommands, SerialSendsTheTextAndNetworkAddsAFormFeed) {

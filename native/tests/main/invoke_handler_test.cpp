@@ -1,5 +1,7 @@
 #include "main/invoke_handler.h"
 
+#include "fakes/json_args.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -111,7 +113,7 @@ TEST(InvokeHandler, DecodesArgumentsInOrderAndStopsAtTheFirstBadOne) {
   };
   for (const auto& c : cases) {
     Recorder recorder;
-    const auto outcome = call(c.command, Json::parse(c.args), recorder.bodies());
+    const auto outcome = call(c.command, tree_of_text(c.args), recorder.bodies());
     ASSERT_TRUE(outcome.recognised) << c.command;
     ASSERT_TRUE(outcome.reply.has_value()) << c.command;
     EXPECT_EQ(outcome.reply->ok, c.ok) << c.args;
@@ -136,7 +138,7 @@ TEST(InvokeHandler, RecognisesOnlyTheExactTenNames) {
   const std::string names[] = {"list_printers ", "List_printers", "listPrinters", "print", "plugin:process|exit", "",
                                  "discover_network_hardwarex", std::string("open_cash_drawer\0", 17)};
   for (const std::string& name : names) {
-    const auto outcome = call(name, Json::object(), recorder.bodies());
+    const auto outcome = call(name, JsonTree::empty_object(), recorder.bodies());
     EXPECT_FALSE(outcome.recognised) << name;
     EXPECT_FALSE(outcome.reply.has_value()) << name;
   }
@@ -144,13 +146,13 @@ TEST(InvokeHandler, RecognisesOnlyTheExactTenNames) {
 }
 
 TEST(InvokeHandler, UnbuiltBodiesAnswerThatTheyAreMissingAndExceptionsNeverEscape) {
-  auto outcome = call("list_serial_ports", Json::object(), unbuilt_hardware_bodies());
+  auto outcome = call("list_serial_ports", JsonTree::empty_object(), unbuilt_hardware_bodies());
   EXPECT_FALSE(outcome.reply->ok);
   EXPECT_EQ(outcome.reply->body, "list_serial_ports is not available in this build");
 
   HardwareBodies throwing = unbuilt_hardware_bodies();
   throwing.list_printers = []() -> Result<std::vector<PrinterInfo>> { throw std::runtime_error("boom"); };
-  outcome = call("list_printers", Json::object(), throwing);
+  outcome = call("list_printers", JsonTree::empty_object(), throwing);
   EXPECT_FALSE(outcome.reply->ok);
   EXPECT_EQ(outcome.reply->body, "list_printers failed: boom");
 }

@@ -216,7 +216,7 @@ TEST(PrintReceipt, EveryCallPrintsAtItsOwnTime) {
   PrinterConfig config{"network", "127.0.0.1", std::nullopt};
   for (const std::int64_t t : {std::int64_t{1741975512}, std::int64_t{1741975512 + 3600}}) {
     now = t;
-    auto receipt = read_receipt_data_arg(worked_example_receipt());
+    auto receipt = read_receipt_data_arg(as_tree(worked_example_receipt()));
     ASSERT_TRUE(receipt.ok());
     ASSERT_TRUE(bodies.print_receipt(config, receipt.value()).ok());
   }

@@ -1,4 +1,5 @@
 #include "platform/net.h"
+#include "platform/connect_lanes.h"
 
 #include <netinet/in.h>
 #include <poll.h>
@@ -210,6 +211,19 @@ TEST(SocketIo, TheLongestTimeOutsStayBounded) {
   EXPECT_EQ(socket.error(), "Connection refused");
   EXPECT_EQ(from_milliseconds(std::numeric_limits<std::uint64_t>::max()).count(),
             std::numeric_limits<std::int64_t>::max());
+}
+
+TEST(ConnectLanes, AnswersEveryAddressOfEveryLaneInItsOrder) {
+  TcpPeer open;
+  testing::ClosedPort refused;
+  testing::UnacceptingListener silent;
+  const auto at = [](const std::string& host, std::uint16_t port) {
+    return *parse_socket_address(host + ":" + std::to_string(port), AddressForms::ipv4_only);
+  };
+  const SocketAddress o = address_of(open), r = at(refused.host(), refused.port()), s = at(silent.host(), silent.port());
+  // A time-out in one lane holds back only the rest of that lane.
+  const auto taken = connect_lanes({{o, r, s, o}, {r}, {}, {s, r}, {o}}, Milliseconds(300));
+  EXPECT_EQ(taken, (std::vector<std::vector<bool>>{{true, false, false, true}, {false}, {}, {false, false}, {true}}));
 }
 
 TEST(Duration, ReadsInSecondsWhenWhole) {

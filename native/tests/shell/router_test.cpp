@@ -6,6 +6,7 @@
 #include "shell/builtins/builtin_sets.h"
 #include "shell/plugins/plugins.h"
 #include "shell/router.h"
+#include "tests/fakes/json_args.h"
 
 namespace zorvu::shell {
 namespace {
@@ -64,7 +65,7 @@ class RouterTest : public ::testing::Test {
   Answers call(const std::string& name, Json args = Json::object(), const std::string& key = kKey,
                const std::string& origin = "zorvu://pos") {
     Answers answers;
-    router.dispatch(PageCall{origin, "main", key, name, std::move(args), answers.sink()});
+    router.dispatch(PageCall{origin, "main", key, name, as_tree(args), answers.sink()});
     return answers;
   }
 

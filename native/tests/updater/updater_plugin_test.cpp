@@ -13,6 +13,7 @@
 #include "config/app_context.h"
 #include "shell/plugins/plugins.h"
 #include "shell/router.h"
+#include "tests/fakes/json_args.h"
 #include "shell/updater/updater.h"
 #include "test_support.h"
 
@@ -95,7 +96,7 @@ class UpdaterPluginTest : public ::testing::Test {
   // One page call, answered once.
   Reply call(const std::string& command, Json args) {
     std::optional<Reply> answer;
-    router_.dispatch(PageCall{"zorvu://pos", "main", kKey, "plugin:updater|" + command, std::move(args),
+    router_.dispatch(PageCall{"zorvu://pos", "main", kKey, "plugin:updater|" + command, as_tree(args),
                               [&](Reply reply) {
                                 EXPECT_FALSE(answer.has_value()) << "answered twice";
                                 answer = std::move(reply);

@@ -1,5 +1,5 @@
 import assert from 'node:assert/strict';
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, beforeEach, describe, it } from 'node:test';
@@ -11,6 +11,8 @@ let bo: Backoffice;
 const dist = mkdtempSync(join(tmpdir(), 'bo-dist-'));
 writeFileSync(join(dist, 'index.html'), '<!doctype html><title>app</title>');
 writeFileSync(join(dist, 'app.js'), 'console.log(1)');
+mkdirSync(join(dist, 'assets'));
+writeFileSync(join(dist, 'assets', 'index-CIm0FuIy.js'), 'console.log(2)');
 
 before(async () => {
   bo = await start({ desktopReturn: 'zorvu://pos/', webDist: dist });
@@ -81,8 +83,12 @@ describe('the web half and CORS', () => {
     const script = await call(bo, '/app.js');
     assert.equal(script.headers.get('content-type'), 'text/javascript; charset=utf-8');
     assert.equal(script.headers.get('content-security-policy'), null);
+    assert.equal(script.headers.get('cache-control'), 'no-store');
+    const hashed = await call(bo, '/assets/index-CIm0FuIy.js');
+    assert.equal(hashed.headers.get('cache-control'), 'public, max-age=31536000, immutable');
     const route = await call(bo, '/settings');
     assert.match(route.body, /<title>app<\/title>/);
+    assert.equal(route.headers.get('cache-control'), 'no-store');
     assert.match(route.headers.get('content-security-policy') ?? '', /script-src 'self';/);
     const traversal = await call(bo, '/..%2f..%2fetc%2fpasswd');
     assert.match(traversal.body, /<title>app<\/title>/);

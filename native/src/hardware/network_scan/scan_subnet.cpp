@@ -2,11 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <memory>
-#include <mutex>
 #include <optional>
-#include <utility>
 
 #include "hardware/checks/format.h"
 #include "hardware/network_scan/device_probe_table.h"
@@ -14,43 +10,6 @@
 
 namespace zorvu {
 namespace {
-
-// The one structure the workers share: the list they append to, behind its mutex. A worker
-// that fails while holding the lock marks it broken, as a poisoned lock would be.
-struct SharedFindings {
-  std::mutex mutex;
-  std::vector<DiscoveredDevice> devices;
-  bool broken = false;
-};
-
-struct Worker {
-  std::thread thread;
-  std::shared_ptr<std::atomic<bool>> faulted;
-};
-
-// The body of one worker thread. A failure inside it is reported through `faulted` when the
-// worker is joined, never by ending the program.
-void scan_host_worker(const std::string& host, std::uint64_t timeout_ms, const ScanEnvironment& environment,
-                      SharedFindings& findings, std::atomic<bool>& faulted) {
-  try {
-    std::vector<DiscoveredDevice> found = scan_host_ports(host, timeout_ms, environment);
-    if (found.empty()) return;
-    std::lock_guard lock(findings.mutex);
-    if (findings.broken) {
-      faulted = true;
-      return;
-    }
-    try {
-      findings.devices.insert(findings.devices.end(), std::make_move_iterator(found.begin()),
-                              std::make_move_iterator(found.end()));
-    } catch (...) {
-      findings.broken = true;
-      throw;
-    }
-  } catch (...) {
-    faulted = true;
-  }
-}
 
 // An address's place in the order: IPv4 before IPv6, then the address as a big-endian number.
 using IpOrderKey = std::pair<int, std::array<std::uint8_t, 16>>;
@@ -68,19 +27,6 @@ std::uint64_t clamp_scan_timeout(std::uint64_t timeout_ms) {
   return std::clamp(timeout_ms, kScanTimeoutMinMs, kScanTimeoutMaxMs);
 }
 
-std::vector<DiscoveredDevice> scan_host_ports(const std::string& host, std::uint64_t timeout_ms,
-                                              const ScanEnvironment& environment) {
-  const std::uint64_t timeout = clamp_scan_timeout(timeout_ms);
-  std::vector<DiscoveredDevice> found;
-  for (const DeviceProbeRow& row : kDeviceProbeTable) {
-    const std::string port = decimal(row.port);
-    const auto address = platform::parse_socket_address(host + ":" + port, platform::AddressForms::ipv4_or_ipv6);
-    if (!address || !environment.connect_and_close(*address, timeout)) continue;
-    found.push_back({host, row.port, std::string(row.device_type), fill("{} at {}:{}", {row.description, host, port})});
-  }
-  return found;
-}
-
 bool compare_discovered_devices(const DiscoveredDevice& a, const DiscoveredDevice& b) {
   const auto ip_a = ip_order_key(a.host);
   const auto ip_b = ip_order_key(b.host);
@@ -94,38 +40,45 @@ Result<std::vector<DiscoveredDevice>> scan_subnet(std::string_view subnet_prefix
   auto prefix = validate_subnet_prefix(subnet_prefix);
   if (!prefix) return Err{prefix.error()};
 
-  auto findings = std::make_shared<SharedFindings>();
-  // Workers may outlive a failed call, so they hold their own share of the environment too.
-  auto shared_environment = std::make_shared<const ScanEnvironment>(environment);
-  std::vector<Worker> workers;
-  workers.reserve(kScanLastHost);
+  const std::uint64_t timeout = clamp_scan_timeout(timeout_ms);
+  // One lane per host that is an address, its ports in table order.
+  struct Host {
+    std::string name;
+    std::vector<const DeviceProbeRow*> rows;
+  };
+  std::vector<Host> hosts;
+  std::vector<ScanLane> lanes;
   for (int n = kScanFirstHost; n <= kScanLastHost; ++n) {
-    auto faulted = std::make_shared<std::atomic<bool>>(false);
-    std::string host = prefix.value() + "." + decimal(static_cast<std::uint64_t>(n));
-    auto task = [host, timeout_ms, findings, shared_environment, faulted] {
-      scan_host_worker(host, timeout_ms, *shared_environment, *findings, *faulted);
-    };
-    try {
-      workers.push_back({environment.start_thread(std::move(task)), std::move(faulted)});
-    } catch (const std::exception& error) {
-      // The workers already running hold shares of the list; let them finish before answering.
-      for (Worker& worker : workers) worker.thread.join();
-      return Err{fill("Cannot start the scan thread for {}: {}", {host, error.what()})};
+    Host host{prefix.value() + "." + decimal(static_cast<std::uint64_t>(n)), {}};
+    ScanLane lane;
+    for (const DeviceProbeRow& row : kDeviceProbeTable) {
+      const auto address =
+          platform::parse_socket_address(host.name + ":" + decimal(row.port), platform::AddressForms::ipv4_or_ipv6);
+      if (!address) continue;
+      lane.push_back(*address);
+      host.rows.push_back(&row);
     }
+    if (lane.empty()) continue;
+    hosts.push_back(std::move(host));
+    lanes.push_back(std::move(lane));
   }
 
-  for (std::size_t i = 0; i < workers.size(); ++i) {
-    workers[i].thread.join();
-    if (*workers[i].faulted) {
-      // The rest finish on their own; what they find is dropped with the list.
-      for (std::size_t j = i + 1; j < workers.size(); ++j) workers[j].thread.detach();
-      return Err{"Thread panicked during subnet scan"};
+  std::vector<std::vector<bool>> taken;
+  try {
+    taken = lanes.empty() ? taken : environment.connect_lanes(lanes, timeout);
+  } catch (...) {
+    return Err{"Thread panicked during subnet scan"};
+  }
+  std::vector<DiscoveredDevice> devices;
+  for (std::size_t h = 0; h < hosts.size(); ++h) {
+    for (std::size_t p = 0; p < hosts[h].rows.size(); ++p) {
+      if (h >= taken.size() || p >= taken[h].size() || !taken[h][p]) continue;
+      const DeviceProbeRow& row = *hosts[h].rows[p];
+      const std::string& name = hosts[h].name;
+      devices.push_back({name, row.port, std::string(row.device_type),
+                         fill("{} at {}:{}", {row.description, name, decimal(row.port)})});
     }
   }
-
-  if (findings.use_count() != 1) return Err{"Internal scan error: arc still held"};
-  if (findings->broken) return Err{"Mutex poisoned"};
-  std::vector<DiscoveredDevice> devices = std::move(findings->devices);
   std::stable_sort(devices.begin(), devices.end(), compare_discovered_devices);
   return devices;
 }

@@ -74,8 +74,23 @@ std::string format_receipt_timestamp(std::int64_t seconds) {
   return std::string(text, static_cast<std::size_t>(n));
 }
 
+namespace {
+
+// Room for the whole stream at once: a large receipt grown step by step spends most of its
+// time copying itself into ever larger buffers.
+std::size_t receipt_size_estimate(const ReceiptData& r) {
+  std::size_t size = kReceiptReserve;
+  for (const ReceiptItem& item : r.items) {
+    size += 2 * kReceiptWidth + item.name.size() + (item.notes ? item.notes->size() + 8 : 0);
+    for (const std::string& modifier : item.modifiers) size += modifier.size() + 8;
+  }
+  return size;
+}
+
+}  // namespace
+
 ByteBuffer render_receipt(const ReceiptData& r, std::int64_t now_seconds) {
-  ByteBuffer out(kReceiptReserve);
+  ByteBuffer out(receipt_size_estimate(r));
   out.bytes({0x1B, 0x40, 0x1B, 0x61, 0x01, 0x1B, 0x45, 0x01, 0x1B, 0x21, 0x30});
   line(out, r.business_name);
   out.bytes({0x1B, 0x21, 0x00, 0x1B, 0x45, 0x00});

@@ -8,28 +8,25 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "hardware/records/json_value.h"
 #include "hardware/result.h"
 
 namespace zorvu {
 
-using Json = nlohmann::json;
-
 // How a message names a value found: null, boolean `true`, integer `5`, floating point `2.5`,
 // string "abc", sequence, map.
-std::string describe_json_value(const Json& value);
+std::string describe_json_value(JsonValue value);
 
-std::string invalid_type(const Json& found, std::string_view expected);
+std::string invalid_type(JsonValue found, std::string_view expected);
 
-Result<std::string> decode_text(const Json& value);
-Result<double> decode_f64(const Json& value);
-Result<bool> decode_bool(const Json& value);
+Result<std::string> decode_text(JsonValue value);
+Result<double> decode_f64(JsonValue value);
+Result<bool> decode_bool(JsonValue value);
 // An unsigned integer up to max; `type_name` is "u8", "u16", "u32" or "u64".
-Result<std::uint64_t> decode_unsigned(const Json& value, std::uint64_t max, std::string_view type_name);
+Result<std::uint64_t> decode_unsigned(JsonValue value, std::uint64_t max, std::string_view type_name);
 
 template <class T>
-Result<T> decode_uint(const Json& value) {
+Result<T> decode_uint(JsonValue value) {
   static_assert(std::is_unsigned_v<T>);
   static constexpr const char* names[] = {"u8", "u16", "", "u32", "", "", "", "u64"};
   auto decoded = decode_unsigned(value, std::numeric_limits<T>::max(), names[sizeof(T) - 1]);
@@ -39,11 +36,12 @@ Result<T> decode_uint(const Json& value) {
 
 // A JSON array whose elements decode one by one; the first failure ends decoding.
 template <class T, class Decode>
-Result<std::vector<T>> decode_list(const Json& value, Decode&& decode_element) {
-  if (!value.is_array()) return Err{invalid_type(value, "a sequence")};
+Result<std::vector<T>> decode_list(JsonValue value, Decode&& decode_element) {
+  simdjson::dom::array elements;
+  if (value.get_array().get(elements)) return Err{invalid_type(value, "a sequence")};
   std::vector<T> out;
-  out.reserve(value.size());
-  for (const Json& element : value) {
+  out.reserve(elements.size());
+  for (const JsonValue element : elements) {
     Result<T> decoded = decode_element(element);
     if (!decoded) return Err{decoded.error()};
     out.push_back(std::move(decoded).value());
@@ -51,6 +49,6 @@ Result<std::vector<T>> decode_list(const Json& value, Decode&& decode_element) {
   return out;
 }
 
-Result<std::vector<std::string>> decode_text_list(const Json& value);
+Result<std::vector<std::string>> decode_text_list(JsonValue value);
 
 }  // namespace zorvu

@@ -2,6 +2,7 @@
 // Decodes a record from its object form (members in byte order of their keys, unknown keys
 // passed over, then the first missing required field) or its array form (exactly one element
 // per field, in declaration order).
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,13 +18,13 @@ struct FieldSpec {
   std::string_view key;
   bool required;
   // Decodes the value into the record, or says why it cannot.
-  std::function<Result<Pass>(const Json&, R&)> decode;
+  std::function<Result<Pass>(JsonValue, R&)> decode;
 };
 
 // Field spec helpers: bind a member pointer to its value decoder.
 template <class R, class T, class Decode>
 FieldSpec<R> required_field(std::string_view key, T R::*member, Decode decode) {
-  return {key, true, [member, decode](const Json& value, R& record) -> Result<Pass> {
+  return {key, true, [member, decode](JsonValue value, R& record) -> Result<Pass> {
             Result<T> decoded = decode(value);
             if (!decoded) return Err{decoded.error()};
             record.*member = std::move(decoded).value();
@@ -33,7 +34,7 @@ FieldSpec<R> required_field(std::string_view key, T R::*member, Decode decode) {
 
 template <class R, class T, class Decode>
 FieldSpec<R> optional_field(std::string_view key, std::optional<T> R::*member, Decode decode) {
-  return {key, false, [member, decode](const Json& value, R& record) -> Result<Pass> {
+  return {key, false, [member, decode](JsonValue value, R& record) -> Result<Pass> {
             Result<T> decoded = decode(value);
             if (!decoded) return Err{decoded.error()};
             record.*member = std::move(decoded).value();
@@ -42,21 +43,32 @@ FieldSpec<R> optional_field(std::string_view key, std::optional<T> R::*member, D
 }
 
 template <class R>
-Result<R> decode_record(const Json& value, std::string_view name, const std::vector<FieldSpec<R>>& fields) {
+Result<R> decode_record(JsonValue value, std::string_view name, const std::vector<FieldSpec<R>>& fields) {
   const std::string expectation = "struct " + std::string(name);
   R record{};
   // Null leaves an optional field without a value; a required field refuses it as its type does.
-  const auto decode_field = [&record](const FieldSpec<R>& field, const Json& member) -> Result<Pass> {
+  const auto decode_field = [&record](const FieldSpec<R>& field, JsonValue member) -> Result<Pass> {
     if (member.is_null() && !field.required) return Pass{};
     return field.decode(member, record);
   };
 
-  if (value.is_object()) {
+  if (value.type() == JsonType::OBJECT) {
+    // Members in byte order of their keys; of repeated keys the last counts.
+    struct Member {
+      std::string_view key;
+      JsonValue value;
+    };
+    const simdjson::dom::object object = value.get_object().value_unsafe();
+    std::vector<Member> members;
+    members.reserve(object.size());
+    for (const auto member : object) members.push_back({member.key, member.value});
+    std::stable_sort(members.begin(), members.end(), [](const Member& a, const Member& b) { return a.key < b.key; });
     std::vector<bool> seen(fields.size(), false);
-    for (const auto& [key, member] : value.items()) {
+    for (std::size_t m = 0; m < members.size(); ++m) {
+      if (m + 1 < members.size() && members[m + 1].key == members[m].key) continue;
       for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].key != key) continue;
-        auto decoded = decode_field(fields[i], member);
+        if (fields[i].key != members[m].key) continue;
+        auto decoded = decode_field(fields[i], members[m].value);
         if (!decoded) return Err{decoded.error()};
         seen[i] = true;
         break;
@@ -68,18 +80,20 @@ Result<R> decode_record(const Json& value, std::string_view name, const std::vec
     return record;
   }
 
-  if (value.is_array()) {
-    const std::string length_expectation = expectation + " with " + std::to_string(fields.size()) + " elements";
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      if (i >= value.size()) {
-        return Err{"invalid length " + std::to_string(i) + ", expected " + length_expectation};
+  if (value.type() == JsonType::ARRAY) {
+    const simdjson::dom::array elements = value.get_array().value_unsafe();
+    std::size_t i = 0;
+    for (const JsonValue element : elements) {
+      if (i == fields.size()) {
+        return Err{"invalid length " + std::to_string(elements.size()) + ", expected fewer elements in array"};
       }
-      const Json& element = value[i];
       auto decoded = decode_field(fields[i], element);
       if (!decoded) return Err{decoded.error()};
+      ++i;
     }
-    if (value.size() > fields.size()) {
-      return Err{"invalid length " + std::to_string(value.size()) + ", expected fewer elements in array"};
+    if (i < fields.size()) {
+      return Err{"invalid length " + std::to_string(i) + ", expected " + expectation + " with " +
+                 std::to_string(fields.size()) + " elements"};
     }
     return record;
   }

@@ -13,7 +13,7 @@ const auto u8 = decode_uint<std::uint8_t>;
 const auto u16 = decode_uint<std::uint16_t>;
 const auto u32 = decode_uint<std::uint32_t>;
 
-Result<ReceiptItem> read_receipt_item(const Json& value) {
+Result<ReceiptItem> read_receipt_item(JsonValue value) {
   static const std::vector<FieldSpec<ReceiptItem>> fields = {
       required_field("name", &ReceiptItem::name, text),
       required_field("quantity", &ReceiptItem::quantity, f64),
@@ -25,7 +25,7 @@ Result<ReceiptItem> read_receipt_item(const Json& value) {
   return decode_record(value, "ReceiptItem", fields);
 }
 
-Result<KdsItem> read_kds_item(const Json& value) {
+Result<KdsItem> read_kds_item(JsonValue value) {
   static const std::vector<FieldSpec<KdsItem>> fields = {
       required_field("name", &KdsItem::name, text),
       required_field("quantity", &KdsItem::quantity, f64),
@@ -37,15 +37,15 @@ Result<KdsItem> read_kds_item(const Json& value) {
 
 }  // namespace
 
-Result<std::vector<ReceiptItem>> read_receipt_items(const Json& value) {
+Result<std::vector<ReceiptItem>> read_receipt_items(JsonValue value) {
   return decode_list<ReceiptItem>(value, read_receipt_item);
 }
 
-Result<std::vector<KdsItem>> read_kds_items(const Json& value) {
+Result<std::vector<KdsItem>> read_kds_items(JsonValue value) {
   return decode_list<KdsItem>(value, read_kds_item);
 }
 
-Result<PrinterConfig> read_printer_config_arg(const Json& value) {
+Result<PrinterConfig> read_printer_config_arg(JsonValue value) {
   static const std::vector<FieldSpec<PrinterConfig>> fields = {
       required_field("transport", &PrinterConfig::transport, text),
       required_field("target", &PrinterConfig::target, text),
@@ -54,7 +54,7 @@ Result<PrinterConfig> read_printer_config_arg(const Json& value) {
   return decode_record(value, "PrinterConfig", fields);
 }
 
-Result<ReceiptData> read_receipt_data_arg(const Json& value) {
+Result<ReceiptData> read_receipt_data_arg(JsonValue value) {
   using R = ReceiptData;
   static const std::vector<FieldSpec<R>> fields = {
       required_field("business_name", &R::business_name, text),
@@ -80,7 +80,7 @@ Result<ReceiptData> read_receipt_data_arg(const Json& value) {
   return decode_record(value, "ReceiptData", fields);
 }
 
-Result<KdsTicket> read_kds_ticket_arg(const Json& value) {
+Result<KdsTicket> read_kds_ticket_arg(JsonValue value) {
   using R = KdsTicket;
   static const std::vector<FieldSpec<R>> fields = {
       required_field("order_number", &R::order_number, text),
@@ -93,7 +93,7 @@ Result<KdsTicket> read_kds_ticket_arg(const Json& value) {
   return decode_record(value, "KdsTicket", fields);
 }
 
-Result<HealthCheckConfig> read_health_check_config_arg(const Json& value) {
+Result<HealthCheckConfig> read_health_check_config_arg(JsonValue value) {
   using R = HealthCheckConfig;
   static const std::vector<FieldSpec<R>> fields = {
       required_field("printer_transport", &R::printer_transport, text),

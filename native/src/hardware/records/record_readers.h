@@ -5,12 +5,12 @@
 
 namespace zorvu {
 
-Result<PrinterConfig> read_printer_config_arg(const Json& value);
-Result<ReceiptData> read_receipt_data_arg(const Json& value);
-Result<KdsTicket> read_kds_ticket_arg(const Json& value);
-Result<HealthCheckConfig> read_health_check_config_arg(const Json& value);
+Result<PrinterConfig> read_printer_config_arg(JsonValue value);
+Result<ReceiptData> read_receipt_data_arg(JsonValue value);
+Result<KdsTicket> read_kds_ticket_arg(JsonValue value);
+Result<HealthCheckConfig> read_health_check_config_arg(JsonValue value);
 
-Result<std::vector<ReceiptItem>> read_receipt_items(const Json& value);
-Result<std::vector<KdsItem>> read_kds_items(const Json& value);
+Result<std::vector<ReceiptItem>> read_receipt_items(JsonValue value);
+Result<std::vector<KdsItem>> read_kds_items(JsonValue value);
 
 }  // namespace zorvu

@@ -270,24 +270,26 @@ void GtkShell::on_page_message(ShellWindow& window, JSCValue* message, WebKitScr
   call.window = window.label;
 
   char* text = jsc_value_is_object(message) ? jsc_value_to_json(message, 0) : nullptr;
-  Json body = text ? Json::parse(text, nullptr, false) : Json();
+  const std::optional<JsonTree> body = text ? JsonTree::parse(text) : std::nullopt;
   g_free(text);
-  if (!body.is_object()) {
+  if (!body || body->value().type() != JsonType::OBJECT) {
     std::cerr << "zorvu-pos: dropped a page message that is not a command call\n";
     return;
   }
   const auto field = [&](const char* name) {
-    const auto found = body.find(name);
-    return found != body.end() && found->is_string() ? found->get<std::string>() : std::string();
+    std::string_view found;
+    const auto member = find_member(body->value(), name);
+    return member && !member->get_string().get(found) ? std::string(found) : std::string();
   };
   call.key = field("key");
   call.name = field("cmd");
-  if (const auto raw = body.find("raw"); raw != body.end()) {
-    auto bytes = raw->is_string() ? decode_base64(raw->get<std::string>()) : std::nullopt;
+  if (const auto raw = find_member(body->value(), "raw")) {
+    std::string_view encoded;
+    auto bytes = raw->get_string().get(encoded) ? std::nullopt : decode_base64(encoded);
     call.payload = bytes ? RawBody(std::move(*bytes)) : RawBody{};
   } else {
-    const auto args = body.find("args");
-    call.payload = args != body.end() ? *args : Json::object();
+    const auto args = find_member(body->value(), "args");
+    call.payload = args ? body->at(*args) : JsonTree::empty_object();
   }
 
   // One answer at most, to the page that asked.

@@ -19,7 +19,13 @@ const TYPES: Record<string, string> = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-/** Serves the built web half: a file under the folder, else index.html (client-side routes), with the page policy. */
+// A file the build names by its content ("assets/index-CIm0FuIy.js") never changes under its name.
+const HASHED_ASSET = /(?:^|[\\/])assets[\\/][^\\/]+-[A-Za-z0-9_-]{8}\.[a-z0-9]+$/;
+
+/**
+ * Serves the built web half: a file under the folder, else index.html (client-side routes), with the page policy.
+ * Hashed assets are cacheable for good, as a real server serves them; everything else is fetched afresh.
+ */
 export class StaticSite {
   constructor(
     private readonly root: string,
@@ -38,7 +44,8 @@ export class StaticSite {
     const target = inside && (await isFile(file)) ? file : join(this.root, 'index.html');
     if (!(await isFile(target))) return null;
     const type = TYPES[extname(target).toLowerCase()] ?? 'application/octet-stream';
-    const headers: Record<string, string> = { 'content-type': type, 'cache-control': 'no-store' };
+    const caching = HASHED_ASSET.test(target.slice(this.root.length)) ? 'public, max-age=31536000, immutable' : 'no-store';
+    const headers: Record<string, string> = { 'content-type': type, 'cache-control': caching };
     if (target.endsWith('.html')) headers['content-security-policy'] = this.policy;
     return { status: 200, headers, body: await readFile(target) };
   }
