@@ -7,6 +7,15 @@ BUILD := build
 # Warnings are errors under CI.
 WERROR ?= $(if $(CI),ON,OFF)
 CMAKE_GENERATOR := -G Ninja -Wno-dev
+# Compiles go through ccache when it is there (every cmake configure here takes
+# $(CMAKE_GENERATOR)): a second build, a fresh clone or another worktree compiles only what
+# changed. Paths are taken relative to the checkout, so clones in other folders share the cache.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+ifneq ($(CCACHE),)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+CMAKE_GENERATOR += -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)
+endif
 
 # Each mk/*.mk adds its build steps to BUILD_STEPS and its suites to TEST_SUITES.
 BUILD_STEPS :=

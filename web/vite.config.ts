@@ -32,6 +32,8 @@ export default defineConfig({
     },
   },
   test: {
+    // A test file that needs no DOM starts with `// @vitest-environment node`: setting up jsdom
+    // costs about a second per file, several on a loaded machine.
     environment: 'jsdom',
     setupFiles: ['./src/test/setup.ts'],
     include: ['src/**/*.test.{ts,tsx}'],

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { beforeEach, describe, expect, it } from 'vitest';
 import { RealtimeClient, reconnectDelayBound, type RealtimeEnvironment } from './RealtimeClient';
 

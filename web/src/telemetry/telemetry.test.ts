@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { AnalyticsClient, ErrorReporter } from './clients';
 import { CONSENT_CHANGE_EVENT, readConsent } from './consent';

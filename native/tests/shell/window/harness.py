@@ -70,6 +70,11 @@ class Display:
     def screenshot(self, path):
         self.run(["import", "-window", "root", path])
 
+    def colours(self, path):
+        """How many distinct colours the picture holds (0 when it cannot be read)."""
+        counted = self.run(["identify", "-format", "%k", path]).stdout.strip()
+        return int(counted) if counted.isdigit() else 0
+
     def close(self):
         for process in (self.wm, self.xvfb):
             process.terminate()
@@ -80,25 +85,67 @@ class Display:
         shutil.rmtree(self.root, ignore_errors=True)
 
 
-def free_port():
+@contextlib.contextmanager
+def closed_port():
+    """A loopback port that refuses connections while the block runs: bound, never listening, so
+    nothing else can take it meanwhile."""
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        yield s.getsockname()[1]
+
+
+def _unused_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
+
+
+def _socket_inodes(pid):
+    """The inodes of the sockets the process holds open."""
+    found = set()
+    with contextlib.suppress(OSError):
+        for fd in os.listdir(f"/proc/{pid}/fd"):
+            with contextlib.suppress(OSError):
+                target = os.readlink(f"/proc/{pid}/fd/{fd}")
+                if target.startswith("socket:["):
+                    found.add(target[8:-1])
+    return found
+
+
+def _listens_on(pid, port):
+    """Whether the process itself holds the socket listening on 127.0.0.1:port."""
+    with open("/proc/net/tcp") as table:
+        rows = [line.split() for line in table.readlines()[1:]]
+    inodes = {row[9] for row in rows if row[1] == f"0100007F:{port:04X}" and row[3] == "0A"}
+    return bool(inodes & _socket_inodes(pid))
 
 
 class WebDriver:
     """WebKitWebDriver on a loopback port, with one session on the given program."""
 
     def __init__(self, display, program, log_path, env=None):
-        self.port = free_port()
         self.log = open(log_path, "w")
-        # The program inherits the driver's environment (extra variables such as CUPS_SERVER).
-        self.driver = subprocess.Popen(["WebKitWebDriver", f"--port={self.port}", "--host=127.0.0.1"],
-                                       env={**display.env, **(env or {})}, stdout=self.log, stderr=subprocess.STDOUT)
+        # The driver takes a port number, not a socket: the port may be taken between choosing it
+        # and the driver binding it. Then the driver ends, and another port is tried.
+        for _ in range(5):
+            self.port = _unused_port()
+            # The program inherits the driver's environment (extra variables such as CUPS_SERVER).
+            self.driver = subprocess.Popen(["WebKitWebDriver", f"--port={self.port}", "--host=127.0.0.1"],
+                                           env={**display.env, **(env or {})}, stdout=self.log,
+                                           stderr=subprocess.STDOUT)
+            if wait_for(self._listening_or_ended, timeout=60, what="WebKitWebDriver to listen") == "listening":
+                break
+        else:
+            raise AssertionError("WebKitWebDriver found no free port")
         self.base = f"http://127.0.0.1:{self.port}"
         wait_for(self._ready, what="WebKitWebDriver")
         caps = {"capabilities": {"alwaysMatch": {"webkitgtk:browserOptions": {"binary": program, "args": []}}}}
         self.session = self.call("POST", "/session", caps)["sessionId"]
+
+    def _listening_or_ended(self):
+        if self.driver.poll() is not None:
+            return "ended"
+        return _listens_on(self.driver.pid, self.port) and "listening"
 
     def _ready(self):
         try:

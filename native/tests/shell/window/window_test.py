@@ -19,7 +19,7 @@ import time
 import traceback
 import urllib.parse
 
-from harness import SCREEN, Display, WebDriver, free_port, wait_for
+from harness import SCREEN, Display, WebDriver, closed_port, wait_for
 from peers import account_token, backoffice, cups_scheduler, journal, release_server
 
 PROGRAM, AUTOMATION, IPC_SCRIPT, OUT = sys.argv[1:5]
@@ -57,14 +57,15 @@ def opens_one_full_screen_borderless_window_that_closes_with_0(display):
     process = program_process(display)
     try:
         window = wait_for(lambda: display.windows(), what="the window")[0]
-        time.sleep(3)  # let the page paint before the screenshot
+        wait_for(lambda: "_NET_WM_STATE_FULLSCREEN" in display.prop(window, "_NET_WM_STATE"), what="full-screen state")
         expect(len(display.windows()), 1, "windows titled Zorvu POS")
-        expect("_NET_WM_STATE_FULLSCREEN" in display.prop(window, "_NET_WM_STATE"), True, "full-screen state")
         # Motif hints: flags 0x2 (decorations given), decorations 0.
         expect(display.prop(window, "_MOTIF_WM_HINTS").split("=")[1].split(",")[:3], [" 0x2", " 0x0", " 0x0"],
                "decorations")
         wait_for(lambda: display.geometry(window) == SCREEN, what="the window to cover the screen")
-        display.screenshot(os.path.join(OUT, "window.png"))
+        # For the picture only: the page has painted once the screen holds more than a few colours.
+        shot = os.path.join(OUT, "window.png")
+        wait_for(lambda: display.screenshot(shot) or display.colours(shot) > 16, what="the page to paint")
 
         display.run(["wmctrl", "-i", "-r", str(window), "-b", "remove,fullscreen"])
         wait_for(lambda: display.geometry(window) == (1600, 1000), what="1600 x 1000 out of full-screen")
@@ -91,6 +92,19 @@ window.__ZORVU__.invoke(arguments[0], arguments[1]).then(
 
 def invoke(driver, name, args=None):
     return driver.async_script(INVOKE, name, args if args is not None else {})
+
+
+def start_call(driver, promise):
+    """Starts the call `promise` (a script expression); call_outcome reads how it has settled."""
+    driver.script(f"""
+      window.__callOutcome = 'pending';
+      ({promise}).then((v) => {{ window.__callOutcome = 'resolved ' + v; }},
+                       (e) => {{ window.__callOutcome = 'rejected ' + e; }});""")
+
+
+def call_outcome(driver):
+    """'pending', 'resolved <value>' or 'rejected <error>'."""
+    return driver.script("return window.__callOutcome")
 
 
 class Bridge:
@@ -289,28 +303,27 @@ def a_call_with_a_wrong_key_never_settles(display):
         "__ZORVU_IPC__", "__WRONG_KEY_IPC__")
     with bridge(display, "wrong-key") as b:
         b.driver.script(transport)
-        outcome = b.driver.async_script("""
-          window.__WRONG_KEY_IPC__.post('plugin:app|version', {}).then(
-            (v) => done('resolved ' + v), (e) => done('rejected ' + e));
-          setTimeout(() => done('pending'), 2000);""")
-        expect(outcome, "pending", "wrong-key call")
-        lines = [line for line in b.log().splitlines() if line.startswith("zorvu-pos: dropped")]
-        expect(lines, ["zorvu-pos: dropped the call of `plugin:app|version`: its command key does not match"],
-               "the drop line")
-        # The right key still works afterwards.
+        start_call(b.driver, "window.__WRONG_KEY_IPC__.post('plugin:app|version', {})")
+        drop = "zorvu-pos: dropped the call of `plugin:app|version`: its command key does not match"
+        wait_for(lambda: drop in b.log(), what="the drop line")
+        # The right key still works afterwards; its answer comes after any the dropped call got.
         expect(invoke(b.driver, "plugin:app|version"), {"ok": "0.1.0"}, "right key")
+        expect(call_outcome(b.driver), "pending", "wrong-key call")
+        lines = [line for line in b.log().splitlines() if line.startswith("zorvu-pos: dropped")]
+        expect(lines, [drop], "the drop lines")
 
 
 @test
 def the_policy_blocks_an_inline_script(display):
     with bridge(display, "policy") as b:
+        # An allowed inline script would have run within appendChild; the report follows later.
         outcome = b.driver.async_script("""
-          let violated = null;
-          document.addEventListener('securitypolicyviolation', (e) => { violated = e.violatedDirective; });
+          const ran = () => window.__inlineRan === true;
+          document.addEventListener('securitypolicyviolation', (e) => done({ran: ran(), violated: e.violatedDirective}));
           const s = document.createElement('script');
           s.textContent = 'window.__inlineRan = true;';
           document.head.appendChild(s);
-          setTimeout(() => done({ran: window.__inlineRan === true, violated}), 500);""")
+          if (ran()) done({ran: true, violated: null});""")
         expect(outcome["ran"], False, "inline script ran")
         expect(str(outcome["violated"]).startswith("script-src"), True, f"violation {outcome!r}")
 
@@ -353,14 +366,12 @@ def a_page_of_another_origin_gets_no_bridge(display):
         expect(d.script("return [typeof window.__ZORVU__, typeof window.__ZORVU_IPC__]"), ["undefined", "undefined"],
                "bridge on another origin")
         # Even a direct message is dropped: it comes from the wrong origin.
-        outcome = d.async_script("""
-          window.webkit.messageHandlers.zorvu.postMessage({key: 'x', cmd: 'plugin:app|version', args: {}}).then(
-            (v) => done(v === undefined ? 'no answer' : 'answered ' + v), (e) => done('rejected ' + e));
-          setTimeout(() => done('pending'), 2000);""")
-        expect(outcome in ("no answer", "pending"), True, f"direct message from another origin: {outcome}")
+        start_call(d, "window.webkit.messageHandlers.zorvu.postMessage({key: 'x', cmd: 'plugin:app|version', args: {}})")
         origin = address.rstrip("/")
-        expect(f"zorvu-pos: dropped the call of `plugin:app|version` from another origin ({origin})" in b.log(), True,
-               "the drop line")
+        drop = f"zorvu-pos: dropped the call of `plugin:app|version` from another origin ({origin})"
+        wait_for(lambda: drop in b.log(), what="the drop line")
+        outcome = call_outcome(d)
+        expect(outcome in ("resolved undefined", "pending"), True, f"direct message from another origin: {outcome}")
         d.navigate("zorvu://pos/settings")
         wait_for(lambda: d.script("return typeof window.__ZORVU__") == "object", what="the app's page again")
         expect(invoke(d, "plugin:app|version"), {"ok": "0.1.0"}, "back on the app's origin")
@@ -594,9 +605,8 @@ def health_rows(driver):
 @test
 def the_settings_screen_lists_printers_and_checks_them_against_the_virtual_printer(display):
     folder = os.path.join(display.root, "settings")
-    closed_port = free_port()  # nothing listens there
     queues = {"Front_Counter": "socket://127.0.0.1:9", "Kitchen_USB": "usb://Zorvu/Kitchen"}
-    with virtual_printer(os.path.join(folder, "prints")) as port, backoffice() as origin, \
+    with closed_port() as kds_port, virtual_printer(os.path.join(folder, "prints")) as port, backoffice() as origin, \
             cups_scheduler(os.path.join(folder, "cups"), queues, default="Front_Counter") as cups, \
             bridge(display, "settings", {"CUPS_SERVER": cups}) as b:
         d = b.driver
@@ -604,7 +614,7 @@ def the_settings_screen_lists_printers_and_checks_them_against_the_virtual_print
         signed_in_terminal(d, origin, {"pos-settings": {
             "businessProfile": "restaurant",
             "printer": {"transport": "network", "networkHost": "127.0.0.1", "networkPort": port},
-            "kdsHardware": {"transport": "network", "networkHost": "127.0.0.1", "networkPort": closed_port}}})
+            "kdsHardware": {"transport": "network", "networkHost": "127.0.0.1", "networkPort": kds_port}}})
         d.navigate("zorvu://pos/settings")
         lines = []
 
@@ -624,7 +634,7 @@ def the_settings_screen_lists_printers_and_checks_them_against_the_virtual_print
         expect(rows[0], ["Printer", f"127.0.0.1:{port} reachable - TCP connection established", "OK"], "printer row")
         expect(rows[1], ["Cash drawer", "Drawer shares printer connection", "OK"], "drawer row")
         expect(rows[2][0::2], ["KDS display", "Unreachable"], "kitchen device row")
-        expect(rows[2][1].startswith(f"Cannot connect to 127.0.0.1:{closed_port}: "), True, f"kds message {rows[2]!r}")
+        expect(rows[2][1].startswith(f"Cannot connect to 127.0.0.1:{kds_port}: "), True, f"kds message {rows[2]!r}")
         d.script("document.querySelector('.health-list').scrollIntoView({block: 'center'})")
         d.screenshot(os.path.join(OUT, "settings-network.png"))
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { beforeEach, describe, expect, it } from 'vitest';
 import { clearLocalDb } from '@/test/fakeHttp';
 import { localDb } from './db';

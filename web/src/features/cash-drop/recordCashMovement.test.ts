@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { useEmployeeSessionStore, type Employee } from '@/stores/employeeSession';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import type { CashMovement } from '@/stores/cashDrawer';
 import { localDaySummary, readDaySummary, type DrawerFigures } from './daySummary';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { SALES, saleInput, tipOf } from '@/test/salesTable';
 import { lineAmount, presetTip, priceSale, taxLabelOf } from '../cart/salePricing';

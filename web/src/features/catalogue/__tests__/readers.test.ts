@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import type { MenuItem } from '@/components/catalogue/menuItem';
 import { parseCombos } from '../../combos/combo';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { INVALID_ORDER, limitText, NEED_VALUE, planDiscount, UNKNOWN_SUBTOTAL } from '../discountWorkflow';
 

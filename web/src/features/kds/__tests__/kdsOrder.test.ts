@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { parseKdsOrders, stationOptions, type KdsOrder } from '../kdsOrder';
 import { formatAge, ticketAgeSeconds, urgencyOf } from '../ticketTimer';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { buildPageContext, lookupRoute, routeOf } from '../pageContext/buildPageContext';
 import { buildPosPageContext, type PosFrameInputs } from '../pageContext/posPageContext';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import type { PageContext } from '../pageContext/types';
 import { buildAssistantBrief } from '../suggestions/buildAssistantBrief';

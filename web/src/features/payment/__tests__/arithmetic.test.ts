@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { computeCashTender, loyaltyPoints, makeLocalOrderId, qrCheckoutLink } from '../amounts';
 import { evenShares, matchServerLines, seatOf, splitGroups, splitOrderId } from '../splitRequest';

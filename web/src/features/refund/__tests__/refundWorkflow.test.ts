@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { cleanReceipt, type ReceiptRecord } from '@/stores/receipts';
 import { INVALID_ORDER, NEED_AMOUNT, planRefund, receiptPaid, serverOrderPaid, UNKNOWN_TOTAL } from '../refundWorkflow';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { editOf, limitInput, normalizeStaffList, pinInput, SHORT_PIN, staffUpdateBody, type StaffMember } from '../staffWorkflow';
 
