@@ -20,7 +20,7 @@ import traceback
 import urllib.parse
 
 from harness import SCREEN, Display, WebDriver, closed_port, wait_for
-from peers import account_token, backoffice, cups_scheduler, journal, release_server
+from peers import ROOT, account_token, backoffice, cups_scheduler, journal, release_server
 
 PROGRAM, AUTOMATION, IPC_SCRIPT, OUT = sys.argv[1:5]
 os.makedirs(OUT, exist_ok=True)
@@ -79,6 +79,43 @@ def opens_one_full_screen_borderless_window_that_closes_with_0(display):
         if process.poll() is None:
             process.kill()
             process.wait()
+
+
+# --- make run ----------------------------------------------------------------------------
+
+# In a network namespace of its own, so that its fixed port 4780 is nobody else's.
+RUN_IN_NAMESPACE = """
+ip link set lo up
+holder=""
+if [ "$1" = taken ]; then
+  exec 3< <(exec python3 -c 'import socket, time
+s = socket.socket(); s.bind(("127.0.0.1", 4780)); s.listen(); print("held", flush=True); time.sleep(600)')
+  holder=$!
+  read -r _ <&3
+fi
+status=0
+"$2" 2>"$3" || status=$?
+[ -z "$holder" ] || kill "$holder"
+echo "$status"
+"""
+
+
+def run_script(state, env):
+    err = os.path.join(OUT, f"run-{state}.err")
+    done = subprocess.run(["unshare", "-rn", "bash", "-c", RUN_IN_NAMESPACE, "run", state,
+                           os.path.join(ROOT, "scripts/run"), err], env=env, capture_output=True, text=True, timeout=120)
+    with open(err) as lines:
+        return int(done.stdout.strip().splitlines()[-1]), lines.read()
+
+
+@test
+def make_run_stops_on_a_taken_port_and_ends_with_the_programs_status(display):
+    status, err = run_script("taken", display.env)
+    expect((status, err), (1, "run: port 4780 is taken by another program; stop it and run again\n"), "taken port")
+    expect(display.windows(), [], "windows opened against another server")
+    # A display that is not there: the program ends with 101, and so does the run.
+    status, err = run_script("free", {**display.env, "DISPLAY": ":9999"})
+    expect(status, 101, f"the program's status ({err!r})")
 
 
 # --- the bridge, from the real page -------------------------------------------------------
