@@ -6,7 +6,10 @@ import { failed, ok, renderAt, signIn } from '@/features/override/__tests__/rend
 import DiscountScreen from '../index';
 import { INVALID_ORDER, UNKNOWN_SUBTOTAL } from '../discountWorkflow';
 
-vi.mock('@/api/posApi', () => ({ posApi: { applyDiscount: vi.fn(), getOrder: vi.fn() } }));
+vi.mock('@/api/posApi', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('@/api/posApi')>()),
+  posApi: { applyDiscount: vi.fn(), getOrder: vi.fn() },
+}));
 vi.mock('@/components/frame/ScreenLayout', async () => import('@/features/override/__tests__/screenLayoutMock'));
 vi.mock('sonner', () => ({ toast: { success: vi.fn(), error: vi.fn() } }));
 const api = vi.mocked(posApi);

@@ -8,7 +8,10 @@ import { useHeldOrdersStore, type HeldOrder } from '@/stores/heldOrders';
 import HeldOrders, { CART_BUSY } from '../HeldOrders';
 import { RELEASE_ITEM_ERROR, RESUME_ERROR } from '../heldOrdersWorkflow';
 
-vi.mock('@/api/posApi', () => ({ posApi: { getHeldOrders: vi.fn() } }));
+vi.mock('@/api/posApi', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('@/api/posApi')>()),
+  posApi: { getHeldOrders: vi.fn() },
+}));
 vi.mock('@/components/frame/ScreenLayout', async () => import('@/features/override/__tests__/screenLayoutMock'));
 vi.mock('sonner', () => ({ toast: { success: vi.fn(), error: vi.fn() } }));
 const api = vi.mocked(posApi);

@@ -8,7 +8,10 @@ import { lineSummary } from '../OrderRow';
 import { readOrder } from '../ordersWorkflow';
 import { readOrderPage } from '../useOrderList';
 
-vi.mock('@/api/posApi', () => ({ posApi: { getOrders: vi.fn(), voidOrder: vi.fn(), reopenOrder: vi.fn() } }));
+vi.mock('@/api/posApi', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('@/api/posApi')>()),
+  posApi: { getOrders: vi.fn(), voidOrder: vi.fn(), reopenOrder: vi.fn() },
+}));
 vi.mock('@/components/frame/ScreenLayout', async () => import('@/features/override/__tests__/screenLayoutMock'));
 vi.mock('sonner', () => ({ toast: { success: vi.fn(), error: vi.fn() } }));
 const api = vi.mocked(posApi);

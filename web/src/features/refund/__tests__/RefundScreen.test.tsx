@@ -9,7 +9,10 @@ import { useReceiptsStore } from '@/stores/receipts';
 import RefundScreen from '../index';
 import { INVALID_ORDER, NEED_AMOUNT, REFUND_REASONS, UNKNOWN_TOTAL } from '../refundWorkflow';
 
-vi.mock('@/api/posApi', () => ({ posApi: { refundOrder: vi.fn(), getOrder: vi.fn() } }));
+vi.mock('@/api/posApi', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('@/api/posApi')>()),
+  posApi: { refundOrder: vi.fn(), getOrder: vi.fn() },
+}));
 vi.mock('@/components/frame/ScreenLayout', async () => import('@/features/override/__tests__/screenLayoutMock'));
 vi.mock('sonner', () => ({ toast: { success: vi.fn(), error: vi.fn() } }));
 const api = vi.mocked(posApi);

@@ -7,7 +7,10 @@ import { useTerminalContextStore } from '@/stores/terminalContext';
 import StaffScreen from '../index';
 import { SHORT_PIN } from '../staffWorkflow';
 
-vi.mock('@/api/posApi', () => ({ posApi: { getPOSUsers: vi.fn(), updatePOSUser: vi.fn(), deactivatePOSUser: vi.fn() } }));
+vi.mock('@/api/posApi', async (importOriginal) => ({
+  ...(await importOriginal<typeof import('@/api/posApi')>()),
+  posApi: { getPOSUsers: vi.fn(), updatePOSUser: vi.fn(), deactivatePOSUser: vi.fn() },
+}));
 vi.mock('@/components/frame/ScreenLayout', async () => import('@/features/override/__tests__/screenLayoutMock'));
 vi.mock('sonner', () => ({ toast: { success: vi.fn(), error: vi.fn() } }));
 const api = vi.mocked(posApi);
