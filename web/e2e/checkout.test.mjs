@@ -60,8 +60,8 @@ describe('checkout', () => {
     await seed(suite.browser.context, withCart([ESPRESSOS]));
     await page.goto(`${suite.backoffice.origin}/payment`);
     await page.getByRole('heading', { name: 'Payment' }).waitFor();
-    // 2 × 2.80 with its own 10 % tax is 6.16; the terminal's 8 % does not tax it again.
-    await page.getByText('Tax (8%)').waitFor();
+    // 2 × 2.80 at its own 10 % is 5.60 and 0.56 tax; the terminal's 8 % does not tax it again.
+    await page.getByText('Tax (10%)').waitFor();
     await page.getByRole('button', { name: 'Cash' }).click();
     const confirm = page.getByRole('button', { name: 'Confirm Payment · $6.16' });
     assert.equal(await confirm.isDisabled(), true);
@@ -84,10 +84,13 @@ describe('checkout', () => {
     assert.deepEqual(payments.map((e) => [e.path, e.body, e.status]), [['/pos/orders/1/payment', { payment_method: 'cash', amount_paid: 6.16 }, 200]]);
     const receipts = (await stored(page, 'pos-receipts')).receipts;
     assert.equal(receipts.length, 1);
-    assert.match(receipts[0].orderId, /^local-[0-9a-z]+$/);
+    // Recorded online, the sale goes under the back office's number; the drawer keeps the local id.
+    assert.equal(receipts[0].orderId, 'A-0001');
+    assert.match(receipts[0].localOrderId, /^local-[0-9a-z]+$/);
+    assert.deepEqual([receipts[0].subtotal, receipts[0].taxAmount, receipts[0].payments[0].tendered, receipts[0].payments[0].change], [5.6, 0.56, 10, 3.84]);
     assert.deepEqual(receipts[0].payments.map((p) => [p.method, p.amount]), [['cash', 6.16]]);
     const movements = (await stored(page, 'pos-cash-drawer')).movements;
-    assert.deepEqual(movements.map((m) => [m.type, m.amount, m.reason]), [['sale', 6.16, receipts[0].orderId]]);
+    assert.deepEqual(movements.map((m) => [m.type, m.amount, m.reason]), [['sale', 6.16, receipts[0].localOrderId]]);
     assert.deepEqual((await stored(page, 'pos-active-cart')).items, []);
     assert.deepEqual(suite.browser.problems(), []);
   });
@@ -96,17 +99,21 @@ describe('checkout', () => {
     const { page } = suite.browser;
     await seed(suite.browser.context, withCart([ESPRESSOS, FLAT_WHITE], { customerId: 1, customerName: 'Alice Moreau' }));
     await page.goto(`${suite.backoffice.origin}/payment`);
-    // Subtotal 10.06, 8 % on the untaxed flat white is 0.31, 15 % of the subtotal is 1.51.
-    await page.getByRole('button', { name: /^15%/ }).click();
+    // Subtotal 9.50; tax 0.56 on the espressos at their 10 % and 0.31 on the flat white at the
+    // terminal's 8 %; 15 % of the Subtotal is 1.425, a tip of 1.43, and the button says so.
+    await page.getByRole('button', { name: '15% $1.43' }).click();
     await page.getByText('Tip', { exact: true }).first().waitFor();
-    await page.getByRole('button', { name: 'Confirm Payment · $11.88' }).waitFor();
+    await page.getByRole('button', { name: 'Confirm Payment · $11.80' }).waitFor();
     await shoot(page, 'card-tip');
-    await page.getByRole('button', { name: 'Confirm Payment · $11.88' }).click();
+    await page.getByRole('button', { name: 'Confirm Payment · $11.80' }).click();
     await page.getByText('+11 loyalty points earned').waitFor();
     await page.waitForURL(/\/receipt$/);
 
     const payments = await posts(suite.backoffice, PAYMENT);
-    assert.deepEqual(payments.map((e) => e.body), [{ payment_method: 'card', amount_paid: 11.88 }]);
+    assert.deepEqual(payments.map((e) => e.body), [{ payment_method: 'card', amount_paid: 11.80 }]);
+    // The back office books what is above the order's total on a card as the tip.
+    const booked = await suite.api('GET', '/pos/orders/1');
+    assert.deepEqual([booked.subtotal, booked.tax, booked.tip, booked.total, booked.payments[0].change], [9.5, 0.87, 1.43, 11.8, 0]);
     const earned = await posts(suite.backoffice, /^\/pos\/loyalty\/earn$/);
     assert.deepEqual(earned.map((e) => [e.body, e.status]), [[{ customer_id: 1, points: 11, order_id: 1 }, 200]]);
     assert.equal((await stored(page, 'pos-cash-drawer'))?.movements?.length ?? 0, 0);

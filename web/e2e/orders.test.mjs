@@ -164,7 +164,8 @@ describe('orders, held orders and manager actions', () => {
     await page.waitForURL(`${suite.backoffice.origin}/orders`);
     const discounts = await requests('POST', /^\/pos\/orders\/3\/discount$/);
     assert.deepEqual(discounts.map((e) => [e.status, e.body]), [[200, { discount_type: 'percent', discount_value: 10 }]]);
-    assert.equal((await suite.api('GET', '/pos/orders/3')).total, 2.52);
+    // 2.80 less 0.28, with the location's 8 % on the 2.52 left: 0.20.
+    assert.equal((await suite.api('GET', '/pos/orders/3')).total, 2.72);
     assert.deepEqual(suite.browser.problems(), []);
   });
 

@@ -41,7 +41,7 @@ async function serverSales(backoffice, token) {
   const sell = async (order, method) => {
     const created = await call('/pos/orders', { location_id: 1, ...order });
     const paid = await call(`/pos/orders/${created.id}/payment`, { payment_method: method, amount_paid: created.total });
-    return { id: created.id, receiptId: paid.receipt_id };
+    return { id: created.id, number: created.order_number, receiptId: paid.receipt_id };
   };
   return [
     await sell({ customer_name: 'Lena Ordoñez', items: [{ name: 'Cappuccino', quantity: 2, unit_price: 4 }] }, 'card'),
@@ -72,17 +72,17 @@ describe('receipt screens', () => {
     const list = page.getByRole('region', { name: 'Receipts' });
     const orderRows = () => list.locator('.receipt-row-order').allTextContents();
     await until(async () => (await orderRows()).length === 4, 'four receipts');
-    // The stand-in's receipts name their order by its id; the newest comes first.
-    assert.deepEqual(await orderRows(), ['Order #local-m1', 'Order #local-m0', `Order #${orders[1].id}`, `Order #${orders[0].id}`]);
+    // The server's receipts go under the back office's order numbers; the newest comes first.
+    assert.deepEqual(await orderRows(), ['Order #local-m1', 'Order #local-m0', `Order #${orders[1].number}`, `Order #${orders[0].number}`]);
 
     const search = page.getByPlaceholder('Search receipts...');
     await search.fill('ORD');
     await until(async () => (await orderRows()).length === 2, 'the search to narrow the list');
-    assert.deepEqual(await orderRows(), ['Order #local-m1', `Order #${orders[0].id}`]);
+    assert.deepEqual(await orderRows(), ['Order #local-m1', `Order #${orders[0].number}`]);
     await search.fill('');
     await until(async () => (await orderRows()).length === 4, 'the whole list again');
 
-    await list.getByRole('button', { name: new RegExp(`Order #${orders[0].id}\\b`) }).click();
+    await list.getByRole('button', { name: new RegExp(`Order #${orders[0].number}\\b`) }).click();
     const preview = page.locator('#receipt-target').getByRole('article', { name: 'Receipt preview' });
     await preview.waitFor();
     const text = await preview.innerText();

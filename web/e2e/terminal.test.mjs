@@ -64,10 +64,10 @@ describe('sales terminal', () => {
     await order(page).getByRole('button', { name: 'Note: extra hot' }).waitFor();
     assert.deepEqual(await cartLines(page), [['Espresso', 2], ['Butter Croissant', 2], ['Lemonade', 1]]);
 
-    // Seeded items carry their own tax (10 %, drinks 20 %), already inside the subtotal:
-    // 2 x 2.80 x 1.1 + 2 x 2.90 x 1.1 + 3.50 x 1.2 = 16.74.
+    // Seeded items carry their own tax (10 %, drinks 20 %): Subtotal 5.60 + 5.80 + 3.50 = 14.90,
+    // Tax 0.56 + 0.58 + 0.70 = 1.84 under no one rate, Total 16.74.
     await order(page).getByRole('button', { name: 'Charge $16.74' }).waitFor();
-    assert.match(await order(page).locator('.order-totals').innerText(), /Subtotal\s+\$16\.74\s+Tax \(8%\)\s+\$0\.00\s+Total\s+\$16\.74/);
+    assert.match(await order(page).locator('.order-totals').innerText(), /Subtotal\s+\$14\.90\s+Tax\s+\$1\.84\s+Total\s+\$16\.74/);
     await page.screenshot({ path: '/tmp/terminal-order-1600.png' });
 
     await order(page).getByRole('button', { name: 'Hold' }).click();

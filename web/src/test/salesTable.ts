@@ -1,5 +1,6 @@
 // The hand-worked table of sales, typed, with the readings every suite shares.
 import { customTip } from '@/features/payment/tip';
+import type { CartLine } from '@/stores/cart/cartStore';
 import type { OrderDiscount } from '@/stores/cart/pricing';
 import { presetTip, type SaleFigures, type SaleInput } from '@/stores/cart/salePricing';
 import table from './salesTable.json';
@@ -36,4 +37,17 @@ export function tipOf(sale: TableSale, subtotal: number): number {
 
 export function saleInput(sale: TableSale, tip = 0): SaleInput {
   return { lines: sale.lines, terminalTaxRate: sale.terminalTaxRate, orderDiscount: sale.orderDiscount ?? null, tip };
+}
+
+/** The sale's lines as the cart holds them. */
+export function tableCartLines(sale: TableSale): CartLine[] {
+  return sale.lines.map((entry, index) => {
+    const lineId = `${entry.combo ? 'combo_' : ''}${index + 1}::`;
+    return {
+      lineId, id: lineId, productId: index + 1, name: entry.name, unitPrice: entry.unitPrice, price: entry.unitPrice,
+      quantity: entry.quantity, modifiers: entry.modifiers ?? [], discountPct: entry.discountPct ?? 0,
+      discountAmount: entry.discountAmount ?? 0, taxRate: entry.taxRate ?? 0, status: 'pending',
+      ...(entry.combo ? { comboId: index + 1 } : {}),
+    };
+  });
 }

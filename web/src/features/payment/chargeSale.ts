@@ -187,10 +187,10 @@ export function saleReceiptRecord(sale: SaleSnapshot, orderNumber: string, serve
   };
 }
 
-async function printAndOpenDrawer(sale: SaleSnapshot, orderNumber: string, deps: ChargeDeps): Promise<void> {
+/** What the printer is handed for the sale: its figures, the tender, the shop and the order number. */
+export function saleReceiptOf(sale: SaleSnapshot, orderNumber: string): SaleReceipt {
   const cash = sale.method === 'cash';
-  const kickDrawer = cash && sale.cashDrawerEnabled && sale.printer.cashDrawerKick;
-  const outcome = await deps.printSaleReceipt({
+  return {
     printer: sale.printer,
     lines: sale.lines,
     subtotal: sale.amounts.subtotal,
@@ -207,8 +207,14 @@ async function printAndOpenDrawer(sale: SaleSnapshot, orderNumber: string, deps:
     cashierName: sale.cashierName,
     tableNumber: sale.tableNumber,
     footerMessage: presentText(sale.receiptFooter),
-    kickDrawer,
-  });
+    kickDrawer: cash && sale.cashDrawerEnabled && sale.printer.cashDrawerKick,
+  };
+}
+
+async function printAndOpenDrawer(sale: SaleSnapshot, orderNumber: string, deps: ChargeDeps): Promise<void> {
+  const receipt = saleReceiptOf(sale, orderNumber);
+  const kickDrawer = receipt.kickDrawer;
+  const outcome = await deps.printSaleReceipt(receipt);
   if (outcome.kind === 'print_failed') {
     deps.notify.warning(`Receipt not printed: ${outcome.error}`);
     if (kickDrawer) {

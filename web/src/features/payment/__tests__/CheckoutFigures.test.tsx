@@ -7,7 +7,7 @@ import { formatMoney } from '@/components/format';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useReceiptsStore } from '@/stores/receipts';
 import { useSettingsStore } from '@/stores/settings';
-import { SALES, type TableSale } from '@/test/salesTable';
+import { SALES, tableCartLines } from '@/test/salesTable';
 import { Checkout } from '../Checkout';
 import type { OrderCreatePayload } from '../orderPayload';
 import { line } from './fixtures';
@@ -19,22 +19,6 @@ vi.mock('qrcode', () => ({ default: { toCanvas: vi.fn(() => Promise.resolve()) }
 const money = (amount: number) => formatMoney(amount, 'USD');
 const row = (label: string) => screen.getByText(label, { selector: 'dt' }).nextSibling;
 
-function cartLines(sale: TableSale) {
-  return sale.lines.map((entry, index) =>
-    line({
-      productId: index + 1,
-      lineId: `${entry.combo ? 'combo_' : ''}${index + 1}::`,
-      name: entry.name,
-      unitPrice: entry.unitPrice,
-      quantity: entry.quantity,
-      taxRate: entry.taxRate ?? 0,
-      modifiers: entry.modifiers ?? [],
-      discountPct: entry.discountPct ?? 0,
-      discountAmount: entry.discountAmount ?? 0,
-      ...(entry.combo ? { comboId: index + 1 } : {}),
-    }));
-}
-
 describe('the table of sales at checkout', () => {
   it.each(SALES.map((sale) => [sale.name, sale] as const))('%s', async (_name, sale) => {
     resetStores();
@@ -43,7 +27,7 @@ describe('the table of sales at checkout', () => {
       const settings = useSettingsStore.getState();
       settings.setTaxRate(sale.terminalTaxRate);
       useSettingsStore.setState({ features: { ...settings.features, tips: true } });
-      useCartStore.setState({ items: cartLines(sale), orderDiscount: sale.orderDiscount ?? null });
+      useCartStore.setState({ items: tableCartLines(sale), orderDiscount: sale.orderDiscount ?? null });
     });
     const create = vi.spyOn(posApi, 'createOrder').mockResolvedValue({ ok: true, data: { id: 8, orderId: 8, orderNumber: 'A-0008' } });
     const charge = vi.spyOn(posApi, 'chargeOrder').mockResolvedValue({ ok: true, data: { status: 'paid', orderNumber: 'A-0008' } });
