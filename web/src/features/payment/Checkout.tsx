@@ -69,7 +69,7 @@ export function Checkout() {
   if (empty) return null;
 
   const serverOrderId = positiveIntegerId(cart.serverOrderId);
-  const serverBlocks = serverCheck.state === 'loading' || serverCheck.state === 'differs';
+  const serverBlocks = serverCheck.state === 'loading' || serverCheck.state === 'differs' || serverCheck.state === 'closed';
   const locked = processing || saleBusy !== null || finishing !== null;
   const disabled = locked || serverBlocks || (method === 'cash' && !tender.canCharge) || (method === 'qr' && !qrConfirmed);
 
@@ -159,6 +159,9 @@ export function Checkout() {
             <div className="checkout-total"><dt>Total</dt><dd>{money(total)}</dd></div>
           </dl>
 
+          {serverCheck.state === 'closed' ? (
+            <p className="pay-warning" role="alert">{serverCheck.text}</p>
+          ) : null}
           {serverCheck.state === 'differs' ? (
             <p className="pay-warning" role="alert">
               {totalsDisagree(serverCheck.number, money(serverCheck.serverTotal), money(screenFigures.total))}

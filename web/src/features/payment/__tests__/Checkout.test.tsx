@@ -164,4 +164,16 @@ describe('checkout screen', () => {
     expect(useCartStore.getState().items).toBe(next);
     expect(router.state.location.pathname).toBe('/orders');
   });
+
+  it('refuses to charge a cart whose server order is already paid', async () => {
+    vi.spyOn(posApi, 'getOrder').mockResolvedValue({
+      ok: true,
+      data: { id: 31, orderNumber: 'A-0031', status: 'paid', subtotal: 12.34, tax: 0, total: 12.34, items: [{ id: 1, name: 'Club sandwich', price: 12.34, quantity: 1 }] },
+    });
+    const charge = vi.spyOn(posApi, 'chargeOrder');
+    open(undefined, { serverOrderId: 31 });
+    expect(await screen.findByRole('alert')).toHaveTextContent('Order #A-0031 is paid: it cannot be charged again.');
+    expect(confirmButton()).toBeDisabled();
+    expect(charge).not.toHaveBeenCalled();
+  });
 });
