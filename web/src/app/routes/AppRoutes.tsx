@@ -1,4 +1,5 @@
 import { useEffect } from 'react';
+import { toast } from 'sonner';
 import { useNavigate } from 'react-router';
 import { FeatureGate } from '@/app/flags/FeatureGate';
 import { CommandPalette } from '@/app/navigation/CommandPalette';
@@ -11,6 +12,7 @@ import { useHeartbeat } from '@/session/useHeartbeat';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useOfflineQueueStore } from '@/stores/queues/offlineQueue';
 import { useQueueSync } from '@/stores/queues/useQueueSync';
+import { saleBusyText } from '@/stores/saleWork';
 import { useSettingsStore } from '@/stores/settings';
 import { useUserStore } from '@/stores/user';
 import { AppRouteTable } from './AppRouteTable';
@@ -34,7 +36,11 @@ function useKeyboardShortcuts() {
       event.preventDefault();
       if (action.kind === 'toggle-palette') palette.toggleCommand();
       else if (action.kind === 'open-help') palette.setHelp(true);
-      else void navigate(action.path);
+      else {
+        const busy = action.path === '/payment' ? saleBusyText() : null;
+        if (busy !== null) toast.error(busy);
+        else void navigate(action.path);
+      }
     };
     window.addEventListener('keydown', onKeyDown);
     return () => window.removeEventListener('keydown', onKeyDown);

@@ -10,6 +10,7 @@ import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { useCartStore } from '@/stores/cart/cartStore';
 import type { CartProduct } from '@/stores/cart/cartProduct';
 import { useHeldOrdersStore, type HeldOrder } from '@/stores/heldOrders';
+import { saleBusyText } from '@/stores/saleWork';
 import { useSettingsStore } from '@/stores/settings';
 import { failureText } from '@/api/errors';
 import { heldOrderProducts, normalizeHeldOrders, serverHeldProducts, type ServerHeldOrder } from './heldOrdersWorkflow';
@@ -24,6 +25,8 @@ export const CART_BUSY = 'Finish or clear the current order before bringing back
  * a server order resumed into a cart with lines would be charged with them too.
  */
 function checkCartFor(kind: 'local' | 'server', serverOrderId: number | null, lines: number) {
+  const busy = saleBusyText();
+  if (busy !== null) throw new Error(busy);
   if (serverOrderId !== null || (kind === 'server' && lines > 0)) throw new Error(CART_BUSY);
 }
 

@@ -89,7 +89,11 @@ export function heldOrderProducts(order: HeldOrder): CartProduct[] {
   return order.items.flatMap((item) => {
     const id = String(item.id ?? '');
     const members = pricedMembers(item);
-    const productId = positiveInteger(id) ?? positiveInteger(id.split(':')[0]) ?? positiveInteger(item.productId) ?? members.comboId ?? null;
+    const lineKey = id.split(':')[0] ?? '';
+    const comboKey = positiveInteger(/^combo_(\d+)$/.exec(lineKey)?.[1]);
+    // A combo line held with only its line id still comes back as that combo.
+    if (comboKey !== null && members.comboId === undefined) members.comboId = comboKey;
+    const productId = positiveInteger(id) ?? comboKey ?? positiveInteger(lineKey) ?? positiveInteger(item.productId) ?? members.comboId ?? null;
     if (productId === null) throw new Error(RELEASE_ITEM_ERROR);
     const amount = price(item.price);
     return repeat({ id, productId, name: item.name, unitPrice: amount, price: amount, ...members }, positiveCount(item.quantity));

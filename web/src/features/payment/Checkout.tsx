@@ -9,6 +9,7 @@ import { useCartStore, type CartLine } from '@/stores/cart/cartStore';
 import { priceCart, type SaleFigures } from '@/stores/cart/salePricing';
 import { useEmployeeSessionStore } from '@/stores/employeeSession';
 import { useSettingsStore } from '@/stores/settings';
+import { useSaleWorkStore } from '@/stores/saleWork';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { computeCashTender, makeLocalOrderId, qrCheckoutLink } from './amounts';
 import { ChargeRefused, chargeSale, defaultChargeDeps, PAYMENT_FAILED, type SaleSnapshot } from './chargeSale';
@@ -40,7 +41,15 @@ export function Checkout() {
   const [tip, setTip] = useState(0);
   // A sale being finished (printing): the cart is already new, the screen still shows the sale.
   const [finishing, setFinishing] = useState<{ lines: CartLine[]; amounts: SaleFigures } | null>(null);
-  const charging = useRef(false);
+  const saleBusy = useSaleWorkStore((s) => s.busy);
+  // A charge may outlive this screen: then it finishes its sale but moves nobody.
+  const onScreen = useRef(true);
+  useEffect(() => {
+    onScreen.current = true;
+    return () => {
+      onScreen.current = false;
+    };
+  }, []);
 
   const tipsOn = settings.features.tips === true;
   const lines = finishing?.lines ?? cart.items;
@@ -60,12 +69,13 @@ export function Checkout() {
   if (empty) return null;
 
   const serverOrderId = positiveIntegerId(cart.serverOrderId);
-  const serverBlocks = serverCheck.state === 'loading' || serverCheck.state === 'differs';
-  const disabled = processing || serverBlocks || (method === 'cash' && !tender.canCharge) || (method === 'qr' && !qrConfirmed);
+  const serverBlocks = serverCheck.state === 'loading' || serverCheck.state === 'differs' || serverCheck.state === 'closed';
+  const locked = processing || saleBusy !== null || finishing !== null;
+  const disabled = locked || serverBlocks || (method === 'cash' && !tender.canCharge) || (method === 'qr' && !qrConfirmed);
 
   const confirm = async () => {
-    if (charging.current) return;
-    charging.current = true;
+    const release = useSaleWorkStore.getState().begin('charge');
+    if (release === null) return;
     setProcessing(true);
     const snapshot: SaleSnapshot = {
       localOrderId,
@@ -86,17 +96,24 @@ export function Checkout() {
       tableNumber: settings.features.tables === true ? (cart.tableNumber ?? undefined) : undefined,
       cashDrawerEnabled: settings.features.cashDrawer === true,
     };
-    const deps = defaultChargeDeps((path) => void navigate(path), {
-      warning: (text) => void toast.warning(text),
-      success: (text) => void toast.success(text),
-    });
+    const deps = defaultChargeDeps(
+      (path) => {
+        if (onScreen.current) void navigate(path);
+      },
+      { warning: (text) => void toast.warning(text), success: (text) => void toast.success(text) },
+    );
+    const newOrder = () => {
+      if (onScreen.current) setFinishing({ lines: snapshot.lines, amounts });
+      // Only the cart this sale was rung up in; one changed since belongs to another sale.
+      if (useCartStore.getState().items === snapshot.lines) deps.newOrder();
+    };
     try {
-      await chargeSale(snapshot, { ...deps, newOrder: () => { setFinishing({ lines: snapshot.lines, amounts }); deps.newOrder(); } });
+      await chargeSale(snapshot, { ...deps, newOrder });
     } catch (failure) {
       toast.error(failure instanceof ChargeRefused ? failure.message : PAYMENT_FAILED);
-      charging.current = false;
     } finally {
-      setProcessing(false);
+      release();
+      if (onScreen.current) setProcessing(false);
     }
   };
 
@@ -104,7 +121,7 @@ export function Checkout() {
     <POSLayout>
       <div className="checkout-page">
         <div className="checkout-card">
-          <button type="button" className="pay-link" onClick={() => void navigate('/')}>
+          <button type="button" className="pay-link" disabled={locked} onClick={() => void navigate('/')}>
             ← Back to POS
           </button>
           <div className="checkout-titlebar">
@@ -113,12 +130,13 @@ export function Checkout() {
               <button
                 type="button"
                 className="pay-secondary"
+                disabled={locked}
                 onClick={() => void navigate(`/split-bill/${serverOrderId ?? 'current'}`)}
               >
                 Split Payment
               </button>
               {serverOrderId !== null ? (
-                <button type="button" className="pay-secondary" onClick={() => void navigate(`/payment/${serverOrderId}`)}>
+                <button type="button" className="pay-secondary" disabled={locked} onClick={() => void navigate(`/payment/${serverOrderId}`)}>
                   Multi-pay
                 </button>
               ) : null}
@@ -141,6 +159,9 @@ export function Checkout() {
             <div className="checkout-total"><dt>Total</dt><dd>{money(total)}</dd></div>
           </dl>
 
+          {serverCheck.state === 'closed' ? (
+            <p className="pay-warning" role="alert">{serverCheck.text}</p>
+          ) : null}
           {serverCheck.state === 'differs' ? (
             <p className="pay-warning" role="alert">
               {totalsDisagree(serverCheck.number, money(serverCheck.serverTotal), money(screenFigures.total))}
@@ -178,7 +199,7 @@ export function Checkout() {
           </div>
 
           <button type="button" className="pay-confirm" disabled={disabled} onClick={() => void confirm()}>
-            {processing ? (
+            {processing || saleBusy === 'charge' ? (
               <>
                 <Loader2 className="spin" aria-hidden="true" />
                 Processing…

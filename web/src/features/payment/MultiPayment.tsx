@@ -1,5 +1,5 @@
 import { Banknote, CreditCard, Ellipsis, Gift, Loader2 } from 'lucide-react';
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useState } from 'react';
 import { useNavigate, useParams } from 'react-router';
 import { toast } from 'sonner';
 import { unwrapResult } from '@/api/result';
@@ -13,6 +13,9 @@ import { positiveIntegerId } from './orderPayload';
 import { normalizeOrder, type OrderRecord } from '@/features/orders/ordersWorkflow';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { serverCalls } from '@/stores/serverCalls';
+import { useCartStore } from '@/stores/cart/cartStore';
+import { useSaleWorkStore } from '@/stores/saleWork';
+import { notOpenForPayment } from './serverOrderFigures';
 import { GiftCardRefused, settleTenders } from './settleTenders';
 import { COVERED_BELOW, FinalizeError, newTenderId, tenderAmount, tenderTotals, type Tender, type TenderMethod } from './tenders';
 import { MethodPicker, type MethodChoice } from './MethodPicker';
@@ -82,8 +85,7 @@ function TenderScreen({ order, orderIdParam }: { order: OrderRecord; orderIdPara
   const [giftCode, setGiftCode] = useState('');
   const [tenders, setTenders] = useState<Tender[]>([]);
   const [busy, setBusy] = useState(false);
-  // A second press before the first charge answered must not charge the order twice.
-  const charging = useRef(false);
+  const closed = notOpenForPayment(order);
   const money = (amount: number) => formatMoney(amount, currency);
   const tipAmount = tipsOn ? roundMoney(tip) : 0;
   const { total, paid, remaining } = tenderTotals(order.total, tipAmount, tenders);
@@ -107,8 +109,13 @@ function TenderScreen({ order, orderIdParam }: { order: OrderRecord; orderIdPara
       toast.error('Remaining balance not covered');
       return;
     }
-    if (charging.current) return;
-    charging.current = true;
+    if (closed !== null) {
+      toast.error(closed);
+      return;
+    }
+    // A second press, or a checkout of the same cart, must not charge the order twice.
+    const release = useSaleWorkStore.getState().begin('charge');
+    if (release === null) return;
     setBusy(true);
     try {
       await settleTenders(orderIdParam, tenders, {
@@ -117,11 +124,14 @@ function TenderScreen({ order, orderIdParam }: { order: OrderRecord; orderIdPara
         recordCashSale: (amount, reason) => useCashDrawerStore.getState().recordCashSale(amount, reason),
       });
       toast.success('Payment complete');
+      // The cart that continued this order is settled with it, as a checkout leaves it.
+      const cart = useCartStore.getState();
+      if (cart.serverOrderId !== null && cart.serverOrderId === positiveIntegerId(orderIdParam)) cart.newOrder();
       void navigate('/receipts');
     } catch (failure) {
       toast.error(failure instanceof FinalizeError || failure instanceof GiftCardRefused ? failure.message : PAYMENT_FAILED);
     } finally {
-      charging.current = false;
+      release();
       setBusy(false);
     }
   };
@@ -210,7 +220,8 @@ function TenderScreen({ order, orderIdParam }: { order: OrderRecord; orderIdPara
               ))}
             </ul>
           ) : null}
-          <button type="button" className="pay-confirm" disabled={busy || remaining > COVERED_BELOW} onClick={() => void finalize()}>
+          {closed !== null ? <p className="pay-warning" role="alert">{closed}</p> : null}
+          <button type="button" className="pay-confirm" disabled={busy || closed !== null || remaining > COVERED_BELOW} onClick={() => void finalize()}>
             {busy ? 'Processing…' : `Finalize ${money(total)}`}
           </button>
         </section>

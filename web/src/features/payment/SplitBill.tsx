@@ -7,6 +7,8 @@ import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useSettingsStore } from '@/stores/settings';
+import { normalizeOrder } from '@/features/orders/ordersWorkflow';
+import { notOpenForPayment } from './serverOrderFigures';
 import { evenShares, matchServerLines, seatOf, splitGroups, SplitError, splitOrderId, ticketsText } from './splitRequest';
 import './payment.css';
 
@@ -46,7 +48,11 @@ export default function SplitBill() {
     splitting.current = true;
     setBusy(true);
     try {
-      const serverIds = matchServerLines(items, await unwrapResult(posApi.getOrder(target)).catch(() => null));
+      const reply = await unwrapResult(posApi.getOrder(target)).catch(() => null);
+      const current = normalizeOrder(reply);
+      const closed = current === null ? null : notOpenForPayment(current);
+      if (closed !== null) throw new SplitError(closed);
+      const serverIds = matchServerLines(items, reply);
       const splits = splitGroups(items, seats, count, serverIds);
       await unwrapResult(posApi.splitOrder(target, { parts: count, splits }));
       toast.success(ticketsText(count));

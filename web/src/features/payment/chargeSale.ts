@@ -242,12 +242,20 @@ export async function chargeSale(sale: SaleSnapshot, deps: ChargeDeps): Promise<
     }
     throw new Error(PAYMENT_FAILED);
   }
+  // The sale is recorded: from here on a failure is a warning about that step, never a failed sale.
   const at = deps.now().toISOString();
   const orderNumber = outcome.kind === 'online' ? outcome.orderNumber : sale.localOrderId;
-  deps.addReceipt(saleReceiptRecord(sale, orderNumber, outcome.kind === 'online' ? outcome.serverOrderId : null, at));
-  deps.newOrder();
+  const step = async (what: string, run: () => unknown) => {
+    try {
+      await run();
+    } catch (failure) {
+      deps.notify.warning(`${what}: ${failure instanceof Error ? failure.message : String(failure)}`);
+    }
+  };
+  await step('Receipt not saved', () => deps.addReceipt(saleReceiptRecord(sale, orderNumber, outcome.kind === 'online' ? outcome.serverOrderId : null, at)));
+  await step('Cart not cleared', () => deps.newOrder());
   if (outcome.kind === 'queued') deps.notify.warning(QUEUED_OFFLINE);
-  else earnPoints(sale, outcome.orderId, deps);
-  await printAndOpenDrawer(sale, orderNumber, deps);
+  else await step('Loyalty points not earned', () => earnPoints(sale, outcome.orderId, deps));
+  await step('Receipt not printed', () => printAndOpenDrawer(sale, orderNumber, deps));
   deps.navigate('/receipt');
 }

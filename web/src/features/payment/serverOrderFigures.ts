@@ -1,4 +1,4 @@
-import type { OrderRecord } from '@/features/orders/ordersWorkflow';
+import { isOpenStatus, statusLabels, type OrderRecord } from '@/features/orders/ordersWorkflow';
 import type { CartLine } from '@/stores/cart/cartStore';
 import { lineAmount, type SaleFigures } from '@/stores/cart/salePricing';
 import { roundMoney } from '@/stores/money';
@@ -27,7 +27,15 @@ export type ServerOrderCheck =
   /** The back office could not be asked: the screen's own figures stand. */
   | { state: 'unknown' }
   | { state: 'agrees'; figures: SaleFigures; number: string }
-  | { state: 'differs'; serverTotal: number; number: string };
+  | { state: 'differs'; serverTotal: number; number: string }
+  /** Paid, refunded, voided or cancelled: nothing more may be charged on it. */
+  | { state: 'closed'; text: string };
+
+/** The refusal for an order that is not open for payment, or null when it is. */
+export function notOpenForPayment(order: Pick<OrderRecord, 'id' | 'number' | 'status'>): string | null {
+  if (isOpenStatus(order.status)) return null;
+  return `Order #${order.number ?? order.id} is ${statusLabels[order.status].toLowerCase()}: it cannot be charged again.`;
+}
 
 /**
  * A cart that continues a server order is charged the order's own figures, as the back office
@@ -35,6 +43,8 @@ export type ServerOrderCheck =
  */
 export function checkServerOrder(cart: readonly CartLine[], order: OrderRecord, screen: SaleFigures): ServerOrderCheck {
   const number = order.number ?? order.id;
+  const closed = notOpenForPayment(order);
+  if (closed !== null) return { state: 'closed', text: closed };
   if (!sameLines(cart, order)) return { state: 'differs', serverTotal: order.total, number };
   return {
     state: 'agrees',

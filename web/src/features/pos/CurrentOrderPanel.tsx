@@ -25,7 +25,8 @@ export function CurrentOrderPanel({ tableNumber }: CurrentOrderPanelProps) {
   const taxRate = useSettingsStore((s) => s.taxRate);
   const [confirmClear, setConfirmClear] = useState(false);
   const [noteLineId, setNoteLineId] = useState<string | null>(null);
-  const { saving, hold, complete } = useOrderActions(tableNumber);
+  const { busy, saving, hold, complete, refuseWhileBusy } = useOrderActions(tableNumber);
+  const locked = busy !== null;
 
   // Checkout's figures before a tip is chosen there, so both screens always show the same ones.
   const amounts = priceCart({ items, orderDiscount }, taxRate);
@@ -42,7 +43,7 @@ export function CurrentOrderPanel({ tableNumber }: CurrentOrderPanelProps) {
           <OfflineBadge />
         </div>
         {hasLines ? (
-          <button type="button" className="clear-link" onClick={() => setConfirmClear(true)}>
+          <button type="button" className="clear-link" disabled={locked} onClick={() => setConfirmClear(true)}>
             Clear
           </button>
         ) : null}
@@ -94,17 +95,17 @@ export function CurrentOrderPanel({ tableNumber }: CurrentOrderPanelProps) {
           </dl>
           <div className="order-actions">
             <div className="order-actions-row">
-              <button type="button" className="pos-button" onClick={hold}>
+              <button type="button" className="pos-button" disabled={locked} onClick={hold}>
                 Hold
               </button>
-              <button type="button" className="pos-button" onClick={() => void navigate('/split-bill/current')}>
+              <button type="button" className="pos-button" disabled={locked} onClick={() => void navigate('/split-bill/current')}>
                 Split Pay
               </button>
             </div>
-            <button type="button" className="pos-button" disabled={saving} onClick={() => void complete()}>
+            <button type="button" className="pos-button" disabled={locked} onClick={() => void complete()}>
               {saving ? 'Saving…' : <><Check aria-hidden="true" /> Complete Order</>}
             </button>
-            <button type="button" className="pos-button accent charge-button" onClick={() => void navigate('/payment')}>
+            <button type="button" className="pos-button accent charge-button" disabled={locked} onClick={() => void navigate('/payment')}>
               Charge {money(amounts.total)}
             </button>
           </div>
@@ -118,7 +119,7 @@ export function CurrentOrderPanel({ tableNumber }: CurrentOrderPanelProps) {
         confirmText="Clear"
         danger
         onConfirm={() => {
-          useCartStore.getState().clearCart();
+          if (!refuseWhileBusy()) useCartStore.getState().clearCart();
           setConfirmClear(false);
         }}
         onCancel={() => setConfirmClear(false)}

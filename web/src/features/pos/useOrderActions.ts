@@ -1,9 +1,9 @@
-import { useRef, useState } from 'react';
 import { useNavigate } from 'react-router';
 import { toast } from 'sonner';
 import { posApi, unwrapResult } from '@/api';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useHeldOrdersStore } from '@/stores/heldOrders';
+import { saleBusyText, useSaleWorkStore } from '@/stores/saleWork';
 import { useSettingsStore } from '@/stores/settings';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { heldOrderInput } from './heldOrder';
@@ -12,24 +12,35 @@ import { createdOrderId, terminalOrderPayload } from './orderPayload';
 /** "Hold" and "Complete Order" of the current-order panel. */
 export function useOrderActions(tableNumber: string | null) {
   const navigate = useNavigate();
-  const [saving, setSaving] = useState(false);
-  // The flag in state disables the button; the ref also stops a second press landing before the re-render.
-  const inFlight = useRef(false);
+  // Held by the sale, so a press landing before the re-render, or from another screen, is refused too.
+  const busy = useSaleWorkStore((s) => s.busy);
+
+  const refuseWhileBusy = (): boolean => {
+    const text = saleBusyText();
+    if (text !== null) toast.error(text);
+    return text !== null;
+  };
 
   const hold = () => {
     const cart = useCartStore.getState();
-    if (cart.items.length === 0) return;
-    const held = useHeldOrdersStore.getState().hold(heldOrderInput(cart.items, tableNumber, new Date()));
-    if (!held) return;
-    cart.clearCart();
-    toast.success('Order held');
+    if (cart.items.length === 0 || refuseWhileBusy()) return;
+    const release = useSaleWorkStore.getState().begin('hold');
+    if (release === null) return;
+    try {
+      const held = useHeldOrdersStore.getState().hold(heldOrderInput(cart.items, tableNumber, new Date()));
+      if (!held) return;
+      cart.clearCart();
+      toast.success('Order held');
+    } finally {
+      release();
+    }
   };
 
   const complete = async () => {
     const cart = useCartStore.getState();
-    if (cart.items.length === 0 || inFlight.current) return;
-    inFlight.current = true;
-    setSaving(true);
+    if (cart.items.length === 0 || refuseWhileBusy()) return;
+    const release = useSaleWorkStore.getState().begin('complete');
+    if (release === null) return;
     try {
       // A cart that continues a server order is already on the order list.
       if (cart.serverOrderId === null) {
@@ -44,10 +55,9 @@ export function useOrderActions(tableNumber: string | null) {
     } catch {
       toast.error('Failed to complete order');
     } finally {
-      inFlight.current = false;
-      setSaving(false);
+      release();
     }
   };
 
-  return { saving, hold, complete };
+  return { busy, saving: busy === 'complete', hold, complete, refuseWhileBusy };
 }

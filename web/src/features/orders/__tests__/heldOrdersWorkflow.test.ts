@@ -1,4 +1,7 @@
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { chargeSale, defaultChargeDeps } from '@/features/payment/chargeSale';
+import { buildOrderCreatePayload } from '@/features/payment/orderPayload';
+import { defaultSettings } from '@/stores/settings';
 import { heldOrderInput } from '@/features/pos/heldOrder';
 import { comboToCartProduct, toCartProduct } from '@/stores/cart/cartProduct';
 import { useCartStore } from '@/stores/cart/cartStore';
@@ -58,11 +61,18 @@ describe('heldOrderProducts', () => {
     ]);
   });
 
+  it('reads a combo back from its line id alone, as the same combo line at its price', () => {
+    useCartStore.getState().clearCart();
+    for (const product of heldOrderProducts(held([{ id: 'combo_4::', name: 'Lunch deal', price: 9.5, quantity: 2 }]))) useCartStore.getState().addItem(product);
+    expect(useCartStore.getState().items).toMatchObject([{ lineId: 'combo_4::', productId: 4, comboId: 4, quantity: 2, unitPrice: 9.5 }]);
+    useCartStore.getState().clearCart();
+  });
+
   it('repeats a product once per unit', () => {
     expect(heldOrderProducts(held([{ id: '3:Large:11', name: 'Tea', price: 2, quantity: 3 }]))).toHaveLength(3);
   });
 
-  it.each([['abc'], ['combo_4::'], [''], ['0:']])('refuses the item id %j', (id) => {
+  it.each([['abc'], ['combo_x::'], ['combo_0::'], [''], ['0:']])('refuses the item id %j', (id) => {
     expect(() => heldOrderProducts(held([{ id, name: 'x', price: 1, quantity: 1 }]))).toThrow(RELEASE_ITEM_ERROR);
   });
 });
@@ -124,6 +134,28 @@ describe('a held cart comes back charging the same', () => {
       .toEqual(before.map(({ lineId, taxRate, modifiers, comboId, quantity }) => ({ lineId, taxRate, modifiers, comboId, quantity })));
     const { subtotal, tax, total } = priceCart({ items: after, orderDiscount: null }, sale.terminalTaxRate);
     expect({ subtotal, tax, total }).toEqual({ subtotal: sale.expected.subtotal, tax: sale.expected.tax, total: sale.expected.total });
+  });
+
+  it('a combo held, released and charged is sent and charged as that combo', async () => {
+    const combo = comboToCartProduct({ id: 4, name: 'Lunch deal', price: 9.5 });
+    useCartStore.getState().addItem(combo);
+    useCartStore.getState().addItem(combo);
+    const held = useHeldOrdersStore.getState().hold(heldOrderInput(useCartStore.getState().items, null, new Date()));
+    useCartStore.getState().clearCart();
+    for (const product of heldOrderProducts(useHeldOrdersStore.getState().release(held?.id ?? '') as HeldOrder)) useCartStore.getState().addItem(product);
+    const cart = useCartStore.getState();
+    const amounts = priceCart(cart, 0);
+    const payload = buildOrderCreatePayload({ ...cart, locationId: 1, tablesEnabled: false }, { kind: 'checkout', paymentMethod: 'card' });
+    const createOrder = vi.fn(() => Promise.resolve({ id: 9 }));
+    const chargeOrder = vi.fn(() => Promise.resolve({ status: 'paid' }));
+    await chargeSale(
+      { localOrderId: 'local-1', lines: cart.items, amounts, method: 'card', tender: { received: 19, canCharge: true }, payload, serverOrderId: null,
+        customerId: null, printer: defaultSettings().printer, business: { name: 'Harbour Lane', address: '', phone: '' }, receiptFooter: '', cashDrawerEnabled: false },
+      { ...defaultChargeDeps(vi.fn(), { warning: vi.fn(), success: vi.fn() }), createOrder, chargeOrder, printSaleReceipt: () => Promise.resolve({ kind: 'ok' }) },
+    );
+    expect(payload.items).toMatchObject([{ menu_item_id: 4, name: 'Lunch deal', quantity: 2, unit_price: 9.5 }]);
+    // 2 × 9.50, no tax.
+    expect(chargeOrder).toHaveBeenCalledWith(9, { payment_method: 'card', amount_paid: 19 });
   });
 
   it('a resumed server line keeps the back office\'s rate', () => {

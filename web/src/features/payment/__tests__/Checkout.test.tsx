@@ -5,6 +5,7 @@ import QRCode from 'qrcode';
 import { posApi } from '@/api/posApi';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useReceiptsStore } from '@/stores/receipts';
+import { useSaleWorkStore } from '@/stores/saleWork';
 import { useSettingsStore } from '@/stores/settings';
 import { Checkout } from '../Checkout';
 import { line } from './fixtures';
@@ -140,5 +141,39 @@ describe('checkout screen', () => {
     expect(useCartStore.getState().items).toHaveLength(1);
     expect(useReceiptsStore.getState().receipts).toEqual([]);
     await waitFor(() => expect(confirmButton()).toBeEnabled());
+  });
+
+  it('holds the sale while its charge runs; finishing after the screen was left it clears only its own cart and moves nobody', async () => {
+    let answer: (value: { ok: true; data: unknown }) => void = () => undefined;
+    vi.spyOn(posApi, 'createOrder').mockResolvedValue({ ok: true, data: { id: 8, orderId: 8 } });
+    const charge = vi.spyOn(posApi, 'chargeOrder').mockImplementation(() => new Promise((resolve) => { answer = resolve; }));
+    const router = open(undefined, { serverOrderId: null });
+    fireEvent.click(confirmButton());
+    await waitFor(() => expect(charge).toHaveBeenCalledOnce());
+    for (const name of ['← Back to POS', 'Split Payment']) expect(screen.getByRole('button', { name })).toBeDisabled();
+    expect(screen.getByRole('button', { name: /Processing/ })).toBeDisabled();
+    expect(useSaleWorkStore.getState().busy).toBe('charge');
+
+    // The operator leaves by another road and rings up the next customer.
+    act(() => void router.navigate('/orders'));
+    const next = [line({ productId: 2, name: 'Flat white', unitPrice: 4.5 })];
+    act(() => useCartStore.setState({ items: next }));
+    await act(async () => answer({ ok: true, data: { status: 'paid' } }));
+    await waitFor(() => expect(useSaleWorkStore.getState().busy).toBeNull());
+    expect(useReceiptsStore.getState().receipts).toHaveLength(1);
+    expect(useCartStore.getState().items).toBe(next);
+    expect(router.state.location.pathname).toBe('/orders');
+  });
+
+  it('refuses to charge a cart whose server order is already paid', async () => {
+    vi.spyOn(posApi, 'getOrder').mockResolvedValue({
+      ok: true,
+      data: { id: 31, orderNumber: 'A-0031', status: 'paid', subtotal: 12.34, tax: 0, total: 12.34, items: [{ id: 1, name: 'Club sandwich', price: 12.34, quantity: 1 }] },
+    });
+    const charge = vi.spyOn(posApi, 'chargeOrder');
+    open(undefined, { serverOrderId: 31 });
+    expect(await screen.findByRole('alert')).toHaveTextContent('Order #A-0031 is paid: it cannot be charged again.');
+    expect(confirmButton()).toBeDisabled();
+    expect(charge).not.toHaveBeenCalled();
   });
 });

@@ -2,10 +2,12 @@ import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { toast } from 'sonner';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { posApi } from '@/api/posApi';
+import { useCartStore } from '@/stores/cart/cartStore';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { serverCalls } from '@/stores/serverCalls';
 import { useSettingsStore } from '@/stores/settings';
 import MultiPayment from '../MultiPayment';
+import { line } from './fixtures';
 import { renderAt, resetStores } from './render';
 
 vi.mock('sonner', () => ({ toast: { error: vi.fn(), success: vi.fn(), warning: vi.fn() } }));
@@ -128,5 +130,33 @@ describe('multi-payment', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Finalize $50.00' }));
     await waitFor(() => expect(toast.error).toHaveBeenCalledWith('Payment failed. Please try again.'));
     expect(router.state.location.pathname).toBe('/payment/12');
+  });
+
+  it.each([
+    ['paid', 'Order #A-0012 is paid: it cannot be charged again.'],
+    ['refunded', 'Order #A-0012 is refunded: it cannot be charged again.'],
+    ['voided', 'Order #A-0012 is voided: it cannot be charged again.'],
+  ])('refuses a %s order before sending anything', async (status, text) => {
+    vi.spyOn(posApi, 'getOrder').mockResolvedValue({ ok: true, data: { ...ORDER, status } });
+    const charge = vi.spyOn(posApi, 'chargeOrder');
+    open('12');
+    expect(await screen.findByRole('alert')).toHaveTextContent(text);
+    addPayment('50');
+    expect(screen.getByRole('button', { name: 'Finalize $50.00' })).toBeDisabled();
+    expect(charge).not.toHaveBeenCalled();
+  });
+
+  it('clears the cart whose order it settled, as checkout does', async () => {
+    act(() => useCartStore.setState({ items: [line({ productId: 1, name: 'Club sandwich', unitPrice: 25, quantity: 2 })], serverOrderId: 12 }));
+    vi.spyOn(posApi, 'getOrder').mockResolvedValue({ ok: true, data: { ...ORDER, status: 'pending' } });
+    const charge = vi.spyOn(posApi, 'chargeOrder').mockResolvedValue({ ok: true, data: { status: 'paid' } });
+    const router = open('12');
+    await screen.findByText('2x Club sandwich');
+    fireEvent.click(screen.getByRole('button', { name: 'Card' }));
+    addPayment('50');
+    fireEvent.click(screen.getByRole('button', { name: 'Finalize $50.00' }));
+    await waitFor(() => expect(router.state.location.pathname).toBe('/receipts'));
+    expect(charge).toHaveBeenCalledOnce();
+    expect(useCartStore.getState()).toMatchObject({ items: [], serverOrderId: null });
   });
 });

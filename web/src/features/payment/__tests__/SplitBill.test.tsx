@@ -90,4 +90,13 @@ describe('split bill', () => {
     await waitFor(() => expect(toast.error).toHaveBeenCalledWith('Failed to split order'));
     expect(router.state.location.pathname).toBe('/split-bill/40');
   });
+
+  it('refuses to split an order that is already paid, before sending anything', async () => {
+    vi.spyOn(posApi, 'getOrder').mockResolvedValue({ ok: true, data: { ...SERVER_ORDER, orderNumber: 'A-0040', status: 'paid' } });
+    const split = vi.spyOn(posApi, 'splitOrder');
+    open('/split-bill/40', 40);
+    press('Confirm Split');
+    await waitFor(() => expect(toast.error).toHaveBeenCalledWith('Order #A-0040 is paid: it cannot be charged again.'));
+    expect(split).not.toHaveBeenCalled();
+  });
 });

@@ -217,3 +217,20 @@ describe('charging a sale', () => {
     }
   });
 });
+
+describe('a sale already recorded', () => {
+  const broken = () => {
+    throw new Error('damaged line');
+  };
+  it.each([
+    ['the receipt record', { addReceipt: broken }, 'Receipt not saved: damaged line'],
+    ['the new cart', { newOrder: broken }, 'Cart not cleared: damaged line'],
+    ['the printer', { printSaleReceipt: () => Promise.reject(new Error('damaged line')) }, 'Receipt not printed: damaged line'],
+  ] as const)('is never reported failed when %s throws: a warning of its own', async (_step, over, warning) => {
+    const deps = fakes(over as Partial<ChargeDeps>);
+    await expect(chargeSale(sale('card'), deps)).resolves.toBeUndefined();
+    expect(deps.notify.warning).toHaveBeenCalledWith(warning);
+    expect(deps.chargeOrder).toHaveBeenCalledTimes(1);
+    expect(deps.navigate).toHaveBeenCalledWith('/receipt');
+  });
+});
