@@ -1,44 +1,8 @@
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { signedInSuite, until } from './harness.mjs';
+import { ESPRESSOS, FLAT_WHITE, queuedWrites, seed, stored, withCart } from './sales.mjs';
 
-const CASHIER = {
-  id: '202', posUserId: '1202', locationId: 1, name: 'Sam Rivera', role: 'cashier',
-  capabilities: { canVoid: false, canRefund: false, canOpenDrawer: true, canApplyDiscount: true, maxDiscountPct: 10 },
-};
-
-/** A cart line as the cart store keeps it. */
-function cartLine(productId, name, unitPrice, quantity, taxRate) {
-  const lineId = `${productId}::`;
-  return { lineId, id: lineId, productId, name, unitPrice, price: unitPrice, quantity, modifiers: [], discountPct: 0, discountAmount: 0, taxRate, status: 'pending' };
-}
-const ESPRESSOS = cartLine(1, 'Espresso', 2.8, 2, 10);
-const FLAT_WHITE = cartLine(3, 'Flat White', 3.9, 1, 0);
-
-function cart(items, over = {}) {
-  return {
-    items, serverOrderId: null, orderId: null, orderType: 'takeaway', branchId: 1, terminalId: 1, employeeId: 202,
-    tableId: null, floorId: null, tableNumber: null, customerId: null, customerName: null, notes: '', isHeld: false,
-    orderDiscount: null, tipAmount: 0, payments: [], ...over,
-  };
-}
-
-/** Persisted stores as the terminal writes them, put in place once before the first page runs. */
-function seed(context, stores) {
-  const entries = {
-    'pos-terminal-context': { state: { locationId: 1, terminalId: 1 }, version: 0 },
-    'employee-session': { state: { employee: CASHIER, isActive: true }, version: 0 },
-    ...stores,
-  };
-  return context.addInitScript((values) => {
-    if (window.sessionStorage.getItem('e2e-seeded')) return;
-    window.sessionStorage.setItem('e2e-seeded', '1');
-    for (const [name, value] of Object.entries(values)) localStorage.setItem(name, value);
-  }, Object.fromEntries(Object.entries(entries).map(([name, value]) => [name, JSON.stringify(value)])));
-}
-const withCart = (items, over) => ({ 'pos-active-cart': { state: cart(items, over), version: 1 } });
-
-const stored = (page, name) => page.evaluate((key) => JSON.parse(localStorage.getItem(key) ?? 'null')?.state ?? null, name);
 const posts = async (backoffice, pattern) =>
   (await backoffice.journal()).filter((e) => e.method === 'POST' && pattern.test(e.path));
 const ORDER_CREATE = /^\/pos\/orders$/;
@@ -183,13 +147,7 @@ describe('checkout', () => {
     await page.waitForURL(/\/receipt$/);
     assert.equal((await posts(suite.backoffice, ORDER_CREATE)).length, 0);
     assert.equal((await stored(page, 'pos-cash-drawer')).movements[0].amount, 6.16);
-    const waiting = () => page.evaluate(() => new Promise((done) => {
-      const open = indexedDB.open('zorvu-pos');
-      open.onsuccess = () => {
-        const rows = open.result.transaction('apiMutations').objectStore('apiMutations').getAll();
-        rows.onsuccess = () => done(rows.result.map((row) => `${row.method} ${row.url} ${row.status}`));
-      };
-    }));
+    const waiting = async () => (await queuedWrites(page)).map((row) => `${row.method} ${row.url} ${row.status}`);
     assert.equal((await waiting()).filter((row) => /^post \/pos\/orders(\/\d+\/payment)? /.test(row)).length, 2);
 
     await page.unroute('**/pos/**');

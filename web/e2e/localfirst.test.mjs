@@ -64,11 +64,14 @@ describe('writes made offline', () => {
     await browser.context.route(`${server.origin}/pos/**`, (route) => route.abort());
     await browser.context.setOffline(false);
     page = await open();
-    await until(async () => (await queued(page)).every((row) => row.status === 'failed'), 'the start-up pass to fail');
+    // The start-up pass meets no answer: every row stays pending, and the two naming the
+    // order's local id wait for its create without being sent.
+    const tried = [1, 0, 0, 1, 1];
+    await until(async () => (await queued(page)).every((row, index) => row.status === 'pending' && row.retries === tried[index]), 'the start-up pass to fail');
     assert.deepEqual((await queued(page)).map((row) => [row.method, row.url, row.retries]), [
       ['post', '/pos/orders', 1],
-      ['post', `/pos/orders/${local.id}/payment`, 1],
-      ['post', '/pos/loyalty/earn', 1],
+      ['post', `/pos/orders/${local.id}/payment`, 0],
+      ['post', '/pos/loyalty/earn', 0],
       ['put', '/pos/tables/3/status', 1],
       ['post', '/pos/cash/drop', 1],
     ]);

@@ -4,6 +4,7 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { apiClient } from '@/api/client';
 import { installReplayTriggers } from '@/api/localFirst';
+import { setAccountSource } from '@/api/localFirst/account';
 import { createQueryClient } from '@/api/queryClient';
 import { App } from '@/app/App';
 import { initTranslations } from '@/app/i18n/i18n';
@@ -12,10 +13,13 @@ import { startTelemetry } from '@/telemetry/telemetry';
 import '@/stores/serverConfig';
 import '@/stores/settings';
 import '@/stores/theme';
+import { currentAccountId } from '@/stores/user';
 // 3. The one realtime client; it connects on the first subscription.
 import '@/realtime/client';
 
-// 1. The HTTP client for "pos", wrapped by the result adapter, with the replay triggers.
+// 1. The HTTP client for "pos", wrapped by the result adapter, with the replay triggers; the
+// layer's cached answers and queued writes belong to the account signed in.
+setAccountSource(currentAccountId);
 installReplayTriggers(apiClient);
 // 4. Translations.
 const i18n = initTranslations();

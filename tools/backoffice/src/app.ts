@@ -1,6 +1,7 @@
 import type { TokenSigner } from './auth/tokens.ts';
 import type { Faults } from './control/faults.ts';
 import type { Journal } from './control/journal.ts';
+import type { Repeats } from './http/repeats.ts';
 import type { RealtimeHub } from './realtime/hub.ts';
 import type { Store } from './store/store.ts';
 
@@ -20,6 +21,7 @@ export interface AppContext {
   tokens: TokenSigner;
   journal: Journal;
   faults: Faults;
+  repeats: Repeats;
   options: BackofficeOptions;
   /** "http://127.0.0.1:<port>", known once listening. */
   origin: string;

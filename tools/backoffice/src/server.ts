@@ -6,6 +6,7 @@ import type { AppContext, BackofficeOptions } from './app.ts';
 import { TokenSigner } from './auth/tokens.ts';
 import { Faults, type Fault } from './control/faults.ts';
 import { Journal } from './control/journal.ts';
+import { IDEMPOTENCY_HEADER, Repeats } from './http/repeats.ts';
 import { controlRouter } from './control/routes.ts';
 import type { RequestContext } from './http/context.ts';
 import { applyCors } from './http/cors.ts';
@@ -90,6 +91,7 @@ export async function startBackoffice(options: BackofficeOptions): Promise<Backo
     tokens: new TokenSigner(),
     journal: new Journal(),
     faults: new Faults(),
+    repeats: new Repeats(),
     options,
     origin: '',
   };
@@ -111,8 +113,13 @@ export async function startBackoffice(options: BackofficeOptions): Promise<Backo
         return id === null ? null : (app.store.data.accounts.find((a) => a.id === id) ?? null);
       })();
       if (match.auth && !account) return { reply: json(401, { message: 'Not signed in' }), body };
+      const key = method !== 'GET' && account ? req.headers[IDEMPOTENCY_HEADER] : undefined;
+      const repeated = typeof key === 'string' && account ? app.repeats.find(account.id, method, url.pathname, key) : undefined;
+      if (repeated) return { reply: repeated, body };
       const ctx: RequestContext = { req, method, path: url.pathname, query: url.searchParams, params: match.params, body, account, app };
-      return { reply: await match.handler(ctx), body };
+      const reply = await match.handler(ctx);
+      if (typeof key === 'string' && account) app.repeats.remember(account.id, method, url.pathname, key, reply);
+      return { reply, body };
     } catch (failure) {
       if (failure instanceof HttpError) return { reply: json(failure.status, { message: failure.message }), body };
       console.error('backoffice: handler failed', failure);

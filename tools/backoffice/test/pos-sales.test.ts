@@ -13,6 +13,20 @@ const send = (method: string, path: string, body?: unknown, headers = suite.auth
 const flatWhite = { menu_item_id: 3, name: 'Flat White', quantity: 2, unit_price: 3.9, tax_rate: 0, discount_pct: 0, notes: '' };
 
 describe('orders', () => {
+  it('answers a repeated write with the same idempotency key once, with its first answer', async () => {
+    const keyed = (key: string) => ({ ...suite.auth, 'idempotency-key': key });
+    const sale = { location_id: 1, type: 'takeaway', items: [flatWhite] };
+    const first = await send('POST', '/pos/orders', sale, keyed('api_1_a'));
+    const again = await send('POST', '/pos/orders', sale, keyed('api_1_a'));
+    assert.deepEqual([first.status, again.status, again.body.id], [201, 201, first.body.id]);
+    const paid = await send('POST', `/pos/orders/${first.body.id}/payment`, { payment_method: 'cash', amount_paid: 10 }, keyed('api_2_b'));
+    const paidAgain = await send('POST', `/pos/orders/${first.body.id}/payment`, { payment_method: 'cash', amount_paid: 10 }, keyed('api_2_b'));
+    assert.deepEqual([paid.status, paidAgain.status], [200, 200]);
+    assert.equal((await get('/pos/receipts')).body.receipts.length, 1);
+    assert.equal((await send('POST', '/pos/orders', sale, keyed('api_3_c'))).body.id, first.body.id + 1);
+    assert.equal((await get('/pos/orders')).body.orders.length, 2);
+  });
+
   it('numbers orders, takes payment, and moves the stock of what was sold', async () => {
     const first = await send('POST', '/pos/orders', { location_id: 1, type: 'takeaway', items: [flatWhite] });
     const second = await send('POST', '/pos/orders', { location_id: 1, items: [{ ...flatWhite, quantity: 1 }] });

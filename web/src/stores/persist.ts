@@ -1,3 +1,4 @@
+import { reportStorageRefused } from '@/api/storageHealth';
 import { create, type StateCreator } from 'zustand';
 import { persist, type PersistStorage, type StorageValue } from 'zustand/middleware';
 
@@ -17,8 +18,9 @@ function localStorageOrNull(): Storage | null {
 
 /**
  * Local storage as JSON {state, version}. A write that the browser refuses (quota, disabled
- * storage) is reported and dropped: the change stays in memory, and the action that made it
- * goes on, so a sale already charged is never undone by a full disk. A stored text that does
+ * storage) raises the persistent storage warning and is dropped: the change stays in memory,
+ * and the action that made it goes on, so a sale already charged is never undone by a full
+ * disk (the offline order queue keeps its entries in IndexedDB too). A stored text that does
  * not parse counts as nothing stored.
  */
 export function safeJsonStorage<S>(): PersistStorage<S> {
@@ -40,7 +42,8 @@ export function safeJsonStorage<S>(): PersistStorage<S> {
       try {
         storage.setItem(name, JSON.stringify(value));
       } catch (error) {
-        console.warn(`[stores] could not save '${name}'; the change is kept in memory only`, error);
+        // Kept in memory only: the operator is warned for as long as the page lives.
+        reportStorageRefused(name, error);
       }
     },
     removeItem(name) {

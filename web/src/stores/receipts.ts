@@ -69,6 +69,19 @@ export function cleanReceipt(input: ReceiptInput): ReceiptRecord | null {
   return record;
 }
 
+/**
+ * The receipts kept: two weeks, enough for a day's close and a week's history, and at most this
+ * many (local storage is small). Older ones are dropped as new ones are added.
+ */
+export const RECEIPTS_KEEP_MS = 14 * 24 * 60 * 60 * 1000;
+export const RECEIPTS_KEEP_COUNT = 3000;
+
+/** The list without receipts past the bounds; a receipt whose time does not read is kept. */
+export function pruneReceipts(receipts: ReceiptRecord[], now = Date.now()): ReceiptRecord[] {
+  const kept = receipts.filter((receipt) => !(Date.parse(receipt.printedAt) < now - RECEIPTS_KEEP_MS));
+  return kept.length > RECEIPTS_KEEP_COUNT ? kept.slice(0, RECEIPTS_KEEP_COUNT) : kept;
+}
+
 interface ReceiptsState {
   receipts: ReceiptRecord[];
   add: (receipt: ReceiptInput) => void;
@@ -81,7 +94,7 @@ export const useReceiptsStore = createPersistedStore<ReceiptsState, { receipts: 
     receipts: [],
     add: (receipt) => {
       const record = cleanReceipt(receipt);
-      if (record) set((s) => ({ receipts: [record, ...s.receipts] }));
+      if (record) set((s) => ({ receipts: pruneReceipts([record, ...s.receipts]) }));
     },
     markEmailed: (id) => set((s) => ({ receipts: s.receipts.map((r) => (r.id === id ? { ...r, emailed: true } : r)) })),
     byOrder: (orderId) => get().receipts.find((r) => r.orderId === orderId),

@@ -7,7 +7,9 @@ import type { OrderCreatePayload } from './queues/offlineQueue';
 type Id = number | string;
 type Body = Record<string, unknown>;
 
-const directPosApi = createPosApi(apiClient);
+// Made on first use: screens whose tests stand in for posApi load this module without it.
+let direct: ReturnType<typeof createPosApi> | undefined;
+const directPosApi = () => (direct ??= createPosApi(apiClient));
 
 /**
  * The server operations the stores and the sign-in views use, each unwrapped: it resolves to
@@ -24,13 +26,13 @@ export const serverCalls = {
   setPIN: (input: { userId: Id; locationId: Id; name: string; pin: string }) => unwrapResult(posApi.setPIN(input)),
   heartbeat: (terminalId: Id) => unwrapResult(posApi.heartbeat(terminalId)),
   // Read straight from the server: a remembered list may name a session that has closed since.
-  getSessions: () => unwrapResult(directPosApi.getSessions()),
+  getSessions: () => unwrapResult(directPosApi().getSessions()),
   closeSession: (sessionId: number, body: { closing_float: number }) => unwrapResult(posApi.closeSession(sessionId, body)),
   cashDrop: (movement: CashMovementPayload) => unwrapResult(posApi.cashDrop({ ...movement })),
   cashPickup: (movement: CashMovementPayload) => unwrapResult(posApi.cashPickup({ ...movement })),
   cashAdjust: (movement: CashMovementPayload) => unwrapResult(posApi.cashAdjust({ ...movement })),
   // A tender is only as good as the card's balance now: never queued, never answered locally.
-  redeemGiftCard: (code: string, body: { amount: number }) => unwrapResult(directPosApi.redeemGiftCard(code, body)),
+  redeemGiftCard: (code: string, body: { amount: number }) => unwrapResult(directPosApi().redeemGiftCard(code, body)),
   createOrder: (payload: OrderCreatePayload) => unwrapResult(posApi.createOrder(payload)),
   chargeOrder: (orderId: number, payment: { payment_method: string; amount_paid: number }) =>
     unwrapResult(posApi.chargeOrder(orderId, payment)),

@@ -1,4 +1,5 @@
 import { httpClient } from '@/api/client';
+import { readTokenCookie } from '@/api/cookies';
 import { toApiError } from '@/api/errors';
 import { createPersistedStore, isRecord } from './persist';
 
@@ -31,6 +32,8 @@ interface UserData {
   isAuthenticated: boolean;
   role: string | null;
   userId: string | null;
+  /** The token `userId` was read with: the account is known only while that token is the one sent. */
+  accountToken: string | null;
   addons: Addons;
   visits: unknown[];
 }
@@ -96,11 +99,13 @@ export const useUserStore = createPersistedStore<UserState, UserData>(
     error: null,
     role: null,
     userId: null,
+    accountToken: null,
     addons: { ...NO_ADDONS },
     visits: [],
     setToken: (token) => set({ token }),
     getUserInfo: async () => {
       set({ loading: true, error: null });
+      const sentWith = readTokenCookie();
       try {
         const reply = (await httpClient.get('/business/me')).data;
         const body = isRecord(reply) ? reply : {};
@@ -110,6 +115,7 @@ export const useUserStore = createPersistedStore<UserState, UserData>(
         set({
           role: typeof user.role === 'string' ? user.role : previous.role,
           userId: idText(body.userId, false) ?? idText(user.id, false) ?? previous.userId,
+          accountToken: sentWith,
           token: text(body.token) !== undefined ? (body.token as string) : previous.token,
           user,
           businessProfile: normalizeBusinessProfile(profileSource) ?? previous.businessProfile,
@@ -129,8 +135,8 @@ export const useUserStore = createPersistedStore<UserState, UserData>(
   }),
   {
     name: 'user-store',
-    partialize: ({ user, businessProfile, token, isAuthenticated, role, userId, addons, visits }) =>
-      ({ user, businessProfile, token, isAuthenticated, role, userId, addons, visits }),
+    partialize: ({ user, businessProfile, token, isAuthenticated, role, userId, accountToken, addons, visits }) =>
+      ({ user, businessProfile, token, isAuthenticated, role, userId, accountToken, addons, visits }),
   },
 );
 
@@ -152,4 +158,10 @@ export function restoreToken(options: {
   }
   options.redirect();
   return 'redirected';
+}
+
+/** The signed-in account, while the token it was read with is the one the HTTP client sends. */
+export function currentAccountId(): string | undefined {
+  const { userId, accountToken } = useUserStore.getState();
+  return userId !== null && accountToken !== null && accountToken === readTokenCookie() ? userId : undefined;
 }

@@ -42,6 +42,7 @@ export function controlRouter(app: AppContext): Router {
     app.store.reset();
     app.journal.clear();
     app.faults.clear();
+    app.repeats.clear();
     app.realtime.dropAll();
     return json(200, { ok: true });
   }, open);

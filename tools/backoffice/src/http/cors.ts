@@ -4,7 +4,7 @@ import type { IncomingMessage, ServerResponse } from 'node:http';
 export const DESKTOP_ORIGIN = 'zorvu://pos';
 
 const METHODS = 'GET, POST, PUT, PATCH, DELETE, OPTIONS';
-const HEADERS = 'Authorization, Content-Type, Accept';
+const HEADERS = 'Authorization, Content-Type, Accept, Idempotency-Key';
 
 /** Adds CORS answers for the desktop origin; true when the request was a preflight and is answered. */
 export function applyCors(req: IncomingMessage, res: ServerResponse, ownOrigin: string): boolean {

@@ -1,3 +1,5 @@
+import { reportStorageRefused } from '../storageHealth';
+
 /**
  * Runs a local step whose failure must not change the call's outcome: once the server has
  * accepted a write (or the queue holds it), a failed patch or log line must not turn it into a
@@ -7,6 +9,6 @@ export async function bestEffort(what: string, step: () => Promise<unknown>): Pr
   try {
     await step();
   } catch (error) {
-    console.warn(`local-first: ${what} failed`, error);
+    reportStorageRefused(`local database: ${what}`, error);
   }
 }

@@ -59,9 +59,17 @@ function patchBody(body: unknown, members: readonly string[], change: ListChange
 
 type Step = (view: SnapshotView) => void;
 
+/**
+ * The key a read is kept under for an account: its request key, after the account's id when one
+ * is known, so that two accounts' answers to the same read are two rows.
+ */
+export function accountKey(account: string | undefined, key: string): string {
+  return account === undefined ? key : `${account}|${key}`;
+}
+
 /** The snapshot as kept for the account (no member when none is known). */
 export function withAccount(row: ApiSnapshot, account: string | undefined): ApiSnapshot {
-  return account === undefined ? row : { ...row, account };
+  return account === undefined ? row : { ...row, key: accountKey(account, row.key), account };
 }
 
 /** The remembered reads of some urls, loaded once, changed in memory, written back together. */

@@ -1,4 +1,5 @@
 import { currentAccount } from './account';
+import { reportStorageRefused } from '../storageHealth';
 import { bestEffort } from './bestEffort';
 import { durableDb } from './db';
 import { identityOf, newLocalId, rowId } from './identity';
@@ -56,7 +57,15 @@ async function insertInOrder(write: QueuedWrite): Promise<ApiMutation> {
 
 /** Queues the write and returns the optimistic answer that stands in for the server's. */
 export async function queueWrite(write: QueuedWrite): Promise<JsonRecord> {
-  const answer = (await insertInOrder(write)).optimisticResponse;
+  let row: ApiMutation;
+  try {
+    row = await insertInOrder(write);
+  } catch (error) {
+    // Not kept: the caller gets the failure, never an answer for a write that is nowhere.
+    reportStorageRefused('local database: the write queue', error);
+    throw error;
+  }
+  const answer = row.optimisticResponse;
   await bestEffort('patching the lists', () => patchCachedLists(write.method, write.url, write.requestBody, answer));
   await bestEffort('the request log', () => logRequest({ ...write, responseBody: answer, status: 'queued' }));
   if (typeof window !== 'undefined') window.dispatchEvent(new CustomEvent(QUEUED_EVENT));

@@ -8,11 +8,10 @@ import { mergeReply } from './optimistic';
 import { planListPatch } from './patchCachedLists';
 import { logRequest } from './requestLog';
 import { createRefused, isOnline, isRetryable } from './rules';
-import { sendWrite } from './transport';
+import { IDEMPOTENCY_HEADER, sendWrite } from './transport';
 import type { ApiError, ApiIdLink, ApiMutation, ResultClient } from './types';
 
-/** Every replayed write carries its row's id here, so the back office can recognise a repeat. */
-export const IDEMPOTENCY_HEADER = 'Idempotency-Key';
+export { IDEMPOTENCY_HEADER };
 export const INTERRUPTED = 'Sending was cut off: the back office may already have it. It will be sent again.';
 
 let running = false;

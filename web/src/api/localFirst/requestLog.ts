@@ -77,6 +77,29 @@ export function logEntry(line: LogLine, now = nextStamp()): ApiRequestLogEntry {
   };
 }
 
+/**
+ * The log's bounds: a week of lines, and never more than this many. Heartbeats are logged only
+ * when they fail, and a read answered online is logged without its body (the remembered read
+ * holds it), so the terminal's polling adds one short line per poll.
+ */
+export const LOG_KEEP_MS = 7 * 24 * 60 * 60 * 1000;
+export const LOG_KEEP_ROWS = 20_000;
+const PRUNE_EVERY = 500;
+const QUIET = [/\/heartbeat$/];
+
+let sincePrune = 0;
+
+export async function pruneRequestLog(now = Date.now()): Promise<void> {
+  sincePrune = 0;
+  await localDb.apiRequestLog.where('createdAt').below(now - LOG_KEEP_MS).delete();
+  const over = (await localDb.apiRequestLog.count()) - LOG_KEEP_ROWS;
+  if (over > 0) await localDb.apiRequestLog.orderBy('createdAt').limit(over).delete();
+}
+
 export async function logRequest(line: LogLine): Promise<void> {
-  await localDb.apiRequestLog.put(logEntry(line));
+  if (line.status === 'ok' && QUIET.some((pattern) => pattern.test(line.url))) return;
+  const { responseBody, ...rest } = line;
+  await localDb.apiRequestLog.put(logEntry(line.method === 'get' && line.status === 'ok' ? rest : { ...rest, responseBody }));
+  sincePrune += 1;
+  if (sincePrune >= PRUNE_EVERY) await pruneRequestLog();
 }

@@ -9,6 +9,22 @@ export function isOnline(): boolean {
   return typeof navigator === 'undefined' || typeof navigator.onLine !== 'boolean' || navigator.onLine;
 }
 
+/**
+ * Follows the browser's online report. With isOnline it is the terminal's one online flag: the
+ * layer's queue and the stores' queues both read it, and the stores mirror it for the badge.
+ */
+export function watchOnline(listener: (online: boolean) => void): () => void {
+  if (typeof window === 'undefined') return () => {};
+  const online = () => listener(true);
+  const offline = () => listener(false);
+  window.addEventListener('online', online);
+  window.addEventListener('offline', offline);
+  return () => {
+    window.removeEventListener('online', online);
+    window.removeEventListener('offline', offline);
+  };
+}
+
 /** Any failure as an ApiError; a foreign failure becomes status 0, code UNKNOWN. */
 export function asApiError(failure: unknown): ApiError {
   if (isApiError(failure)) return failure;

@@ -1,6 +1,6 @@
 import { currentAccount } from './account';
 import { localDb } from './db';
-import { withAccount } from './listPatching';
+import { accountKey, withAccount } from './listPatching';
 import { logEntry, type LogLine } from './requestLog';
 import { copyParams, requestKey } from './requestKey';
 import type { ApiSnapshot, JsonRecord } from './types';
@@ -11,7 +11,7 @@ function ownAnswer(snapshot: ApiSnapshot | undefined): ApiSnapshot | undefined {
 }
 
 export async function findSnapshot(key: string): Promise<ApiSnapshot | undefined> {
-  return ownAnswer(await localDb.apiSnapshots.get(key));
+  return ownAnswer(await localDb.apiSnapshots.get(accountKey(currentAccount(), key)));
 }
 
 /** Remembers the body as the answer to the read of url with these parameters. */
@@ -29,7 +29,7 @@ export async function writeSnapshot(url: string, params: JsonRecord | undefined,
 export async function answerFromSnapshot(key: string, line: Omit<LogLine, 'status' | 'responseBody'>): Promise<ApiSnapshot | undefined> {
   try {
     return await localDb.transaction('rw', localDb.apiSnapshots, localDb.apiRequestLog, async () => {
-      const snapshot = ownAnswer(await localDb.apiSnapshots.get(key));
+      const snapshot = ownAnswer(await localDb.apiSnapshots.get(accountKey(currentAccount(), key)));
       if (snapshot) await localDb.apiRequestLog.put(logEntry({ ...line, responseBody: snapshot.responseBody, status: 'cached' }));
       return snapshot;
     });

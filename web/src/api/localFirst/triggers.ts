@@ -1,4 +1,6 @@
+import { bestEffort } from './bestEffort';
 import { SYNC_EVENT } from './mutationQueue';
+import { pruneRequestLog } from './requestLog';
 import { markInterrupted, replayMutations } from './replay';
 import { isOnline } from './rules';
 import type { ResultClient } from './types';
@@ -34,6 +36,7 @@ export function installReplayTriggers(http: ResultClient): void {
   installed = true;
   // Before any pass of this page: whatever is still "syncing" was cut off by an earlier one.
   interruptedMarked = markInterrupted().catch((error: unknown) => console.warn('local-first: marking cut-off rows failed', error));
+  void bestEffort('pruning the request log', () => pruneRequestLog());
   const pass = () => startReplay(http);
   window.addEventListener('online', pass);
   window.addEventListener(SYNC_EVENT, pass);

@@ -11,6 +11,7 @@ import { useAutoLogout } from '@/session/useAutoLogout';
 import { useHeartbeat } from '@/session/useHeartbeat';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useOfflineQueueStore } from '@/stores/queues/offlineQueue';
+import { isOnline } from '@/api/localFirst/rules';
 import { useQueueSync } from '@/stores/queues/useQueueSync';
 import { saleBusyText } from '@/stores/saleWork';
 import { useSettingsStore } from '@/stores/settings';
@@ -47,19 +48,9 @@ function useKeyboardShortcuts() {
   }, [navigate]);
 }
 
+/** The stores' copy of the one online flag, taken from the browser at mount; the store follows it after. */
 function useOnlineTracking() {
-  useEffect(() => {
-    const { setOnline } = useOfflineQueueStore.getState();
-    setOnline(navigator.onLine);
-    const online = () => setOnline(true);
-    const offline = () => setOnline(false);
-    window.addEventListener('online', online);
-    window.addEventListener('offline', offline);
-    return () => {
-      window.removeEventListener('online', online);
-      window.removeEventListener('offline', offline);
-    };
-  }, []);
+  useEffect(() => useOfflineQueueStore.getState().setOnline(isOnline()), []);
 }
 
 /** The signed-in app: its app-wide behaviours, the routed screens and the two overlays. */

@@ -1,24 +1,39 @@
 import { useOfflineQueueStore } from '@/stores/queues/offlineQueue';
-import { useQueuedCount } from '@/stores/queues/pendingCount';
-import { usePendingMutationCount } from './pendingMutations';
+import { useQueuedCounts } from '@/stores/queues/pendingCount';
+import { usePendingMutationCounts } from './pendingMutations';
 import './frame.css';
 
 export function OfflineBadge() {
   const online = useOfflineQueueStore((s) => s.online);
-  const count = useQueuedCount() + usePendingMutationCount();
+  const queued = useQueuedCounts();
+  const written = usePendingMutationCounts();
+  const count = queued.own + written.own;
+  const others = queued.others + written.others;
+  const waiting = others > 0 ? (
+    <span className="sync-pill pending" role="status">
+      {others} waiting for another account
+    </span>
+  ) : null;
   if (!online) {
     return (
-      <span className="sync-pill offline" role="status">
-        <span className="sync-dot" aria-hidden="true" />
-        Offline
-      </span>
+      <>
+        <span className="sync-pill offline" role="status">
+          <span className="sync-dot" aria-hidden="true" />
+          Offline
+        </span>
+        {waiting}
+      </>
     );
   }
-  if (count === 0) return null;
   return (
-    <span className="sync-pill pending" role="status">
-      <span className="sync-dot" aria-hidden="true" />
-      {count} pending sync
-    </span>
+    <>
+      {count > 0 ? (
+        <span className="sync-pill pending" role="status">
+          <span className="sync-dot" aria-hidden="true" />
+          {count} pending sync
+        </span>
+      ) : null}
+      {waiting}
+    </>
   );
 }

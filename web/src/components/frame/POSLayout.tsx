@@ -5,6 +5,8 @@ import { useSettingsStore } from '@/stores/settings';
 import { useThemeStore } from '@/stores/theme';
 import { AssistantSlot } from './AssistantSlot';
 import { useFrameSession } from './frameSession';
+import { StorageWarning } from './StorageWarning';
+import { SyncProblems } from './SyncProblems';
 import './frame.css';
 
 export function POSLayout({ children }: { children: ReactNode }) {
@@ -29,6 +31,8 @@ export function POSLayout({ children }: { children: ReactNode }) {
           </button>
         </div>
       </header>
+      <StorageWarning />
+      <SyncProblems />
       <div className="pos-main">
         <main className="pos-page">{children}</main>
         <AssistantSlot userId={session.userId} />

@@ -8,8 +8,13 @@ import { localDb } from '@/api';
 import { useEmployeeSessionStore, type Employee } from '@/stores/employeeSession';
 import { useThemeStore } from '@/stores/theme';
 import { userIdForAssistant } from './frameSession';
+import { setAccountSource } from '@/api/localFirst/account';
+import type { ApiMutation } from '@/api/localFirst/types';
+import { reportStorageRefused, resetStorageRefusal } from '@/api/storageHealth';
 import { OfflineBadge } from './OfflineBadge';
 import { POSLayout } from './POSLayout';
+import { StorageWarning } from './StorageWarning';
+import { SyncProblems } from './SyncProblems';
 import { QuickAccessSidebar } from './QuickAccessSidebar';
 
 // The frame itself, not the light one screen tests get.
@@ -115,6 +120,41 @@ describe('OfflineBadge', () => {
     act(() => useOfflineQueueStore.getState().setOnline(false));
     expect(screen.getByRole('status')).toHaveTextContent(/^Offline$/);
     await localDb.apiMutations.clear();
+  });
+});
+
+describe('what the operator is told about queued writes', () => {
+  afterEach(async () => {
+    setAccountSource(() => undefined);
+    resetStorageRefusal();
+    await localDb.apiMutations.clear();
+  });
+  const row = (id: string, over: Partial<ApiMutation>): ApiMutation => ({
+    id, method: 'post', url: '/pos/orders', optimisticResponse: { id: 1797443540532, number: 'LOCAL-540532' }, status: 'pending', retries: 1, createdAt: 1, updatedAt: 1, account: 'A', ...over,
+  });
+
+  it('lists writes refused for good with their reason and those cut off mid-send, and counts another account apart', async () => {
+    setAccountSource(() => 'A');
+    await localDb.apiMutations.bulkAdd([
+      row('api_1', { status: 'failed', lastError: 'Menu item 3 no longer exists' }),
+      row('api_2', { url: '/pos/orders/1797443540532/payment', uncertain: true, lastError: 'Sending was cut off: the back office may already have it. It will be sent again.' }),
+      row('api_3', { account: 'B' }),
+    ]);
+    render(<><SyncProblems /><OfflineBadge /></>);
+    expect(await screen.findByText('1 failed to sync, 1 uncertain')).toBeInTheDocument();
+    expect(screen.getAllByRole('listitem').map((item) => item.textContent)).toEqual([
+      'Order LOCAL-540532: failed — Menu item 3 no longer exists',
+      'Payment of order LOCAL-540532: uncertain — Sending was cut off: the back office may already have it. It will be sent again.',
+    ]);
+    await vi.waitFor(() => expect(screen.getAllByRole('status').map((pill) => pill.textContent)).toEqual(['2 pending sync', '1 waiting for another account']));
+  });
+
+  it('keeps a warning on screen once the browser refused a write', () => {
+    render(<StorageWarning />);
+    expect(screen.queryByRole('alert')).toBeNull();
+    act(() => reportStorageRefused('pos-receipts', new DOMException('The quota has been exceeded.', 'QuotaExceededError')));
+    expect(screen.getByRole('alert')).toHaveTextContent('This terminal could not save its data');
+    expect(screen.getByRole('alert')).toHaveTextContent('QuotaExceededError');
   });
 });
 

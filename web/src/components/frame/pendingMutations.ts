@@ -1,11 +1,28 @@
 import { useLiveQuery } from 'dexie-react-hooks';
 import { localDb } from '@/api';
+import { currentAccount } from '@/api/localFirst/account';
+import type { ApiMutation } from '@/api/localFirst/types';
+import { useUserStore } from '@/stores/user';
 
-// Live count of queued REST writes not yet on the server; 0 until first known.
-export function usePendingMutationCount(): number {
-  const count = useLiveQuery(
-    () => localDb.apiMutations.where('status').anyOf('pending', 'syncing', 'failed').count().catch(() => 0),
-    [],
+export interface WaitingCounts {
+  /** The signed-in account's writes not yet on the server. */
+  own: number;
+  /** Other accounts' writes: they wait until their account is signed in again. */
+  others: number;
+}
+
+export function splitByAccount(rows: ReadonlyArray<{ account?: string }>): WaitingCounts {
+  const account = currentAccount();
+  const own = rows.filter((row) => row.account === account).length;
+  return { own, others: rows.length - own };
+}
+
+// Live counts of queued REST writes not yet on the server; 0 until first known.
+export function usePendingMutationCounts(): WaitingCounts {
+  const userId = useUserStore((s) => s.userId);
+  const rows = useLiveQuery(
+    () => localDb.apiMutations.where('status').anyOf('pending', 'syncing', 'failed').toArray().catch(() => [] as ApiMutation[]),
+    [userId],
   );
-  return count ?? 0;
+  return splitByAccount(rows ?? []);
 }

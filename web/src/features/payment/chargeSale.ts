@@ -43,7 +43,8 @@ export interface ChargeDeps {
   createOrder: (payload: OrderCreatePayload) => Promise<unknown>;
   chargeOrder: (orderId: number, body: { payment_method: string; amount_paid: number }) => Promise<unknown>;
   earnLoyaltyPoints: (body: { customer_id: number; points: number; order_id: number }) => Promise<unknown>;
-  enqueueCashOrder: (order: OrderCreatePayload, amountPaid: number, serverOrderId: number | null) => void;
+  /** Resolves once the entry is kept in the local database: only then is the sale saved offline. */
+  enqueueCashOrder: (order: OrderCreatePayload, amountPaid: number, serverOrderId: number | null) => Promise<void>;
   recordCashSale: (amount: number, reason: string) => void;
   addReceipt: (record: Parameters<ReturnType<typeof useReceiptsStore.getState>['add']>[0]) => void;
   /** Remembers an order the server created, so that trying again charges it instead of a new one. */
@@ -61,10 +62,8 @@ export function defaultChargeDeps(navigate: (path: string) => void, notify: Char
     createOrder: (payload) => unwrapResult(posApi.createOrder(payload)),
     chargeOrder: (orderId, body) => unwrapResult(posApi.chargeOrder(orderId, body)),
     earnLoyaltyPoints: (body) => unwrapResult(posApi.earnLoyaltyPoints(body)),
-    enqueueCashOrder: (order, amountPaid, serverOrderId) => {
-      const queue = useOfflineQueueStore.getState();
-      const entry = queue.enqueue(order, { payment_method: 'cash', amount_paid: amountPaid });
-      if (serverOrderId !== null) queue.patch(entry.id, { serverOrderId });
+    enqueueCashOrder: async (order, amountPaid, serverOrderId) => {
+      await useOfflineQueueStore.getState().enqueueKept(order, { payment_method: 'cash', amount_paid: amountPaid }, serverOrderId ?? undefined);
     },
     recordCashSale: (amount, reason) => useCashDrawerStore.getState().recordCashSale(amount, reason),
     addReceipt: (record) => useReceiptsStore.getState().add(record),
@@ -107,6 +106,7 @@ async function recordOnServer(sale: SaleSnapshot, deps: ChargeDeps): Promise<Out
   const existing = positiveIntegerId(sale.serverOrderId);
   let created: number | null = null;
   let createReply: unknown = null;
+  let queuedCreate = false;
   try {
     let orderId = existing;
     if (orderId === null) {
@@ -115,7 +115,8 @@ async function recordOnServer(sale: SaleSnapshot, deps: ChargeDeps): Promise<Out
       orderId = createdOrderId(reply);
       if (orderId === null) throw new Error('Order creation did not return a valid order ID.');
       // A made-up local id means nothing on the server; only a real one is worth charging again.
-      if (!isPlaceholder(reply)) {
+      queuedCreate = isPlaceholder(reply);
+      if (!queuedCreate) {
         created = orderId;
         if (sale.method !== 'cash') deps.keepServerOrder(orderId);
       }
@@ -125,10 +126,11 @@ async function recordOnServer(sale: SaleSnapshot, deps: ChargeDeps): Promise<Out
     if (isPlaceholder(createReply) || isPlaceholder(charged)) return { kind: 'online', orderId, serverOrderId: null, orderNumber: sale.localOrderId };
     return { kind: 'online', orderId, serverOrderId: orderId, orderNumber: orderNumberOf(charged, createReply) ?? String(orderId) };
   } catch (failure) {
-    if (sale.method !== 'cash' || existing !== null) throw failure;
+    // A sale lives in one queue: one whose create the local-first layer queued is that queue's.
+    if (sale.method !== 'cash' || existing !== null || queuedCreate) throw failure;
     // The order may already exist on the server with only its payment missing: then the queue
     // posts just the payment, never a second order.
-    deps.enqueueCashOrder(sale.payload, amountPaid, created);
+    await deps.enqueueCashOrder(sale.payload, amountPaid, created);
     deps.recordCashSale(sale.amounts.total, sale.localOrderId);
     return { kind: 'queued' };
   }

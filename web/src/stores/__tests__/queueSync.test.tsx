@@ -1,5 +1,7 @@
 import { act, renderHook } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { installReplayTriggers } from '@/api/localFirst/triggers';
+import { fakeHttp, setOnline } from '@/test/fakeHttp';
 import { useOfflineQueueStore } from '../queues/offlineQueue';
 import { useQueueSync } from '../queues/useQueueSync';
 import { serverCalls } from '../serverCalls';
@@ -14,6 +16,13 @@ vi.mock('../serverCalls', () => {
 const calls = vi.mocked(serverCalls);
 const settle = () => act(async () => { await new Promise((r) => setTimeout(r, 0)); });
 
+// The layer's replay trigger, on a back office whose own queue is empty.
+installReplayTriggers(fakeHttp().http);
+const goOnline = (online: boolean) => {
+  setOnline(online);
+  window.dispatchEvent(new Event(online ? 'online' : 'offline'));
+};
+
 beforeEach(() => {
   localStorage.clear();
   for (const fn of Object.values(calls)) fn.mockReset();
@@ -23,22 +32,22 @@ beforeEach(() => {
 });
 
 describe('useQueueSync', () => {
-  it('waits while offline, sends once the flag turns true, and again on each reconnection', async () => {
+  it('waits while offline, sends when the terminal comes online, and again on each replay trigger', async () => {
+    goOnline(false);
     useOfflineQueueStore.getState().enqueue({ location_id: 1 }, { payment_method: 'cash', amount_paid: 9.5 });
     renderHook(() => useQueueSync());
     await settle();
     expect(calls.createOrder).not.toHaveBeenCalled();
 
-    act(() => useOfflineQueueStore.getState().setOnline(true));
-    await settle();
+    act(() => goOnline(true));
+    expect(useOfflineQueueStore.getState().online).toBe(true);
+    await vi.waitFor(() => expect(useOfflineQueueStore.getState().queue).toEqual([]));
     expect(calls.createOrder).toHaveBeenCalledTimes(1);
     expect(calls.chargeOrder).toHaveBeenCalledWith(40, { payment_method: 'cash', amount_paid: 9.5 });
-    expect(useOfflineQueueStore.getState().queue).toEqual([]);
 
     useOfflineQueueStore.getState().enqueue({ location_id: 2 });
-    act(() => window.dispatchEvent(new Event('online')));
-    await settle();
-    expect(calls.createOrder).toHaveBeenCalledTimes(2);
+    act(() => window.dispatchEvent(new Event('zorvu-local-first-sync')));
+    await vi.waitFor(() => expect(calls.createOrder).toHaveBeenCalledTimes(2));
     expect(calls.createOrder).toHaveBeenLastCalledWith({ location_id: 2 });
   });
 
@@ -46,10 +55,12 @@ describe('useQueueSync', () => {
     let release = () => {};
     calls.createOrder.mockImplementationOnce(() => new Promise((r) => { release = () => r({ id: 7 }); }));
     useOfflineQueueStore.getState().enqueue({ location_id: 1 }, { payment_method: 'cash', amount_paid: 3 });
-    useOfflineQueueStore.setState({ online: true });
+    goOnline(true);
     renderHook(() => useQueueSync());
+    await vi.waitFor(() => expect(calls.createOrder).toHaveBeenCalledTimes(1));
     act(() => window.dispatchEvent(new Event('online')));
     await act(async () => release());
+    await vi.waitFor(() => expect(useOfflineQueueStore.getState().queue).toEqual([]));
     await settle();
     expect(calls.createOrder).toHaveBeenCalledTimes(1);
     expect(calls.chargeOrder).toHaveBeenCalledTimes(1);

@@ -1,4 +1,4 @@
-import { createPersistedStore, queueSlice, type QueueActions, type QueueEntry } from './queueStore';
+import { createPersistedStore, mergeQueue, queueSlice, type QueueActions, type QueueEntry } from './queueStore';
 
 export type CashMovementAction = 'drop' | 'paid_out' | 'paid_in';
 
@@ -28,5 +28,5 @@ export const useCashMovementQueueStore = createPersistedStore<CashMovementQueueS
     const slice = queueSlice<CashMovementCarried>('cm_', set, get);
     return { ...slice, enqueue: ({ action, payload }) => slice.add({ action, payload }) };
   },
-  { name: 'pos-cash-movement-queue', partialize: (s) => ({ queue: s.queue }) },
+  { name: 'pos-cash-movement-queue', partialize: (s) => ({ queue: s.queue }), merge: mergeQueue },
 );

@@ -1,5 +1,6 @@
-import { isRecord } from '../persist';
-import { createPersistedStore, queueSlice, type QueueActions, type QueueEntry } from './queueStore';
+import { isOnline, watchOnline } from '@/api/localFirst/rules';
+import { followQueue, keepNewEntry, keptEntries, keptSettled } from './keptOrders';
+import { createPersistedStore, mergeQueue, newQueueEntry, queueSlice, resumeInterrupted, type QueueActions, type QueueEntry } from './queueStore';
 
 /** The order body as checkout built it (snake_case keys, sent as written). */
 export type OrderCreatePayload = Record<string, unknown>;
@@ -22,29 +23,35 @@ export type OfflineOrderEntry = QueueEntry<OfflineOrderCarried>;
 interface OfflineQueueState extends QueueActions<OfflineOrderCarried> {
   online: boolean;
   enqueue: (order: OrderCreatePayload, payment?: QueuedPayment) => OfflineOrderEntry;
+  /** Enqueues once the entry is kept in IndexedDB; fails, leaving the queue as it was, when it cannot be. */
+  enqueueKept: (order: OrderCreatePayload, payment?: QueuedPayment, serverOrderId?: number) => Promise<OfflineOrderEntry>;
   setOnline: (online: boolean) => void;
 }
 
 export const RECONNECTED_EVENT = 'zorvu-offline-queue-reconnected';
-
-function browserOnline(): boolean {
-  return typeof navigator === 'undefined' || typeof navigator.onLine !== 'boolean' ? true : navigator.onLine;
-}
 
 export const useOfflineQueueStore = createPersistedStore<OfflineQueueState, { queue: OfflineOrderEntry[]; online: boolean }>(
   (set, get) => {
     const slice = queueSlice<OfflineOrderCarried>('oq_', set, get);
     return {
       ...slice,
-      online: browserOnline(),
+      online: isOnline(),
       enqueue: (order, payment) => slice.add(payment ? { order, payment } : { order }),
+      enqueueKept: async (order, payment, serverOrderId) => {
+        const entry = newQueueEntry<OfflineOrderCarried>('oq_', {
+          order, ...(payment ? { payment } : {}), ...(serverOrderId !== undefined ? { serverOrderId } : {}),
+        });
+        await keepNewEntry(entry);
+        set((s) => ({ queue: [entry, ...s.queue] }));
+        return entry;
+      },
       setOnline: (online) => set({ online }),
     };
   },
   {
     name: 'pos-offline-queue',
     partialize: (s) => ({ queue: s.queue, online: s.online }),
-    merge: (stored, current) => ({ ...current, ...(isRecord(stored) ? stored : {}) }),
+    merge: mergeQueue,
   },
 );
 
@@ -52,11 +59,26 @@ export function pendingOrderCount(): number {
   return useOfflineQueueStore.getState().queue.filter((e) => e.status === 'pending').length;
 }
 
-if (typeof window !== 'undefined') {
-  window.addEventListener('online', () => {
-    useOfflineQueueStore.getState().setOnline(true);
-    const count = pendingOrderCount();
-    if (count > 0) window.dispatchEvent(new CustomEvent(RECONNECTED_EVENT, { detail: { count } }));
-  });
-  window.addEventListener('offline', () => useOfflineQueueStore.getState().setOnline(false));
+watchOnline((online) => {
+  useOfflineQueueStore.getState().setOnline(online);
+  const count = online ? pendingOrderCount() : 0;
+  if (count > 0) window.dispatchEvent(new CustomEvent(RECONNECTED_EVENT, { detail: { count } }));
+});
+
+// Every change follows into IndexedDB; at start-up, entries that local storage lost come back.
+useOfflineQueueStore.subscribe((state, previous) => {
+  if (state.queue !== previous.queue) followQueue(previous.queue, state.queue);
+});
+
+/** Puts back the kept entries local storage does not hold (its write was refused), and keeps those it alone holds. */
+export async function restoreKeptOrders(): Promise<void> {
+  await keptSettled();
+  const kept = await keptEntries();
+  const { queue } = useOfflineQueueStore.getState();
+  const lost = kept.filter((entry) => !queue.some((other) => other.id === entry.id)).map(resumeInterrupted);
+  if (lost.length > 0) useOfflineQueueStore.setState({ queue: [...queue, ...lost].sort((a, b) => (a.queuedAt < b.queuedAt ? 1 : -1)) });
+  const unkept = queue.filter((entry) => !kept.some((other) => other.id === entry.id));
+  if (unkept.length > 0) followQueue([], unkept);
 }
+
+if (typeof indexedDB !== 'undefined') void restoreKeptOrders().catch((error: unknown) => console.warn('[stores] restoring the kept offline orders failed', error));

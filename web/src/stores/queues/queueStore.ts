@@ -1,5 +1,6 @@
+import { currentAccount } from '@/api/localFirst/account';
 import { localId } from '../ids';
-import { createPersistedStore } from '../persist';
+import { createPersistedStore, isRecord } from '../persist';
 
 export type QueueStatus = 'pending' | 'syncing' | 'failed';
 
@@ -9,6 +10,34 @@ export interface QueueEntryBase {
   retries: number;
   status: QueueStatus;
   lastError?: string;
+  /** The account it was made under: it is sent only while that account is signed in. */
+  account?: string;
+  /** Its sending was cut off by the page ending: the back office may already have it. */
+  uncertain?: boolean;
+}
+
+export const INTERRUPTED = 'Sending was cut off: the back office may already have it. It will be sent again.';
+
+/** A new pending entry, made under the current account. */
+export function newQueueEntry<C>(prefix: string, carried: C): QueueEntry<C> {
+  const account = currentAccount();
+  return { ...carried, id: localId(prefix), queuedAt: new Date().toISOString(), retries: 0, status: 'pending', ...(account ? { account } : {}) } as QueueEntry<C>;
+}
+
+/**
+ * The rule for an entry a page left "syncing" (cut off mid-send): it may have reached the back
+ * office, so it is shown as uncertain and goes back to pending, to be sent again; each send
+ * carries an idempotency key made from the entry's id, for the back office to recognise it.
+ */
+export function resumeInterrupted<E extends QueueEntryBase>(entry: E): E {
+  return entry.status === 'syncing' ? { ...entry, status: 'pending', uncertain: true, lastError: INTERRUPTED } : entry;
+}
+
+/** The stored state of a queue store merged into the defaults, cut-off entries resumed. */
+export function mergeQueue<T extends { queue: QueueEntryBase[] }>(stored: unknown, current: T): T {
+  if (!isRecord(stored)) return current;
+  const merged = { ...current, ...stored } as T;
+  return Array.isArray(merged.queue) ? { ...merged, queue: merged.queue.map(resumeInterrupted) } : { ...merged, queue: [] };
 }
 
 export type QueueEntry<C> = QueueEntryBase & C;
@@ -37,13 +66,13 @@ export function queueSlice<C>(
   return {
     queue: [],
     add: (carried) => {
-      const entry = { ...carried, id: localId(prefix), queuedAt: new Date().toISOString(), retries: 0, status: 'pending' } as QueueEntry<C>;
+      const entry = newQueueEntry(prefix, carried);
       set((s) => ({ queue: [entry, ...s.queue] }));
       return get().queue.find((e) => e.id === entry.id) ?? entry;
     },
     retry: (id) => change(id, (e) => ({ ...e, retries: e.retries + 1, status: 'syncing' })),
     markSynced: (id) => set((s) => ({ queue: s.queue.filter((e) => e.id !== id) })),
-    markFailed: (id, message) => change(id, (e) => ({ ...e, status: 'failed', lastError: message })),
+    markFailed: (id, message) => change(id, (e) => ({ ...e, status: 'failed', lastError: message, uncertain: undefined })),
     markPending: (id, message) => change(id, (e) => ({ ...e, status: 'pending', lastError: message })),
     patch: (id, update) => change(id, (e) => ({ ...e, ...update })),
   };

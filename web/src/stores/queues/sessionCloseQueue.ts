@@ -1,4 +1,4 @@
-import { createPersistedStore, queueSlice, type QueueActions, type QueueEntry } from './queueStore';
+import { createPersistedStore, mergeQueue, queueSlice, type QueueActions, type QueueEntry } from './queueStore';
 
 export interface SessionClosePayload {
   closing_float: number;
@@ -23,5 +23,5 @@ export const useSessionCloseQueueStore = createPersistedStore<SessionCloseQueueS
     const slice = queueSlice<SessionCloseCarried>('sc_', set, get);
     return { ...slice, enqueue: (payload, terminalId) => slice.add({ payload, terminalId }) };
   },
-  { name: 'pos-session-close-queue', partialize: (s) => ({ queue: s.queue }) },
+  { name: 'pos-session-close-queue', partialize: (s) => ({ queue: s.queue }), merge: mergeQueue },
 );

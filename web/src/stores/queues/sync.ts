@@ -1,6 +1,8 @@
 import { readPositiveInt } from '../ids';
 import { roundMoney } from '../money';
 import { isRecord } from '../persist';
+import { apiClient } from '@/api/client';
+import { withIdempotencyKey } from '@/api/localFirst/transport';
 import { directCalls, serverCalls } from '../serverCalls';
 import { useCashMovementQueueStore, type CashMovementEntry } from './cashMovementQueue';
 import { useOfflineQueueStore, type OfflineOrderEntry, type OrderCreatePayload } from './offlineQueue';
@@ -22,18 +24,21 @@ export function orderIdOf(reply: unknown): number | null {
  * Replays a queued cash order the way checkout records it online: create the order, then post
  * its payment, so the back office never holds an unpaid order for money already in the drawer.
  * The server's order id is kept on the entry as soon as it is known, so a retry after a failed
- * payment does not create the order a second time.
+ * payment does not create the order a second time. `api` gives the calls for one entry; by
+ * default they carry idempotency keys made from its id, so a repeat of a send whose answer was
+ * lost can be recognised.
  */
-export function orderSender(api: OrderApi) {
+export function orderSender(api: OrderApi | ((entry: OfflineOrderEntry) => OrderApi)) {
   return async (entry: OfflineOrderEntry): Promise<void> => {
+    const calls = typeof api === 'function' ? api(entry) : api;
     let orderId = entry.serverOrderId ?? null;
     if (orderId === null) {
-      orderId = orderIdOf(await api.createOrder(entry.order));
+      orderId = orderIdOf(await calls.createOrder(entry.order));
       if (orderId === null) throw new Error('Order creation did not return a valid order ID.');
       useOfflineQueueStore.getState().patch(entry.id, { serverOrderId: orderId });
     }
     if (entry.payment) {
-      await api.chargeOrder(orderId, {
+      await calls.chargeOrder(orderId, {
         payment_method: entry.payment.payment_method,
         amount_paid: roundMoney(entry.payment.amount_paid),
       });
@@ -41,7 +46,15 @@ export function orderSender(api: OrderApi) {
   };
 }
 
-export function syncOfflineOrders(send: (entry: OfflineOrderEntry) => Promise<unknown> = orderSender(directCalls())): Promise<SyncCounts> {
+/** The direct calls for one entry, each write with its own idempotency key. */
+export function keyedOrderCalls(entry: OfflineOrderEntry): OrderApi {
+  return {
+    createOrder: (payload) => directCalls(withIdempotencyKey(apiClient, `${entry.id}-create`)).createOrder(payload),
+    chargeOrder: (orderId, payment) => directCalls(withIdempotencyKey(apiClient, `${entry.id}-payment`)).chargeOrder(orderId, payment),
+  };
+}
+
+export function syncOfflineOrders(send: (entry: OfflineOrderEntry) => Promise<unknown> = orderSender(keyedOrderCalls)): Promise<SyncCounts> {
   return runQueue(useOfflineQueueStore, send);
 }
 

@@ -1,5 +1,7 @@
 import { useEffect } from 'react';
-import { RECONNECTED_EVENT, useOfflineQueueStore } from './offlineQueue';
+import { SYNC_EVENT } from '@/api/localFirst/mutationQueue';
+import { isOnline } from '@/api/localFirst/rules';
+import { afterReplay } from '@/api/localFirst/triggers';
 import { syncCashMovements, syncOfflineOrders, syncSessionCloses } from './sync';
 
 /**
@@ -12,13 +14,17 @@ export function startAllSyncs(): void {
   void syncCashMovements().then(() => syncSessionCloses());
 }
 
-/** Sends the queues whenever the terminal is online: at mount, when it comes online, on each reconnection. */
+/**
+ * Sends the stores' queues on the local-first layer's replay trigger ("online", the sync event,
+ * start-up, each accepted write), after its own pass: one trigger for both queues. At mount,
+ * when online, it asks for a pass.
+ */
 export function useQueueSync(): void {
-  const online = useOfflineQueueStore((s) => s.online);
   useEffect(() => {
-    if (!online) return undefined;
-    startAllSyncs();
-    window.addEventListener(RECONNECTED_EVENT, startAllSyncs);
-    return () => window.removeEventListener(RECONNECTED_EVENT, startAllSyncs);
-  }, [online]);
+    const stop = afterReplay(startAllSyncs);
+    if (isOnline()) window.dispatchEvent(new CustomEvent(SYNC_EVENT));
+    return () => {
+      stop();
+    };
+  }, []);
 }

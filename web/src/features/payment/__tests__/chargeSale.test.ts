@@ -38,7 +38,7 @@ function fakes(over: Partial<ChargeDeps> = {}) {
     createOrder: vi.fn(() => Promise.resolve({ id: 41, orderId: 41 })),
     chargeOrder: vi.fn(() => Promise.resolve({ status: 'paid' })),
     earnLoyaltyPoints: vi.fn(() => Promise.resolve({})),
-    enqueueCashOrder: vi.fn(),
+    enqueueCashOrder: vi.fn(() => Promise.resolve()),
     recordCashSale: vi.fn(),
     addReceipt: vi.fn(),
     keepServerOrder: vi.fn(),
@@ -142,6 +142,27 @@ describe('charging a sale', () => {
     // Held by the offline layer, the sale has no back-office number yet: it keeps its local id.
     expect(vi.mocked(deps.addReceipt).mock.calls[0]?.[0]).toMatchObject({ orderId: 'local-abc' });
     expect(vi.mocked(deps.addReceipt).mock.calls[0]?.[0]).not.toHaveProperty('serverOrderId');
+  });
+
+  it('never puts a sale whose create the offline layer queued into the offline order queue as well', async () => {
+    const deps = fakes({
+      createOrder: () => Promise.resolve({ id: 1765886400123, pendingSync: true }),
+      chargeOrder: vi.fn(() => Promise.reject(refused(0, 'local database failed'))),
+    });
+    await expect(chargeSale(sale('cash'), deps)).rejects.toThrow('Payment failed');
+    expect(deps.enqueueCashOrder).not.toHaveBeenCalled();
+    expect(deps.recordCashSale).not.toHaveBeenCalled();
+  });
+
+  it('reports nothing saved when the offline order queue cannot keep the sale', async () => {
+    const deps = fakes({
+      createOrder: () => Promise.reject(refused(503, 'restarting')),
+      enqueueCashOrder: vi.fn(() => Promise.reject(new Error('QuotaExceededError'))),
+    });
+    await expect(chargeSale(sale('cash'), deps)).rejects.toThrow('Payment failed');
+    expect(deps.recordCashSale).not.toHaveBeenCalled();
+    expect(deps.addReceipt).not.toHaveBeenCalled();
+    expect(deps.notify.warning).not.toHaveBeenCalled();
   });
 
   it('queues a cash sale whose order the server refused, with its payment, and finishes the sale', async () => {

@@ -1,0 +1,55 @@
+import { useLiveQuery } from 'dexie-react-hooks';
+import { localDb } from '@/api';
+import { currentAccount } from '@/api/localFirst/account';
+import type { ApiMutation } from '@/api/localFirst/types';
+import { isRecord } from '@/stores/persist';
+import { useOfflineQueueStore, type OfflineOrderEntry } from '@/stores/queues/offlineQueue';
+import { useUserStore } from '@/stores/user';
+
+/** A queued write the operator must know about: refused for good, or cut off mid-send. */
+export interface SyncProblem {
+  id: string;
+  what: string;
+  state: 'failed' | 'uncertain';
+  reason: string;
+}
+
+const LOCAL_ID = /^\d{13,}$/;
+const orderName = (id: string) => (LOCAL_ID.test(id) ? `LOCAL-${id.slice(-6)}` : id);
+
+/** The write in the operator's words where it is a sale's, else its method and path. */
+export function describeWrite(row: Pick<ApiMutation, 'method' | 'url' | 'optimisticResponse'>): string {
+  if (row.method === 'post' && row.url === '/pos/orders') {
+    const number = isRecord(row.optimisticResponse) ? row.optimisticResponse.number : undefined;
+    return `Order ${typeof number === 'string' ? number : ''}`.trim();
+  }
+  const action = /^\/pos\/orders\/([^/]+)\/([^/]+)$/.exec(row.url);
+  if (action?.[2] === 'payment') return `Payment of order ${orderName(action[1] as string)}`;
+  return `${row.method.toUpperCase()} ${row.url}`;
+}
+
+function describeEntry(entry: OfflineOrderEntry): string {
+  const amount = entry.payment?.amount_paid;
+  return typeof amount === 'number' ? `Cash sale of ${amount.toFixed(2)}` : 'Cash sale';
+}
+
+function problemOf(id: string, what: string, status: string, uncertain: boolean | undefined, reason: string | undefined): SyncProblem[] {
+  if (status === 'failed') return [{ id, what, state: 'failed', reason: reason ?? 'Refused by the back office.' }];
+  if (uncertain) return [{ id, what, state: 'uncertain', reason: reason ?? '' }];
+  return [];
+}
+
+/** The rows of both queues that failed for good or were cut off mid-send, of the signed-in account. */
+export function useSyncProblems(): SyncProblem[] {
+  const userId = useUserStore((s) => s.userId);
+  const rows = useLiveQuery(
+    () => localDb.apiMutations.toArray().catch(() => [] as ApiMutation[]),
+    [userId],
+  ) ?? [];
+  const entries = useOfflineQueueStore((s) => s.queue);
+  const account = currentAccount();
+  return [
+    ...rows.filter((row) => row.account === account).flatMap((row) => problemOf(row.id, describeWrite(row), row.status, row.uncertain, row.lastError)),
+    ...entries.filter((entry) => entry.account === account).flatMap((entry) => problemOf(entry.id, describeEntry(entry), entry.status, entry.uncertain, entry.lastError)),
+  ];
+}
