@@ -101,7 +101,8 @@ async function timings(cacheDisabled) {
     }
     const problems = browser.problems();
     if (problems.length) throw new Error(`the pages reported problems:\n${problems.join('\n')}`);
-    return { pin: median(pin), floor: median(floor) };
+    const ratios = pin.map((ms, i) => ms / floor[i]);
+    return { pin: median(pin), floor: median(floor), ratios };
   } finally {
     await browser.close();
     server.stop();
@@ -122,5 +123,7 @@ for (const [label, cacheDisabled] of [['HTTP cache off', true], ['HTTP cache on'
   console.log(`time to show (median of ${RUNS}, ${label}, loopback):`);
   console.log(`  static page of the same origin  ${time.floor.toFixed(1)} ms`);
   console.log(`  interactive PIN screen          ${time.pin.toFixed(1)} ms`);
-  console.log(`  ratio ${(time.pin / time.floor).toFixed(2)}  budget ${TIME_BUDGET.toFixed(2)}`);
+  const ratio = median(time.ratios);
+  const range = `${Math.min(...time.ratios).toFixed(2)}..${Math.max(...time.ratios).toFixed(2)}`;
+  console.log(`  ratio ${ratio.toFixed(2)} (${range}, pairs alternating)  goal <= ${TIME_BUDGET.toFixed(2)} ${ratio <= TIME_BUDGET ? 'MET' : 'NOT MET'}`);
 }
