@@ -24,7 +24,7 @@ $(WINE_PREFIX)/.made:
 	@$(WINE_ENV) wineserver --wait
 	@touch $@
 
-WINE_BRIDGES := ZORVU_WINDOWS_BRIDGE=$(abspath $(WINDOWS_DIR))/zorvu-bridge.exe ZORVU_LINUX_BRIDGE=$(abspath $(NATIVE_DIR))/zorvu-bridge
+WINE_BRIDGES := ZORVU_WINDOWS_BUILD=$(abspath $(WINDOWS_DIR)) ZORVU_LINUX_BRIDGE=$(abspath $(NATIVE_DIR))/zorvu-bridge
 
 # One test at a time: they share the prefix, and the scan stops its wineserver. The server is
 # started first with its output dropped: it reports its whole state on the hang-up of a

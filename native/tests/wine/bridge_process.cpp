@@ -109,9 +109,11 @@ int BridgeProcess::finish(std::chrono::milliseconds timeout) {
 
 std::string wine_prefix() { return required_environment("WINEPREFIX"); }
 
-std::vector<std::string> windows_bridge_command() {
-  return {kWine64, required_environment("ZORVU_WINDOWS_BRIDGE")};
+std::vector<std::string> windows_command(const std::string& program) {
+  return {kWine64, required_environment("ZORVU_WINDOWS_BUILD") + "/" + program};
 }
+
+std::vector<std::string> windows_bridge_command() { return windows_command("zorvu-bridge.exe"); }
 
 std::vector<std::string> linux_bridge_command() { return {required_environment("ZORVU_LINUX_BRIDGE")}; }
 

@@ -37,6 +37,8 @@ class BridgeProcess {
 // The wine prefix of this run, and the programs under test, from the environment the suite's
 // make target sets.
 std::string wine_prefix();
+// A program of the Windows build folder, run under wine.
+std::vector<std::string> windows_command(const std::string& program);
 std::vector<std::string> windows_bridge_command();
 std::vector<std::string> linux_bridge_command();
 
