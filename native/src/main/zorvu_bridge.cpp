@@ -3,8 +3,10 @@
 #include <string>
 
 #include "main/bridge_line.h"
+#include "platform/standard_streams.h"
 
 int main() {
+  zorvu::platform::use_binary_standard_streams();
   std::ios::sync_with_stdio(false);
   std::string line;
   while (std::getline(std::cin, line)) {

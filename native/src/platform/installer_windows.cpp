@@ -7,20 +7,13 @@
 #include <string>
 
 #include "platform/installer.h"
+#include "platform/wide_text.h"
 
 namespace zorvu::platform {
 namespace {
 
-std::wstring widen(const std::string& text) {
-  if (text.empty()) return {};
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), length);
-  return out;
-}
-
 Err failure(const std::string& what) {
-  return Err{what + " (error " + std::to_string(GetLastError()) + ")"};
+  return Err{what + ": " + system_message(GetLastError())};
 }
 
 bool ends_with(const std::string& text, const char* suffix) {

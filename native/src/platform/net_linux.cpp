@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <charconv>
 #include <cstring>
 
 #include "platform/connect_lanes.h"
@@ -22,17 +21,6 @@
 
 namespace zorvu::platform {
 namespace {
-
-std::optional<std::uint16_t> parse_port(std::string_view text) {
-  if (text.empty() || text.size() > 5) return std::nullopt;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-  }
-  unsigned value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  if (value > 65535) return std::nullopt;
-  return static_cast<std::uint16_t>(value);
-}
 
 socklen_t to_sockaddr(const SocketAddress& address, sockaddr_storage& storage) {
   std::memset(&storage, 0, sizeof storage);
@@ -81,33 +69,6 @@ Readiness wait_for_progress(int descriptor, Milliseconds timeout) {
 }
 
 }  // namespace
-
-std::optional<SocketAddress> parse_socket_address(std::string_view text, AddressForms forms) {
-  SocketAddress result;
-  std::string host;
-  std::string_view port_text;
-  if (!text.empty() && text.front() == '[') {
-    if (forms != AddressForms::ipv4_or_ipv6) return std::nullopt;
-    const auto close = text.find(']');
-    if (close == std::string_view::npos || close + 1 >= text.size() || text[close + 1] != ':') return std::nullopt;
-    host.assign(text.substr(1, close - 1));
-    port_text = text.substr(close + 2);
-    result.family = SocketAddress::Family::ipv6;
-    // A zone ("%eth0") needs a scope id, which a literal without resolution cannot carry.
-    if (inet_pton(AF_INET6, host.c_str(), result.address.data()) != 1) return std::nullopt;
-  } else {
-    const auto colon = text.rfind(':');
-    if (colon == std::string_view::npos) return std::nullopt;
-    host.assign(text.substr(0, colon));
-    port_text = text.substr(colon + 1);
-    result.family = SocketAddress::Family::ipv4;
-    if (inet_pton(AF_INET, host.c_str(), result.address.data()) != 1) return std::nullopt;
-  }
-  const auto port = parse_port(port_text);
-  if (!port) return std::nullopt;
-  result.port = *port;
-  return result;
-}
 
 Socket& Socket::operator=(Socket&& other) noexcept {
   if (this != &other) {

@@ -1,23 +1,11 @@
 #pragma once
-// Shared by the POSIX seams: deadlines, a poll wait that survives signals, and the system's
+// Shared by the POSIX seams: a poll wait that survives signals, and the system's
 // description of an error number.
-#include <chrono>
 #include <string>
 
-#include "platform/timeouts.h"
+#include "platform/deadline.h"
 
 namespace zorvu::platform {
-
-class Deadline {
- public:
-  explicit Deadline(Milliseconds timeout);
-  // What is left, rounded up to whole milliseconds, for poll; 0 once passed.
-  int remaining_ms() const;
-
- private:
-  std::chrono::steady_clock::time_point end_;
-  bool unbounded_ = false;
-};
 
 enum class Readiness { ready, timed_out, failed };
 

@@ -1,5 +1,5 @@
 #pragma once
-// The system random generator (getrandom here, ProcessPrng on Windows).
+// The system random generator (getrandom on Linux, BCryptGenRandom on Windows).
 #include <cstddef>
 #include <cstdint>
 

@@ -75,6 +75,9 @@ TEST(BridgeLine, ReadsTheEdgesOfJsonAsItAlwaysHas) {
   }
 }
 
+// The build that runs its tests on this system names the program; the Windows build's program
+// is driven from the Linux side under wine instead.
+#ifdef ZORVU_BRIDGE_PATH
 TEST(BridgeProgram, ReadsLinesUntilEndOfInputAndExitsZero) {
   const std::string input = testing::TempDir() + "bridge_input.jsonl";
   // A body whose answer does not depend on this machine's devices: the prefix is refused first.
@@ -91,6 +94,7 @@ TEST(BridgeProgram, ReadsLinesUntilEndOfInputAndExitsZero) {
             "{\"error\":\"Command nope not found\"}\n"
             "{\"error\":\"Invalid subnet prefix '127.0.0.1' - expected format: \\\"192.168.1\\\"\"}\n");
 }
+#endif
 
 }  // namespace
 }  // namespace zorvu

@@ -22,41 +22,6 @@ namespace {
 using testing::PeerBehaviour;
 using testing::TcpPeer;
 
-TEST(SocketAddressParse, AcceptsStrictLiteralsOnly) {
-  struct Case {
-    std::string text;
-    AddressForms forms;
-    bool valid;
-  };
-  const Case cases[] = {
-      {"192.168.1.50:9100", AddressForms::ipv4_only, true},
-      {"127.0.0.1:0", AddressForms::ipv4_only, true},
-      {"255.255.255.255:65535", AddressForms::ipv4_only, true},
-      {"127.0.0.1:65536", AddressForms::ipv4_only, false},
-      {"127.0.0.1:", AddressForms::ipv4_only, false},
-      {"127.0.0.1:+80", AddressForms::ipv4_only, false},
-      {"127.0.0.1: 80", AddressForms::ipv4_only, false},
-      {"127.0.0.1", AddressForms::ipv4_only, false},
-      {"127.1:9100", AddressForms::ipv4_only, false},
-      {"0177.0.0.1:9100", AddressForms::ipv4_only, false},
-      {"printer.local:9100", AddressForms::ipv4_or_ipv6, false},
-      {"[::1]:9100", AddressForms::ipv4_only, false},
-      {"[::1]:9100", AddressForms::ipv4_or_ipv6, true},
-      {"[fe80::1]:9100", AddressForms::ipv4_or_ipv6, true},
-      {"fe80::1:9100", AddressForms::ipv4_or_ipv6, false},
-      {"[fe80::1]", AddressForms::ipv4_or_ipv6, false},
-      {"[127.0.0.1]:9100", AddressForms::ipv4_or_ipv6, false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(parse_socket_address(c.text, c.forms).has_value(), c.valid) << c.text;
-
-  const auto parsed = parse_socket_address("10.0.0.5:9100", AddressForms::ipv4_only);
-  ASSERT_TRUE(parsed);
-  EXPECT_EQ(parsed->family, SocketAddress::Family::ipv4);
-  EXPECT_EQ(parsed->port, 9100);
-  EXPECT_EQ(std::vector<std::uint8_t>(parsed->address.begin(), parsed->address.begin() + 4),
-            (std::vector<std::uint8_t>{10, 0, 0, 5}));
-}
-
 SocketAddress address_of(const TcpPeer& peer) {
   return *parse_socket_address(peer.host() + ":" + std::to_string(peer.port()), AddressForms::ipv4_only);
 }

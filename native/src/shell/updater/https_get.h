@@ -1,5 +1,6 @@
 #pragma once
-// One HTTPS GET with libcurl: HTTPS only (redirects too), certificates always verified.
+// One HTTPS GET (libcurl on Linux, WinHTTP on Windows): HTTPS only (redirects too),
+// certificates always verified.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -13,7 +14,7 @@ namespace zorvu::updater {
 
 struct HttpsGet {
   std::string url{};
-  std::string ca_file{};                                // trusted instead of the system's (tests)
+  std::string ca_file{};                                // trusted instead of the system's (tests; Linux only)
   std::optional<std::chrono::milliseconds> timeout{};   // whole transfer
   std::optional<std::chrono::milliseconds> connect_timeout{};
   std::uint64_t max_bytes = UINT64_MAX;                 // a longer body fails the call

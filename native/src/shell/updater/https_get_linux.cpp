@@ -1,9 +1,9 @@
+// One HTTPS GET with libcurl.
 #include "shell/updater/https_get.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <mutex>
 
@@ -47,13 +47,6 @@ void global_init() {
 }
 
 }  // namespace
-
-bool is_https_url(const std::string& url) {
-  constexpr std::string_view scheme = "https://";
-  if (url.size() <= scheme.size()) return false;
-  return std::equal(scheme.begin(), scheme.end(), url.begin(),
-                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
 
 Result<std::vector<std::uint8_t>> https_get(const HttpsGet& request) {
   if (!is_https_url(request.url)) return Err{"refusing " + request.url + ": only https addresses are allowed"};

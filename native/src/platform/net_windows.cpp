@@ -1,0 +1,196 @@
+// Winsock behind platform/net.h. Sockets are non-inheritable and non-blocking; the time-outs
+// are select waits. A send to a reset peer is an error on Windows, never a signal.
+#include <winsock2.h>
+#include <mstcpip.h>
+#include <ws2tcpip.h>
+
+#include <cstring>
+#include <algorithm>
+
+#include "platform/deadline.h"
+#include "platform/net.h"
+#include "platform/wide_text.h"
+
+namespace zorvu::platform {
+namespace {
+
+// Winsock is started once for the process and left running until it ends.
+bool winsock_ready() {
+  static const bool ready = [] {
+    WSADATA data;
+    return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  }();
+  return ready;
+}
+
+SOCKET sock(const Socket& socket) { return static_cast<SOCKET>(socket.handle()); }
+
+Err last_error() { return Err{system_message(static_cast<std::uint32_t>(WSAGetLastError()))}; }
+
+Err timed_out(const char* what, Milliseconds timeout) {
+  return Err{std::string(what) + " timed out after " + describe_duration(timeout)};
+}
+
+enum class Readiness { ready, timed_out, failed };
+enum class Wait { read, write, connect };
+
+// Waits until the socket can be read or written (or, for a connect, has failed), or the
+// deadline passes.
+Readiness wait_for(SOCKET s, Wait what, const Deadline& deadline) {
+  for (;;) {
+    fd_set readable, writable, failed;
+    FD_ZERO(&readable);
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    if (what == Wait::read) FD_SET(s, &readable);
+    if (what != Wait::read) FD_SET(s, &writable);
+    if (what == Wait::connect) FD_SET(s, &failed);
+    const int ms = deadline.remaining_ms();
+    timeval limit{ms / 1000, (ms % 1000) * 1000};
+    const int n = ::select(0, &readable, &writable, &failed, &limit);
+    if (n > 0) return Readiness::ready;
+    if (n == SOCKET_ERROR) return Readiness::failed;
+    // select may wake a little early; only a deadline really passed counts.
+    if (deadline.remaining_ms() == 0) return Readiness::timed_out;
+  }
+}
+
+// Bytes the peer has acknowledged so far; -1 when the system cannot say (SIO_TCP_INFO exists
+// from Windows 10 1703 on).
+long long acknowledged(SOCKET s) {
+  DWORD version = 0;
+  TCP_INFO_v0 info{};
+  DWORD returned = 0;
+  if (::WSAIoctl(s, SIO_TCP_INFO, &version, sizeof version, &info, sizeof info, &returned, nullptr, nullptr) != 0) {
+    return -1;
+  }
+  return static_cast<long long>(info.BytesOut) - static_cast<long long>(info.BytesInFlight);
+}
+
+// Waits until the socket takes more. A slow printer may take longer than the time-out to drain
+// enough of a large send buffer for the socket to be writable again; so the time-out counts
+// from the last byte the peer acknowledged, not from the start of the wait.
+Readiness wait_for_progress(SOCKET s, Milliseconds timeout) {
+  constexpr Milliseconds kLook{200};
+  Deadline stalled(timeout);
+  long long taken = acknowledged(s);
+  for (;;) {
+    const Milliseconds slice = std::min(kLook, Milliseconds(stalled.remaining_ms()));
+    const auto ready = wait_for(s, Wait::write, Deadline(slice));
+    if (ready != Readiness::timed_out) return ready;
+    const long long now = acknowledged(s);
+    if (now >= 0 && taken >= 0 && now > taken) stalled = Deadline(timeout);
+    taken = now;
+    if (stalled.remaining_ms() == 0) return Readiness::timed_out;
+  }
+}
+
+void close_now(SOCKET s) { ::closesocket(s); }
+
+}  // namespace
+
+Socket& Socket::operator=(Socket&& other) noexcept {
+  if (this != &other) {
+    if (is_open()) close_now(sock(*this));
+    handle_ = other.release();
+  }
+  return *this;
+}
+
+Socket::~Socket() {
+  if (is_open()) close_now(sock(*this));
+}
+
+NativeSocket Socket::release() {
+  const NativeSocket handle = handle_;
+  handle_ = kNoSocket;
+  return handle;
+}
+
+Result<Socket> tcp_connect(const SocketAddress& address, Milliseconds timeout) {
+  if (!winsock_ready()) return Err{"Windows sockets could not be started"};
+  sockaddr_storage storage;
+  std::memset(&storage, 0, sizeof storage);
+  int length = 0;
+  int family = AF_INET;
+  if (address.family == SocketAddress::Family::ipv4) {
+    auto& v4 = reinterpret_cast<sockaddr_in&>(storage);
+    v4.sin_family = AF_INET;
+    v4.sin_port = htons(address.port);
+    std::memcpy(&v4.sin_addr, address.address.data(), 4);
+    length = sizeof v4;
+  } else {
+    auto& v6 = reinterpret_cast<sockaddr_in6&>(storage);
+    family = AF_INET6;
+    v6.sin6_family = AF_INET6;
+    v6.sin6_port = htons(address.port);
+    std::memcpy(&v6.sin6_addr, address.address.data(), 16);
+    length = sizeof v6;
+  }
+
+  const SOCKET s = ::WSASocketW(family, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
+  if (s == INVALID_SOCKET) return last_error();
+  Socket socket(static_cast<NativeSocket>(s));
+  u_long non_blocking = 1;
+  if (::ioctlsocket(s, FIONBIO, &non_blocking) != 0) return last_error();
+
+  if (::connect(s, reinterpret_cast<const sockaddr*>(&storage), length) == 0) return socket;
+  if (WSAGetLastError() != WSAEWOULDBLOCK) return last_error();
+  const auto ready = wait_for(s, Wait::connect, Deadline(timeout));
+  if (ready == Readiness::timed_out) return Err{"connection timed out"};
+  if (ready == Readiness::failed) return last_error();
+  int error = 0;
+  int error_length = sizeof error;
+  if (::getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &error_length) != 0) return last_error();
+  if (error != 0) return Err{system_message(static_cast<std::uint32_t>(error))};
+  return socket;
+}
+
+Check send_all(Socket& socket, std::span<const std::uint8_t> bytes, Milliseconds timeout) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    // send takes an int count: large streams go in pieces.
+    const int piece = static_cast<int>(std::min<std::size_t>(bytes.size() - sent, 1u << 30));
+    const int n = ::send(sock(socket), reinterpret_cast<const char*>(bytes.data() + sent), piece, 0);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n == 0) return Err{"failed to write whole buffer"};
+    if (WSAGetLastError() != WSAEWOULDBLOCK) return last_error();
+    // A slow device that keeps taking bytes is fine, one that stops taking them is not.
+    const auto ready = wait_for_progress(sock(socket), timeout);
+    if (ready == Readiness::timed_out) return timed_out("send", timeout);
+    if (ready == Readiness::failed) return last_error();
+  }
+  return pass();
+}
+
+Result<std::size_t> read_some(Socket& socket, std::span<std::uint8_t> buffer, Milliseconds timeout) {
+  const Deadline deadline(timeout);
+  const int size = static_cast<int>(std::min<std::size_t>(buffer.size(), 1u << 30));
+  for (;;) {
+    const int n = ::recv(sock(socket), reinterpret_cast<char*>(buffer.data()), size, 0);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (WSAGetLastError() != WSAEWOULDBLOCK) return last_error();
+    const auto ready = wait_for(sock(socket), Wait::read, deadline);
+    if (ready == Readiness::timed_out) return timed_out("receive", timeout);
+    if (ready == Readiness::failed) return last_error();
+  }
+}
+
+void close_orderly(Socket socket, Milliseconds drain_limit) {
+  if (!socket.is_open()) return;
+  if (::shutdown(sock(socket), SD_SEND) != 0) return;  // not connected: nothing to drain
+  const Deadline deadline(drain_limit);
+  char sink[4096];
+  for (;;) {
+    const int n = ::recv(sock(socket), sink, sizeof sink, 0);
+    if (n == 0) return;  // the peer has everything and closed its side
+    if (n > 0) continue;
+    if (WSAGetLastError() != WSAEWOULDBLOCK) return;
+    if (wait_for(sock(socket), Wait::read, deadline) != Readiness::ready) return;
+  }
+}
+
+}  // namespace zorvu::platform

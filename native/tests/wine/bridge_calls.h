@@ -1,0 +1,29 @@
+#pragma once
+// Calls as the bridges read them, and what the devices should receive.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hardware/receipt/receipt_layout.h"
+#include "hardware/records/json_decode.h"
+#include "hardware/records/record_readers.h"
+
+namespace zorvu::testing {
+
+inline std::string call_text(const std::string& command, const Json& args) {
+  return Json{{"cmd", command}, {"args", args}}.dump();
+}
+
+inline std::string text_of(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// The receipt as rendered at some second of [from, to]: its time stamp shows minutes only.
+inline bool is_receipt_rendered_between(const std::string& bytes, const Json& receipt, std::int64_t from,
+                                        std::int64_t to) {
+  const ReceiptData data = read_receipt_data_arg(receipt).value();
+  for (std::int64_t at = from - from % 60; at <= to; at += 60) {
+    if (render_receipt(data, at).str() == bytes) return true;
+  }
+  return false;
+}
+
+}  // namespace zorvu::testing
