@@ -9,7 +9,7 @@ export function lineSummary(order: OrderRecord): string {
 }
 
 export interface RowAction {
-  label: 'Void' | 'Reopen';
+  label: 'Void' | 'Reopen' | 'Refund';
   busy: boolean;
   run: () => void;
 }
@@ -50,7 +50,7 @@ export function OrderRow({ order, currency, action, onOpen }: OrderRowProps) {
           {action ? (
             <button
               type="button"
-              className={action.label === 'Void' ? 'order-action void' : 'order-action reopen'}
+              className={`order-action ${action.label.toLowerCase()}`}
               disabled={action.busy}
               onClick={(event) => {
                 event.stopPropagation();

@@ -71,6 +71,8 @@ function OrderList({ reopenMode }: { reopenMode: boolean }) {
     if (reopenMode) {
       return order.status === 'paid' ? { label: 'Reopen', busy: reopening.has(order.id), run: () => void reopenOrder(order) } : undefined;
     }
+    // The refund screen asks for a manager's approval itself when the operator may not refund.
+    if (order.status === 'paid') return { label: 'Refund', busy: false, run: () => void navigate(`/refund/${encodeURIComponent(order.id)}`) };
     return canVoid && isOpenStatus(order.status) ? { label: 'Void', busy: voiding.has(order.id), run: () => void voidOrder(order) } : undefined;
   };
 
@@ -80,7 +82,7 @@ function OrderList({ reopenMode }: { reopenMode: boolean }) {
       <ul className="order-list">
         {list.orders.map((order) => (
           <OrderRow key={order.id} order={order} currency={currency} action={actionFor(order)}
-            onOpen={reopenMode ? undefined : () => void navigate(`/payment/${encodeURIComponent(order.id)}`)} />
+            onOpen={reopenMode || !isOpenStatus(order.status) ? undefined : () => void navigate(`/payment/${encodeURIComponent(order.id)}`)} />
         ))}
       </ul>
     </ListBody>

@@ -1,5 +1,5 @@
 import { act, fireEvent, render, renderHook, screen, waitFor, within } from '@testing-library/react';
-import { MemoryRouter } from 'react-router';
+import { MemoryRouter, Route, Routes } from 'react-router';
 import { toast } from 'sonner';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { posApi } from '@/api';
@@ -196,5 +196,24 @@ describe('useReceiptHistory', () => {
     });
     expect(answer).toBe(true);
     expect(useReceiptsStore.getState().receipts[0]?.emailed).toBe(true);
+  });
+
+  it('leads from a paid sale to its refund, and offers none for a sale the back office has no order for yet', async () => {
+    act(() => useReceiptsStore.setState({ receipts: [local('receipt-local-3', 'A-0031', { serverOrderId: '31' }), local('receipt-local-4', 'local-4')] }));
+    serve(ok({ receipts: [] }));
+    render(
+      <MemoryRouter initialEntries={['/receipts']}>
+        <Routes>
+          <Route path="/receipts" element={<ReceiptList />} />
+          <Route path="/refund/:orderId" element={<p>refund screen</p>} />
+        </Routes>
+      </MemoryRouter>,
+    );
+    await waitFor(() => expect(rows()).toHaveLength(2));
+    await press(row('Order #local-4'));
+    expect(screen.queryByRole('button', { name: 'Refund' })).toBeNull();
+    await press(row('Order #A-0031'));
+    await press(screen.getByRole('button', { name: 'Refund' }));
+    expect(screen.getByText('refund screen')).toBeInTheDocument();
   });
 });

@@ -1,11 +1,13 @@
 import { Printer, ReceiptText } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
+import { useNavigate } from 'react-router';
 import { toast } from 'sonner';
 import { EmptyState } from '@/components/EmptyState';
 import { formatDateTime, formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { SearchBar } from '@/components/SearchBar';
 import { Skeleton } from '@/components/Skeleton';
+import { positiveIntegerId } from '@/features/payment/orderPayload';
 import type { ReceiptRecord } from '@/stores/receipts';
 import { useSettingsStore } from '@/stores/settings';
 import { ReceiptPreview } from './ReceiptPreview';
@@ -23,6 +25,11 @@ export function receiptMatches(receipt: ReceiptRecord, query: string): boolean {
   return [receipt.orderId, receiptNumber(receipt), receipt.customerName ?? ''].some((text) => text.toLowerCase().includes(needle));
 }
 
+/** The back office's order a receipt was paid on, which a refund is taken against; null for a sale still queued offline. */
+export function refundOrderId(receipt: ReceiptRecord): number | null {
+  return positiveIntegerId(receipt.serverOrderId) ?? positiveIntegerId(receipt.orderId);
+}
+
 function printPreview() {
   document.getElementById(RECEIPT_TARGET_ID)?.scrollIntoView({ block: 'nearest' });
   window.print();
@@ -31,6 +38,7 @@ function printPreview() {
 /** The receipt history: this terminal's records and the server's, searchable, previewed and e-mailed. */
 export function ReceiptList() {
   const { receipts, loading, email } = useReceiptHistory();
+  const navigate = useNavigate();
   const currency = useSettingsStore((s) => s.currency);
   const [query, setQuery] = useState('');
   const [selected, setSelected] = useState<ReceiptRecord | null>(null);
@@ -97,6 +105,12 @@ export function ReceiptList() {
                   <Printer aria-hidden="true" />
                   Print Receipt
                 </button>
+                {refundOrderId(selected) !== null ? (
+                  // The refund screen asks for a manager's approval itself when the operator may not refund.
+                  <button type="button" className="receipt-button" onClick={() => void navigate(`/refund/${refundOrderId(selected)}`)}>
+                    Refund
+                  </button>
+                ) : null}
                 <form
                   className="receipt-email"
                   noValidate

@@ -5,6 +5,7 @@ import { posApi } from '@/api/posApi';
 import { failed, ok, renderAt, signIn } from '@/features/override/__tests__/renderScreen';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useHeldOrdersStore, type HeldOrder } from '@/stores/heldOrders';
+import { SALE_BUSY, useSaleWorkStore } from '@/stores/saleWork';
 import HeldOrders, { CART_BUSY } from '../HeldOrders';
 import { RELEASE_ITEM_ERROR, RESUME_ERROR } from '../heldOrdersWorkflow';
 
@@ -156,5 +157,22 @@ describe('held orders', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Release' }));
     expect(toast.error).toHaveBeenLastCalledWith(CART_BUSY);
     expect(useHeldOrdersStore.getState().orders).toHaveLength(1);
+  });
+
+  it('brings nothing back while a charge holds the sale', async () => {
+    api.getHeldOrders.mockImplementation(() => ok([serverOrder()]));
+    useHeldOrdersStore.setState({ orders: [local()] });
+    const release = useSaleWorkStore.getState().begin('charge');
+    try {
+      await show();
+      fireEvent.click(await screen.findByRole('button', { name: 'Resume' }));
+      expect(toast.error).toHaveBeenLastCalledWith(SALE_BUSY.charge);
+      fireEvent.click(screen.getByRole('button', { name: 'Release' }));
+      expect(toast.error).toHaveBeenLastCalledWith(SALE_BUSY.charge);
+      expect(useHeldOrdersStore.getState().orders).toHaveLength(1);
+      expect([useCartStore.getState().serverOrderId, useCartStore.getState().items]).toEqual([null, []]);
+    } finally {
+      release?.();
+    }
   });
 });

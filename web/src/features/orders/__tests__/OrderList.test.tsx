@@ -95,6 +95,14 @@ describe('the order list', () => {
     expect(screen.getByTestId('where')).toHaveTextContent('/payment/2');
   });
 
+  it('never opens a paid order for payment: its row leads to its refund', async () => {
+    await show();
+    fireEvent.click(row('A-1'));
+    expect(screen.getByTestId('where')).toHaveTextContent('/orders');
+    fireEvent.click(within(row('A-1')).getByRole('button', { name: 'Refund' }));
+    expect(screen.getByTestId('where')).toHaveTextContent('/refund/1');
+  });
+
   it('voids an open order after the prompt, marks it voided and never opens it', async () => {
     const confirm = vi.spyOn(window, 'confirm').mockReturnValueOnce(false).mockReturnValueOnce(true);
     await show();
