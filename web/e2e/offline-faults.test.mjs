@@ -27,6 +27,8 @@ const FAULTS = [
   {
     name: 'going offline again mid-replay',
     fault: { ...PAYMENT, delayMs: 4000, times: 1 },
+    // The "online" event comes while the pass still runs, so the next trigger sends the rest.
+    nudge: true,
     during: async ({ context }) => {
       await context.setOffline(true);
       await context.setOffline(false);
