@@ -196,14 +196,14 @@ describe('back-room screens against the stand-in back office', () => {
     assert.deepEqual(await bodies('/pos/cash/drop'), [{ branch_id: 1, terminal_id: 1, session_id: 1, employee_id: 201, amount: 50, reason: 'Safe' }]);
     assert.deepEqual(await bodies('/pos/cash/pickup'), [{ branch_id: 1, terminal_id: 1, session_id: 1, employee_id: 201, amount: 20.25, reason: 'Window cleaner' }]);
 
-    // A paid sale on the server, for the day's figures.
+    // A paid sale on the server, for the day's figures: 7.80 and the location's 8% tax, 0.62.
     const order = await suite.api('POST', '/pos/orders', { location_id: 1, items: [{ menu_item_id: 3, name: 'Flat White', quantity: 2, unit_price: 3.9, tax_rate: 0, discount_pct: 0, notes: '' }] });
-    await suite.api('POST', `/pos/orders/${order.id}/payment`, { payment_method: 'card', amount_paid: 7.8 });
+    await suite.api('POST', `/pos/orders/${order.id}/payment`, { payment_method: 'card', amount_paid: 8.42 });
 
     await go(page, '/close-session');
     await page.getByRole('heading', { name: 'Close Session' }).waitFor();
     await page.getByText('$129.75', { exact: true }).waitFor();
-    await page.locator('.close-figure', { hasText: 'Gross sales' }).getByText('$7.80').waitFor();
+    await page.locator('.close-figure', { hasText: 'Gross sales' }).getByText('$8.42').waitFor();
     await page.getByText('Variance: -$129.75').waitFor();
     await page.getByRole('spinbutton', { name: 'Actual counted cash' }).fill('130');
     await page.getByText('Variance: $0.25').waitFor();
@@ -214,10 +214,10 @@ describe('back-room screens against the stand-in back office', () => {
     assert.deepEqual(await bodies('/pos/sessions/1/close'), [{ closing_float: 130 }]);
     assert.equal((await suite.api('GET', '/pos/sessions')).sessions.find((s) => s.id === 1).status, 'closed');
     const tile = (label) => page.locator('.bo-tile', { has: page.getByText(label, { exact: true }) }).locator('.bo-tile-value');
-    await until(async () => (await tile('Gross sales').textContent()) === '$7.80', 'the server figures');
+    await until(async () => (await tile('Gross sales').textContent()) === '$8.42', 'the server figures');
     assert.deepEqual(
       await Promise.all(['Net sales', 'Orders', 'Avg ticket', 'Cash drops', 'Opening float', 'Expected cash'].map(async (label) => tile(label).textContent())),
-      ['$7.80', '1', '$7.80', '$50.00', '$200.00', '$129.75'],
+      ['$8.42', '1', '$8.42', '$50.00', '$200.00', '$129.75'],
     );
     await shoot(page, 'day-summary');
     await page.getByRole('button', { name: 'Toggle theme' }).click();
