@@ -18,6 +18,7 @@ import threading
 import time
 import traceback
 import urllib.parse
+import urllib.request
 
 from harness import SCREEN, Display, WebDriver, closed_port, wait_for
 from peers import ROOT, account_token, backoffice, cups_scheduler, journal, release_server
@@ -740,6 +741,67 @@ def the_first_run_goes_from_empty_storage_to_the_product_grid_by_the_screens(dis
         unsigned = [(e["path"], e["status"]) for e in journal(origin) if e["path"].startswith("/pos/")
                     and e["authorization"] != f"Bearer {token}" and (e["path"], e["status"]) != ("/pos/ws", 101)]
         expect(unsigned, [], "calls without the account token")
+
+
+def send_to_kitchen(origin, lines):
+    """An order of the named dishes, sent to the kitchen through the back office's own routes."""
+    token = account_token(origin)
+
+    def call(method, path, body=None):
+        request = urllib.request.Request(f"{origin}{path}", method=method, data=None if body is None else json.dumps(body).encode(),
+                                         headers={"authorization": f"Bearer {token}", "content-type": "application/json"})
+        with urllib.request.urlopen(request, timeout=10) as reply:
+            return json.loads(reply.read())
+
+    menu = call("GET", "/pos/menu-items")["items"]
+    items = [{"menu_item_id": next(m["id"] for m in menu if m["name"] == name), "quantity": quantity} for name, quantity in lines]
+    order = call("POST", "/pos/orders", {"location_id": 1, "type": "dine_in", "items": items})
+    call("POST", f"/pos/orders/{order['id']}/send-to-kitchen")
+    return order
+
+
+@test
+def the_kitchen_display_sends_each_ticket_once_however_often_it_opens(display):
+    folder = os.path.join(display.root, "kds-once")
+    tickets = os.path.join(folder, "tickets")
+    data = os.path.join(folder, "data")
+    kds_settings = {"pos-settings": {
+        "businessProfile": "restaurant", "features": {"kitchenDisplay": True},
+        "kdsHardware": {"transport": "network", "networkHost": "127.0.0.1", "networkPort": None}}}
+
+    def received():
+        return sorted(name for name in os.listdir(tickets)) if os.path.isdir(tickets) else []
+
+    def reload_seen(origin, before):
+        return wait_for(lambda: (n := len([e for e in journal(origin) if e["path"] == "/pos/kds/orders"])) > before and n,
+                        what="the tickets loaded again", timeout=30)
+
+    def shown(d):
+        wait_for(lambda: len(d.elements("//article")) == 2, what="the two tickets on screen", timeout=30)
+
+    with virtual_printer(tickets, kds=True) as port, backoffice() as origin:
+        kds_settings["pos-settings"]["kdsHardware"]["networkPort"] = port
+        send_to_kitchen(origin, [("Club Sandwich", 1), ("Flat White", 2)])
+        with bridge(display, "kds-once", {"XDG_DATA_HOME": data}) as b:
+            d = b.driver
+            signed_in_terminal(d, origin, kds_settings)
+            d.navigate("zorvu://pos/kds")
+            shown(d)
+            wait_for(lambda: len(received()) == 2, what="the two tickets at the kitchen display", timeout=30)
+            loads = reload_seen(origin, 0)
+            # Away and back, as a cook would: nothing is sent again.
+            d.navigate("zorvu://pos/")
+            d.navigate("zorvu://pos/kds")
+            shown(d)
+            loads = reload_seen(origin, loads)
+            expect(len(received()), 2, f"tickets received after reopening: {received()!r}")
+        # The program restarted on the same storage.
+        with bridge(display, "kds-once-restart", {"XDG_DATA_HOME": data}) as b:
+            d = b.driver
+            d.navigate("zorvu://pos/kds")
+            shown(d)
+            reload_seen(origin, loads)
+            expect(len(received()), 2, f"tickets received after a restart: {received()!r}")
 
 
 def main():
