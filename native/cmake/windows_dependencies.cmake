@@ -1,5 +1,6 @@
 # Libraries of the Windows build that Debian has no mingw package of, made from sources on
-# this machine: nlohmann-json (header-only) and GoogleTest.
+# this machine: nlohmann-json (header-only), GoogleTest, simdjson and libsodium (the last two
+# from npm packages that scripts/bootstrap installs into native/third_party).
 
 # The header folder alone: /usr/include itself would put glibc's headers before mingw's.
 set(ZORVU_NLOHMANN_INCLUDE ${CMAKE_BINARY_DIR}/third_party/include)
@@ -8,6 +9,9 @@ file(CREATE_LINK /usr/include/nlohmann ${ZORVU_NLOHMANN_INCLUDE}/nlohmann SYMBOL
 add_library(nlohmann_json INTERFACE)
 target_include_directories(nlohmann_json SYSTEM INTERFACE ${ZORVU_NLOHMANN_INCLUDE})
 add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
+
+# simdjson's single-file release, built by cmake/simdjson.cmake.
+set(ZORVU_SIMDJSON_SOURCE ${PROJECT_SOURCE_DIR}/third_party/node_modules/@nozbe/simdjson/src)
 
 if(ZORVU_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "fakes/json_args.h"
 #include "hardware/receipt/receipt_layout.h"
-#include "hardware/records/json_decode.h"
 #include "hardware/records/record_readers.h"
 
 namespace zorvu::testing {
@@ -19,7 +19,7 @@ inline std::string text_of(const std::vector<std::uint8_t>& bytes) { return {byt
 // The receipt as rendered at some second of [from, to]: its time stamp shows minutes only.
 inline bool is_receipt_rendered_between(const std::string& bytes, const Json& receipt, std::int64_t from,
                                         std::int64_t to) {
-  const ReceiptData data = read_receipt_data_arg(receipt).value();
+  const ReceiptData data = read_receipt_data_arg(as_tree(receipt)).value();
   for (std::int64_t at = from - from % 60; at <= to; at += 60) {
     if (render_receipt(data, at).str() == bytes) return true;
   }

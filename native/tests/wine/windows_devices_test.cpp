@@ -32,7 +32,7 @@ std::string kick(std::uint8_t pin) {
 }
 
 std::string ticket_stream() {
-  return format_kds_ticket(read_kds_ticket_arg(fakes::worked_example_ticket()).value()).str();
+  return format_kds_ticket(read_kds_ticket_arg(as_tree(fakes::worked_example_ticket())).value()).str();
 }
 
 // Wine reads the scheduler's queues when its spooler starts in a process: the bridge is
@@ -118,7 +118,7 @@ TEST(WindowsComPort, AReceiptADrawerKickAndAKitchenTicketArriveUnchanged) {
                                   {{"config", {{"transport", "serial"}, {"target", " COM7 "}, {"port", 19200}}}, {"receipt", receipt}})),
             R"({"ok":"Receipt sent to serial COM7"})");
   const std::int64_t after = system_clock_seconds();
-  const std::string expected = render_receipt(read_receipt_data_arg(receipt).value(), before).str();
+  const std::string expected = render_receipt(read_receipt_data_arg(as_tree(receipt)).value(), before).str();
   EXPECT_TRUE(is_receipt_rendered_between(text_of(pty.read(expected.size())), receipt, before, after));
 
   EXPECT_EQ(bridge.call(call_text("open_cash_drawer_serial", {{"portName", "COM7"}, {"baudRate", 0}, {"pin", 5}})),

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hardware/records/json_decode.h"
+#include "fakes/json_args.h"
 #include "support/network_namespace.h"
 #include "support/process.h"
 #include "support/tcp_peer.h"
