@@ -105,8 +105,9 @@ describe('the pending-sync badge', () => {
     const { page, context } = browser;
     // The server refuses the queued orders, so they stay in the queue while online.
     await backoffice.fault({ path: '/pos/orders', status: 503, body: { message: 'maintenance' } });
+    // Entries and rows are made under the signed-in account: another account's would be counted apart.
     const order = (id, status) => ({
-      id, queuedAt: new Date().toISOString(), retries: status === 'failed' ? 3 : 0, status,
+      id, queuedAt: new Date().toISOString(), retries: status === 'failed' ? 3 : 0, status, account: OWNER.userId,
       order: { branch_id: 1, terminal_id: 1, items: [{ product_id: 26, quantity: 1, unit_price: 3.5 }] },
       payment: { payment_method: 'cash', amount_paid: 3.5 },
     });
@@ -127,7 +128,7 @@ describe('the pending-sync badge', () => {
     await context.setOffline(true);
     await until(async () => (await badge.textContent()) === 'Offline', 'the offline badge');
     // A write made while offline is queued in the local database; the live count includes it.
-    await page.evaluate(async () => {
+    await page.evaluate(async (account) => {
       const db = await new Promise((done, fail) => {
         const open = indexedDB.open('zorvu-pos');
         open.onsuccess = () => done(open.result);
@@ -137,13 +138,13 @@ describe('the pending-sync badge', () => {
         const write = db.transaction('apiMutations', 'readwrite');
         write.objectStore('apiMutations').put({
           id: 'mut_1', method: 'post', url: '/pos/orders', requestBody: { branch_id: 1 }, optimisticResponse: { id: 'local_1' },
-          status: 'pending', retries: 0, createdAt: Date.now(), updatedAt: Date.now(),
+          status: 'pending', retries: 0, createdAt: Date.now(), updatedAt: Date.now(), account,
         });
         write.oncomplete = done;
         write.onerror = () => fail(write.error);
       });
       db.close();
-    });
+    }, OWNER.userId);
     // Back online, the replay sends it, the server refuses it, and it stays counted as failed.
     await context.setOffline(false);
     await until(async () => (await badge.textContent()) === '3 pending sync', 'the badge to read 3', 15_000);

@@ -1,6 +1,6 @@
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
-import { signedInSuite, until } from './harness.mjs';
+import { OWNER, signedInSuite, until } from './harness.mjs';
 
 /** Persisted stores as the terminal writes them: JSON {state, version} under the store's name. */
 function seedStores(context, stores) {
@@ -153,8 +153,9 @@ describe('operator sign-in and sessions', () => {
       location_id: 1, type: 'takeaway', payment_method: 'cash', notes: '',
       items: [{ menu_item_id: 1, name: 'Espresso', quantity: 2, unit_price: 2.8, discount_pct: 0, tax_rate: 10, notes: '' }],
     };
+    // Made under the signed-in account: an entry is sent only while its own account is signed in.
     const entry = {
-      id: 'oq_e2e00001', queuedAt: new Date().toISOString(), retries: 0, status: 'pending', order,
+      id: 'oq_e2e00001', queuedAt: new Date().toISOString(), retries: 0, status: 'pending', account: OWNER.userId, order,
       payment: { payment_method: 'cash', amount_paid: 6.16 },
     };
     // The sale was charged while the back office could not be reached, so checkout queued it.

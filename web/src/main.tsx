@@ -13,7 +13,7 @@ import { startTelemetry } from '@/telemetry/telemetry';
 import '@/stores/serverConfig';
 import '@/stores/settings';
 import '@/stores/theme';
-import { currentAccountId } from '@/stores/user';
+import { currentAccountId, replayWhenAccountKnown } from '@/stores/user';
 // 3. The one realtime client; it connects on the first subscription.
 import '@/realtime/client';
 
@@ -21,6 +21,7 @@ import '@/realtime/client';
 // layer's cached answers and queued writes belong to the account signed in.
 setAccountSource(currentAccountId);
 installReplayTriggers(apiClient);
+replayWhenAccountKnown();
 // 4. Translations.
 const i18n = initTranslations();
 // 5. Telemetry (nothing runs without a key).

@@ -1,6 +1,7 @@
 import { httpClient } from '@/api/client';
 import { readTokenCookie } from '@/api/cookies';
 import { toApiError } from '@/api/errors';
+import { SYNC_EVENT } from '@/api/localFirst/mutationQueue';
 import { createPersistedStore, isRecord } from './persist';
 
 export type BusinessProfileRecord = Record<string, unknown> & {
@@ -164,4 +165,19 @@ export function restoreToken(options: {
 export function currentAccountId(): string | undefined {
   const { userId, accountToken } = useUserStore.getState();
   return userId !== null && accountToken !== null && accountToken === readTokenCookie() ? userId : undefined;
+}
+
+/**
+ * Asks for a replay pass whenever the account becomes known or another one is signed in: its
+ * queued writes are sent only under it, and the start-up pass may have run before the account
+ * restore answered. Returns the way to stop.
+ */
+export function replayWhenAccountKnown(): () => void {
+  let known = currentAccountId();
+  return useUserStore.subscribe(() => {
+    const account = currentAccountId();
+    if (account === known) return;
+    known = account;
+    if (account !== undefined) window.dispatchEvent(new CustomEvent(SYNC_EVENT));
+  });
 }
