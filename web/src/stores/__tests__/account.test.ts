@@ -1,7 +1,8 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { httpClient } from '@/api/client';
 import { useTerminalContextStore } from '../terminalContext';
-import { getBusinessDisplayName, normalizeBusinessProfile, restoreToken, useUserStore } from '../user';
+import { SYNC_EVENT } from '@/api/localFirst/mutationQueue';
+import { getBusinessDisplayName, normalizeBusinessProfile, replayWhenAccountKnown, restoreToken, useUserStore } from '../user';
 
 vi.mock('@/api/client', () => ({ httpClient: { get: vi.fn() } }));
 const get = vi.mocked(httpClient.get);
@@ -96,6 +97,34 @@ describe('token restore', () => {
     expect(result).toBe('redirected');
     expect(redirect).toHaveBeenCalledOnce();
     expect(getUserInfo).not.toHaveBeenCalled();
+  });
+});
+
+describe('replay when the account becomes known', () => {
+  it('asks for a pass once the restore names the account, and again for another account, never when it is lost', async () => {
+    document.cookie = 'token=t-1; path=/';
+    const passes = vi.fn();
+    window.addEventListener(SYNC_EVENT, passes);
+    const stop = replayWhenAccountKnown();
+    try {
+      get.mockResolvedValue({ data: { user: { id: 31 } } });
+      await user().getUserInfo();
+      expect(passes).toHaveBeenCalledTimes(1);
+      // The same account refreshed again: nothing new to send.
+      await user().getUserInfo();
+      expect(passes).toHaveBeenCalledTimes(1);
+      // Another token, not yet read back: no account is known, so nothing goes out.
+      document.cookie = 'token=t-2; path=/';
+      useUserStore.setState({ loading: false });
+      expect(passes).toHaveBeenCalledTimes(1);
+      get.mockResolvedValue({ data: { user: { id: 32 } } });
+      await user().getUserInfo();
+      expect(passes).toHaveBeenCalledTimes(2);
+    } finally {
+      stop();
+      window.removeEventListener(SYNC_EVENT, passes);
+      document.cookie = 'token=; path=/; max-age=0';
+    }
   });
 });
 
