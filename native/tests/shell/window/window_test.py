@@ -624,6 +624,45 @@ def signed_in_terminal(driver, origin, stores):
       document.cookie = 'token=' + arguments[1] + '; path=/';""", states, account_token(origin))
 
 
+@test
+def a_cash_sale_prints_a_proper_receipt_on_the_virtual_printer(display):
+    folder = os.path.join(display.root, "cash-sale")
+    rendered = os.path.join(OUT, "cash-sale.txt")
+    with virtual_printer(os.path.join(folder, "prints"), rendered) as port, backoffice() as origin, \
+            bridge(display, "cash-sale") as b:
+        d = b.driver
+        # The first run is driven by its own test; this one starts on a signed-in terminal whose
+        # printer is the virtual one.
+        signed_in_terminal(d, origin, {"pos-settings": {
+            "printer": {"transport": "network", "networkHost": "127.0.0.1", "networkPort": port, "drawerPin": 2,
+                        "cashDrawerKick": True}}})
+        d.navigate("zorvu://pos/")
+        for name in ("Espresso", "Espresso", "Butter Croissant", "Lemonade"):
+            product = f"(//section[@aria-label='Catalogue']//*[normalize-space()='{name}'])[1]"
+            wait_for(lambda: d.elements(product), what=f"{name} on the grid", timeout=30)
+            d.click(product)
+        # Espresso and the croissant carry their own rates; 2 x 2.80 + 2.90 + 3.50 = 12.00, tax 1.55.
+        wait_for(lambda: d.texts("//button[starts-with(normalize-space(), 'Charge')]") == ["Charge $13.55"],
+                 what="the charge button for 13.55")
+        d.click("//button[starts-with(normalize-space(), 'Charge')]")
+        d.click("//button[normalize-space()='Cash']")
+        d.type("//input[@placeholder='$13.55']", "20")
+        d.click("//button[starts-with(normalize-space(), 'Confirm Payment')]")
+        wait_for_text(d, "Order Placed", "the last-receipt screen", timeout=40)
+        wait_for(lambda: os.path.exists(rendered) and "cut" in open(rendered).read(), what="the printed receipt", timeout=30)
+        paper = open(rendered).read()
+        for line in ("Order #A-0001", "Cashier: Maya Okafor", "Subtotal                             12.00",
+                     "Tax                                   1.55", "**TOTAL                                13.55**",
+                     "CASH                                 20.00", "Change                                6.45"):
+            expect(line in paper, True, f"{line!r} on the paper:\n{paper}")
+        # The footer the settings hold (the back office's, once synced) on the paper and the screen alike.
+        footer = d.script("return JSON.parse(localStorage.getItem('pos-settings')).state.receiptFooter")
+        expect(bool(footer) and footer in paper and footer in body_text(d), True, f"footer {footer!r}")
+        orders = [(e["method"], e["path"], e["status"]) for e in journal(origin) if e["path"].startswith("/pos/orders")]
+        expect(orders, [("POST", "/pos/orders", 201), ("POST", "/pos/orders/1/payment", 200)], "the back office's calls")
+        d.screenshot(os.path.join(OUT, "cash-sale.png"))
+
+
 def in_section(title, path):
     return f"//section[h2[normalize-space()='{title}']]{path}"
 
