@@ -66,14 +66,19 @@ describe('writes made offline', () => {
     page = await open();
     // The start-up pass meets no answer: every row stays pending, and the two naming the
     // order's local id wait for its create without being sent.
-    const tried = [1, 0, 0, 1, 1];
-    await until(async () => (await queued(page)).every((row, index) => row.status === 'pending' && row.retries === tried[index]), 'the start-up pass to fail');
-    assert.deepEqual((await queued(page)).map((row) => [row.method, row.url, row.retries]), [
-      ['post', '/pos/orders', 1],
-      ['post', `/pos/orders/${local.id}/payment`, 0],
-      ['post', '/pos/loyalty/earn', 0],
-      ['put', '/pos/tables/3/status', 1],
-      ['post', '/pos/cash/drop', 1],
+    // Tried or not: a busy machine may fit a second pass in before the check, which tries the
+    // same rows again and still sends neither dependant.
+    const tried = [true, false, false, true, true];
+    const settled = await until(async () => {
+      const rows = await queued(page);
+      return rows.every((row, index) => row.status === 'pending' && (row.retries > 0) === tried[index]) && rows;
+    }, 'the start-up pass to fail', 60_000);
+    assert.deepEqual(settled.map((row) => [row.method, row.url, row.status, row.retries > 0]), [
+      ['post', '/pos/orders', 'pending', true],
+      ['post', `/pos/orders/${local.id}/payment`, 'pending', false],
+      ['post', '/pos/loyalty/earn', 'pending', false],
+      ['put', '/pos/tables/3/status', 'pending', true],
+      ['post', '/pos/cash/drop', 'pending', true],
     ]);
     assert.deepEqual((await server.journal()).filter((entry) => entry.method !== 'GET'), []);
 
