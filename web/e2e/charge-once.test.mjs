@@ -128,4 +128,27 @@ describe('a sale is charged once', () => {
     await page.getByText('Order #1').waitFor();
     assert.deepEqual(suite.browser.problems(), []);
   });
+
+  it('a line added after a refused card payment starts a new order, charged with every line', async () => {
+    const { page } = suite.browser;
+    await seed(suite.browser.context, withCart([ESPRESSOS]));
+    await suite.backoffice.fault({ method: 'POST', path: '/pos/orders/*', status: 503, body: { message: 'card reader offline' }, times: 1 });
+    await page.goto(`${suite.backoffice.origin}/payment`);
+    await page.getByRole('button', { name: 'Confirm Payment · $6.16' }).click();
+    await page.getByText('Payment failed. Please try again.').waitFor();
+    assert.equal((await stored(page, 'pos-active-cart')).serverOrderId, 1);
+    await page.getByRole('button', { name: '← Back to POS' }).click();
+    await page.getByRole('button', { name: /^Espresso/ }).click();
+    // Three espressos: 8.40 and 0.84 tax.
+    await page.getByRole('complementary', { name: 'Current order' }).getByRole('button', { name: 'Charge $9.24' }).click();
+    await page.getByRole('button', { name: 'Confirm Payment · $9.24' }).click();
+    await page.waitForURL(/\/receipt$/);
+    const creates = await posts(suite.backoffice, ORDER_CREATE);
+    assert.deepEqual(creates.map((e) => e.body.items.map((item) => [item.name, item.quantity])), [[['Espresso', 2]], [['Espresso', 3]]]);
+    assert.deepEqual((await posts(suite.backoffice, PAYMENT)).map((e) => [e.path, e.status]), [['/pos/orders/1/payment', 503], ['/pos/orders/2/payment', 200]]);
+    const [first, second] = [await suite.api('GET', '/pos/orders/1'), await suite.api('GET', '/pos/orders/2')];
+    assert.deepEqual([first.status, first.payments, second.status], ['pending', [], 'paid']);
+    assert.deepEqual(second.payments.map((p) => [p.method, p.amount_paid]), [['card', 9.24]]);
+    assert.deepEqual(suite.browser.problems([/status of 503/]), []);
+  });
 });

@@ -67,7 +67,7 @@ export function defaultChargeDeps(navigate: (path: string) => void, notify: Char
     },
     recordCashSale: (amount, reason) => useCashDrawerStore.getState().recordCashSale(amount, reason),
     addReceipt: (record) => useReceiptsStore.getState().add(record),
-    keepServerOrder: (orderId) => useCartStore.getState().setServerOrderId(orderId),
+    keepServerOrder: (orderId) => useCartStore.getState().keepCheckoutOrder(orderId),
     newOrder: () => useCartStore.getState().newOrder(),
     printSaleReceipt,
     openDrawerFromSettings,

@@ -100,6 +100,38 @@ describe('cart fields', () => {
     expect([cart().tableNumber, cart().serverOrderId]).toEqual([null, null]);
   });
 
+  const lineChanges: Array<[string, () => void]> = [
+    ['a line added', () => cart().addItem(product({ id: 3, productId: 3, name: 'Scone' }))],
+    ['a unit added', () => cart().addItem(product())],
+    ['a quantity changed', () => cart().updateQuantity('12::', 3)],
+    ['a line removed', () => cart().removeItem('12::')],
+    ['a line discounted', () => cart().setItemDiscount('12::', 10, 0)],
+    ['a note written', () => cart().updateItemNotes('12::', 'oat milk')],
+  ];
+  it.each(lineChanges)('%s after checkout kept its unpaid order starts a new order; a resumed order stays', (_what, change) => {
+    cart().addItem(product());
+    cart().keepCheckoutOrder(41);
+    expect([cart().serverOrderId, cart().serverOrderFromCheckout]).toEqual([41, true]);
+    change();
+    expect([cart().serverOrderId, cart().serverOrderFromCheckout]).toEqual([null, false]);
+
+    cart().clearCart();
+    cart().addItem(product());
+    cart().setServerOrderId(17);
+    change();
+    expect([cart().serverOrderId, cart().serverOrderFromCheckout]).toEqual([17, false]);
+  });
+
+  it('a kept order is charged again while its lines stay as they were', () => {
+    cart().addItem(product());
+    cart().keepCheckoutOrder(41);
+    cart().setCustomer(5, 'Ann');
+    cart().setTableNumber('4');
+    expect(cart().serverOrderId).toBe(41);
+    cart().keepCheckoutOrder(0);
+    expect([cart().serverOrderId, cart().serverOrderFromCheckout]).toEqual([null, false]);
+  });
+
   it('newOrder keeps the sale context and clearCart empties it', () => {
     cart().setContext(1, 2, 3);
     cart().addItem(product());

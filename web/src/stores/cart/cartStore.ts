@@ -31,6 +31,11 @@ export interface CartPayment {
 export interface CartData {
   items: CartLine[];
   serverOrderId: number | null;
+  /**
+   * The server order was created by this cart's checkout and its payment did not go through. Its
+   * lines cannot be changed on the back office, so changing the cart's lines starts a new order.
+   */
+  serverOrderFromCheckout: boolean;
   orderId: null;
   orderType: string;
   branchId: number | null;
@@ -57,7 +62,10 @@ export interface CartActions {
   setCustomer: (id: number | null, name?: string | null) => void;
   setTable: (tableId: number | null, floorId: number | null) => void;
   setTableNumber: (text: string | null) => void;
+  /** A server order the cart continues (a resumed one): its lines stay the back office's. */
   setServerOrderId: (id: number | null) => void;
+  /** The order checkout created for the cart before its payment failed, charged on the next try. */
+  keepCheckoutOrder: (id: number) => void;
   setContext: (branchId: number, terminalId: number, employeeId: number) => void;
   setOrderDiscount: (discount: pricing.OrderDiscount | null) => void;
   setTip: (amount: number) => void;
@@ -75,7 +83,7 @@ export type CartState = CartData & CartActions;
 
 export function emptyCart(): CartData {
   return {
-    items: [], serverOrderId: null, orderId: null, orderType: 'takeaway',
+    items: [], serverOrderId: null, serverOrderFromCheckout: false, orderId: null, orderType: 'takeaway',
     branchId: null, terminalId: null, employeeId: null,
     tableId: null, floorId: null, tableNumber: null,
     customerId: null, customerName: null, notes: '', isHeld: false,
@@ -127,19 +135,22 @@ function dataOf(state: CartState): CartData {
 
 export const useCartStore = createPersistedStore<CartState, CartData>(
   (set, get) => {
+    // Changed lines would never reach an order checkout already created: the sale starts a new one.
+    const lines = (s: CartState, items: CartLine[]): Partial<CartData> =>
+      s.serverOrderFromCheckout ? { items, serverOrderId: null, serverOrderFromCheckout: false } : { items };
     const mapLine = (lineId: string, change: (line: CartLine) => CartLine) =>
-      set((s) => ({ items: s.items.map((line) => (line.lineId === lineId ? change(line) : line)) }));
+      set((s) => lines(s, s.items.map((line) => (line.lineId === lineId ? change(line) : line))));
     return {
       ...emptyCart(),
       addItem: (product) =>
         set((s) => {
           const lineId = buildLineId(product);
           if (s.items.some((line) => line.lineId === lineId)) {
-            return { items: s.items.map((line) => (line.lineId === lineId ? { ...line, quantity: line.quantity + 1 } : line)) };
+            return lines(s, s.items.map((line) => (line.lineId === lineId ? { ...line, quantity: line.quantity + 1 } : line)));
           }
-          return { items: [...s.items, newLine(product)] };
+          return lines(s, [...s.items, newLine(product)]);
         }),
-      removeItem: (lineId) => set((s) => ({ items: s.items.filter((line) => line.lineId !== lineId) })),
+      removeItem: (lineId) => set((s) => lines(s, s.items.filter((line) => line.lineId !== lineId))),
       updateQuantity: (lineId, quantity) => {
         const whole = positiveWhole(quantity);
         if (whole === null) get().removeItem(lineId);
@@ -160,7 +171,11 @@ export const useCartStore = createPersistedStore<CartState, CartData>(
         const trimmed = typeof text === 'string' ? text.trim() : '';
         set({ tableNumber: trimmed === '' ? null : trimmed });
       },
-      setServerOrderId: (id) => set({ serverOrderId: positiveWhole(id) }),
+      setServerOrderId: (id) => set({ serverOrderId: positiveWhole(id), serverOrderFromCheckout: false }),
+      keepCheckoutOrder: (id) => {
+        const serverOrderId = positiveWhole(id);
+        set({ serverOrderId, serverOrderFromCheckout: serverOrderId !== null });
+      },
       setContext: (branchId, terminalId, employeeId) => {
         const ids = [positiveWhole(branchId), positiveWhole(terminalId), positiveWhole(employeeId)];
         const [b, t, e] = ids.includes(null) ? [null, null, null] : ids;
