@@ -41,7 +41,7 @@ test: bootstrap
 run: bootstrap build
 	@scripts/run
 
-bench: bootstrap build
+bench: bootstrap build bench-tools
 	@for b in bench/*/run; do echo "=== $$b"; $$b || exit 1; done
 
 clean:
