@@ -3,8 +3,12 @@
 # part of `make build` or `make test`.
 BENCH_DIR := $(BUILD)/bench
 
-.PHONY: bench-tools
+.PHONY: bench bench-tools
 
 bench-tools:
 	@cmake -S bench -B $(BENCH_DIR) $(CMAKE_GENERATOR) -DCMAKE_BUILD_TYPE=Release -DZORVU_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BENCH_DIR)
+
+# BENCH="receipt scan" runs only those.
+bench: bootstrap build bench-tools
+	@bench/run-all
