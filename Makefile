@@ -41,8 +41,5 @@ test: bootstrap
 run: bootstrap build
 	@scripts/run
 
-bench: bootstrap build
-	@for b in bench/*/run; do echo "=== $$b"; $$b || exit 1; done
-
 clean:
 	rm -rf $(BUILD)

@@ -9,6 +9,7 @@ import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 import { brotliCompressSync, constants } from 'node:zlib';
 import { launchBrowser, signInDirectly, startBackoffice, WEB_DIST } from '../../web/e2e/harness.mjs';
+import { record } from '../figures.mjs';
 
 const RUNS = Number(process.env.BOOT_BENCH_RUNS ?? 15);
 const CORE_BUDGET = 250 * 1024;
@@ -118,12 +119,15 @@ console.log(`everything built: ${size.allCount} files, ${kb(size.allBytes)} brot
 console.log(`telemetry SDKs in the core bundle: ${size.eager.length ? size.eager.join(', ') : 'none'}`);
 
 // Cold: every file fetched and compiled again; warm: the HTTP cache and its compiled code kept.
-for (const [label, cacheDisabled] of [['HTTP cache off', true], ['HTTP cache on', false]]) {
+for (const [label, cacheDisabled, key] of [['HTTP cache off', true, 'pin-screen-cold'], ['HTTP cache on', false, 'pin-screen-warm']]) {
   const time = await timings(cacheDisabled);
   console.log(`time to show (median of ${RUNS}, ${label}, loopback):`);
   console.log(`  static page of the same origin  ${time.floor.toFixed(1)} ms`);
   console.log(`  interactive PIN screen          ${time.pin.toFixed(1)} ms`);
   const ratio = median(time.ratios);
   const range = `${Math.min(...time.ratios).toFixed(2)}..${Math.max(...time.ratios).toFixed(2)}`;
-  console.log(`  ratio ${ratio.toFixed(2)} (${range}, pairs alternating)  goal <= ${TIME_BUDGET.toFixed(2)} ${ratio <= TIME_BUDGET ? 'MET' : 'NOT MET'}`);
+  const met = record({
+    key, measured: `${time.pin.toFixed(0)} ms`, peer: `static page ${time.floor.toFixed(0)} ms`, ratios: time.ratios, goal: TIME_BUDGET,
+  });
+  console.log(`  ratio ${ratio.toFixed(2)} (${range}, pairs alternating)  goal <= ${TIME_BUDGET.toFixed(2)} ${met ? 'MET' : 'NOT MET'}`);
 }

@@ -2,9 +2,12 @@
 // spent waiting for the server), against sending the same writes straight through the HTTP
 // client; and a cached read of a 1,000-item catalogue against the same read from the server.
 import { launchBrowser } from '../../web/e2e/harness.mjs';
+import { record } from '../figures.mjs';
 import { buildPage, signIn, startPageServer } from '../../web/e2e/localfirst/page.mjs';
 
 const CREATES = 500;
+const REPLAY_GOAL_MS = 2;
+const CACHED_GOAL_MS = 5;
 const READS = 50;
 const ITEM = { name: 'Flat White', menu_item_id: 3, quantity: 2, unit_price: 3.9, tax_rate: 0 };
 
@@ -98,12 +101,16 @@ try {
   const overhead = (replay.totalMs - replay.serverMs) / rows;
   console.log(`replay: ${rows} queued writes (${CREATES} creates, then a payment on each local id)`);
   console.log(`  total ${fixed(replay.totalMs, 0)} ms, ${fixed(rows / (replay.totalMs / 1000), 0)} rows/s`);
-  console.log(`  waiting for the server ${fixed(replay.serverMs, 0)} ms; local overhead ${fixed(overhead)} ms per row (target at most 2 ms)`);
+  console.log(`  waiting for the server ${fixed(replay.serverMs, 0)} ms; local overhead ${fixed(overhead)} ms per row (target at most ${REPLAY_GOAL_MS} ms)`);
   console.log(`  peer, the same writes sent straight through the HTTP client: ${fixed(direct, 0)} ms; replay/peer ratio ${fixed(replay.totalMs / direct)}`);
-  console.log(`cached read of a 1,000-item catalogue: median ${fixed(median(cached))} ms over ${READS} reads (target at most 10 ms)`);
+  console.log(`cached read of a 1,000-item catalogue: median ${fixed(median(cached))} ms over ${READS} reads (target at most ${CACHED_GOAL_MS} ms)`);
   console.log(`  peer, the same read answered by the server: median ${fixed(median(online))} ms; cached/peer ratio ${fixed(median(cached) / median(online))}`);
   const problems = browser.problems([/Failed to load resource/]);
   if (problems.length > 0) throw new Error(problems.join('\n'));
+  record({ key: 'replay', measured: `${fixed(overhead)} ms/row`, peer: `budget ${REPLAY_GOAL_MS} ms/row`, ratios: [overhead / REPLAY_GOAL_MS], goal: 1 });
+  record({
+    key: 'cached-read', measured: `${fixed(median(cached))} ms`, peer: `budget ${CACHED_GOAL_MS} ms`, ratios: cached.map((ms) => ms / CACHED_GOAL_MS), goal: 1,
+  });
 } finally {
   await browser.close();
   await server.stop();

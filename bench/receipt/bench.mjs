@@ -13,6 +13,7 @@ import { fileURLToPath } from 'node:url';
 import { Worker } from 'node:worker_threads';
 import { largestReceipt, typicalReceipt } from './receipts.mjs';
 import { withNodeThermalPrinter, withReceiptPrinterEncoder } from './encoders.mjs';
+import { record } from '../figures.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const build = process.env.ZORVU_BUILD ?? path.join(here, '..', '..', 'build', 'native');
@@ -21,6 +22,9 @@ const bridgePath = path.join(build, 'zorvu-bridge');
 const SECONDS = Number(process.env.BENCH_SECONDS ?? 2);
 const LARGE_BUDGET_S = Number(process.env.BENCH_LARGE_BUDGET ?? 20);
 const CALLS = Number(process.env.BENCH_CALLS ?? 300);
+const TYPICAL_GOAL = 50;
+const LARGEST_GOAL_NS = 20e6;
+const END_TO_END_GOAL = 1.2;
 
 const encoders = { 'node-thermal-printer': withNodeThermalPrinter, 'receipt-printer-encoder': withReceiptPrinterEncoder };
 
@@ -93,12 +97,17 @@ async function renderFigures(dir) {
   console.log(`  typical (20 lines, ${text.length} bytes of JSON), ${ROUNDS} rounds, median (min..max)`);
   console.log(`    zorvu print_receipt core       ${spread(oursTimes, fmt)}`);
   for (const name of Object.keys(encoders)) console.log(`    ${name.padEnd(30)} ${spread(theirs[name], fmt)}`);
-  const ratio = median(ratios);
-  console.log(`    ratio against the fastest encoder: ${spread(ratios, (r) => r.toFixed(1))}x faster (goal >= 50x) ${verdict(ratio >= 50)}`);
+  const fastest = Object.keys(encoders).reduce((a, b) => (median(theirs[a]) <= median(theirs[b]) ? a : b));
+  const typicalMet = record({
+    key: 'receipt-typical', measured: fmt(median(oursTimes)), peer: `${fastest} ${fmt(median(theirs[fastest]))}`,
+    ratios, goal: TYPICAL_GOAL, better: 'higher',
+  });
+  console.log(`    ratio against the fastest encoder: ${spread(ratios, (r) => r.toFixed(1))}x faster (goal >= ${TYPICAL_GOAL}x) ${verdict(typicalMet)}`);
 
   const big = ours(largestFile, Math.max(1, SECONDS));
+  const largestMet = record({ key: 'receipt-largest', measured: fmt(big), peer: `budget ${fmt(LARGEST_GOAL_NS)}`, ratios: [big / LARGEST_GOAL_NS], goal: 1 });
   console.log(`  largest the checks accept (500 items x 64 modifiers, ${(fs.statSync(largestFile).size / 1e6).toFixed(1)} MB of JSON)`);
-  console.log(`    zorvu print_receipt core       ${fmt(big)} (goal <= 20 ms) ${verdict(big <= 20e6)}`);
+  console.log(`    zorvu print_receipt core       ${fmt(big)} (goal <= ${fmt(LARGEST_GOAL_NS)}) ${verdict(largestMet)}`);
   for (const name of Object.keys(encoders)) {
     const ns = await timeEncoderOnce(name, largestFile, LARGE_BUDGET_S);
     console.log(ns === null
@@ -186,8 +195,10 @@ async function endToEnd() {
   }
   console.log(`  zorvu-bridge print_receipt (JSON line in, answer out, ${stream.length} bytes sent)  ${fmt(median(bridgeTimes))}`);
   console.log(`  plain TCP connect + send + close of the same bytes                 ${fmt(median(plainTimes))}`);
-  const ratio = median(rounds);
-  console.log(`  ratio: ${spread(rounds, (r) => r.toFixed(2))}x the floor over ${rounds.length} rounds (goal <= 1.2x) ${verdict(ratio <= 1.2)}`);
+  const met = record({
+    key: 'print-receipt', measured: fmt(median(bridgeTimes)), peer: `plain TCP ${fmt(median(plainTimes))}`, ratios: rounds, goal: END_TO_END_GOAL,
+  });
+  console.log(`  ratio: ${spread(rounds, (r) => r.toFixed(2))}x the floor over ${rounds.length} rounds (goal <= ${END_TO_END_GOAL}x) ${verdict(met)}`);
 }
 
 async function until(condition) {

@@ -6,11 +6,15 @@ namespace's own loopback. Two cases:
   black-holed  every port of every host has a full accept queue, so each connect times out.
 """
 import json
+import os
 import socket
 import statistics
 import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from figures import record  # noqa: E402
 
 BRIDGE = sys.argv[1]
 PORTS = [9100, 9101, 9102, 4242, 6101, 9999, 515, 631, 9200, 4999, 8008, 8043]
@@ -19,6 +23,8 @@ LISTENING = [("127.0.0.1", 4999), ("127.0.0.9", 9100), ("127.0.0.10", 9100), ("1
              ("127.0.0.42", 8008), ("127.0.0.100", 631), ("127.0.0.254", 9999)]
 TIMEOUT_MS = 50  # the smallest the scan takes
 ROUNDS = 5
+REFUSING_GOAL = 0.5
+TIMEOUT_GOAL = 1.1
 
 
 def listener(host, port, backlog):
@@ -129,10 +135,12 @@ def main():
     if found["nmap"] != expected:
         print(f"note: nmap found {found['nmap']}")
     ratios = [a / b for a, b in zip(times["scan"], times["nmap"])]
+    scan_ms = statistics.median(times["scan"]) * 1000
+    nmap_ms = statistics.median(times["nmap"]) * 1000
+    met = record("scan-refusing", f"{scan_ms:.0f} ms", f"nmap -sT -Pn -n {nmap_ms:.0f} ms", ratios, REFUSING_GOAL)
     print(f"refusing     ({len(LISTENING)} open, {len(HOSTS) * len(PORTS) - len(LISTENING)} refused): "
-          f"scan {statistics.median(times['scan']) * 1000:.0f} ms, "
-          f"nmap -sT -Pn -n {statistics.median(times['nmap']) * 1000:.0f} ms, "
-          f"scan/nmap = {spread(ratios)} (goal <= 0.50) {verdict(statistics.median(ratios) <= 0.5)}")
+          f"scan {scan_ms:.0f} ms, nmap -sT -Pn -n {nmap_ms:.0f} ms, "
+          f"scan/nmap = {spread(ratios)} (goal <= {REFUSING_GOAL:.2f}) {verdict(met)}")
 
     holes = [s for h in HOSTS for p in PORTS for s in black_hole(h, p)]
     floor_s = len(PORTS) * TIMEOUT_MS / 1000
@@ -144,10 +152,12 @@ def main():
         raise SystemExit(f"the scan found {found['scan']} behind full accept queues")
     ratios = [t / floor_s for t in times["scan"]]
     command = [(t - start_up_s) / floor_s for t in times["scan"]]
+    met = record("scan-timeout", f"{statistics.median(times['scan']) * 1000:.0f} ms",
+                 f"time-out floor {floor_s * 1000:.0f} ms", ratios, TIMEOUT_GOAL)
     print(f"black-holed  ({len(HOSTS) * len(PORTS)} ports time out at {TIMEOUT_MS} ms): "
           f"scan {statistics.median(times['scan']) * 1000:.0f} ms, floor {floor_s * 1000:.0f} ms, "
           f"scan/floor = {spread(ratios)}, command/floor = {spread(command)} "
-          f"(goal <= 1.10) {verdict(statistics.median(ratios) <= 1.1)}; "
+          f"(goal <= {TIMEOUT_GOAL:.2f}) {verdict(met)}; "
           f"nmap -sT -Pn -n {' '.join(NMAP_SAME_TIMEOUT)} {nmap_hole_s * 1000:.0f} ms")
 
 
