@@ -12,33 +12,24 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cstring>
+#include <vector>
 
-#include "platform/connect_lanes.h"
+#include "platform/internal/connect_attempt.h"
+#include "platform/internal/system_socket_address.h"
 #include "platform/net.h"
 #include "platform/posix_wait.h"
 
 namespace zorvu::platform {
 namespace {
 
-socklen_t to_sockaddr(const SocketAddress& address, sockaddr_storage& storage) {
-  std::memset(&storage, 0, sizeof storage);
-  if (address.family == SocketAddress::Family::ipv4) {
-    auto& v4 = reinterpret_cast<sockaddr_in&>(storage);
-    v4.sin_family = AF_INET;
-    v4.sin_port = htons(address.port);
-    std::memcpy(&v4.sin_addr, address.address.data(), 4);
-    return sizeof v4;
-  }
-  auto& v6 = reinterpret_cast<sockaddr_in6&>(storage);
-  v6.sin6_family = AF_INET6;
-  v6.sin6_port = htons(address.port);
-  std::memcpy(&v6.sin6_addr, address.address.data(), 16);
-  return sizeof v6;
-}
-
 int fd(const Socket& socket) { return static_cast<int>(socket.handle()); }
+
+// How a connect waited for ended: 0 when made, else the system's error.
+int pending_error(int descriptor) {
+  int error = 0;
+  socklen_t length = sizeof error;
+  return ::getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &length) == 0 ? error : errno;
+}
 
 Err timed_out(const char* what, Milliseconds timeout) {
   return Err{std::string(what) + " timed out after " + describe_duration(timeout)};
@@ -89,24 +80,16 @@ NativeSocket Socket::release() {
 }
 
 Result<Socket> tcp_connect(const SocketAddress& address, Milliseconds timeout) {
-  const int family = address.family == SocketAddress::Family::ipv4 ? AF_INET : AF_INET6;
-  Socket socket(::socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP));
-  if (!socket.is_open()) return Err{system_error_text(errno)};
-
-  sockaddr_storage storage;
-  const socklen_t length = to_sockaddr(address, storage);
-  if (::connect(fd(socket), reinterpret_cast<const sockaddr*>(&storage), length) == 0) return socket;
-  if (errno != EINPROGRESS && errno != EINTR) return Err{system_error_text(errno)};
+  const attempt::Begun begun = attempt::begin_connect(address);
+  if (begun.socket == kNoSocket) return Err{system_error_text(begun.error)};
+  Socket socket(begun.socket);
+  if (begun.state == attempt::Start::connected) return socket;
 
   const Deadline deadline(timeout);
   const auto ready = wait_for(fd(socket), POLLOUT, deadline);
   if (ready == Readiness::timed_out) return Err{"connection timed out"};
   if (ready == Readiness::failed) return Err{system_error_text(errno)};
-  int error = 0;
-  socklen_t error_length = sizeof error;
-  if (::getsockopt(fd(socket), SOL_SOCKET, SO_ERROR, &error, &error_length) != 0) {
-    return Err{system_error_text(errno)};
-  }
+  const int error = pending_error(fd(socket));
   if (error != 0) return Err{system_error_text(error)};
   return socket;
 }
@@ -160,116 +143,38 @@ void close_orderly(Socket socket, Milliseconds drain_limit) {
 
 }  // namespace zorvu::platform
 
-namespace zorvu::platform {
-namespace {
+namespace zorvu::platform::attempt {
 
-// One lane of connect_lanes: its next address and the socket of the attempt in flight.
-struct Lane {
-  std::size_t next = 0;
-  int socket = -1;
-  std::chrono::steady_clock::time_point deadline;
-};
-
-}  // namespace
-
-std::vector<std::vector<bool>> connect_lanes(const std::vector<std::vector<SocketAddress>>& lanes,
-                                             Milliseconds timeout) {
-  using clock = std::chrono::steady_clock;
-  std::vector<std::vector<bool>> taken(lanes.size());
-  for (std::size_t i = 0; i < lanes.size(); ++i) taken[i].assign(lanes[i].size(), false);
-  std::vector<Lane> state(lanes.size());
-
-  const auto finish = [&](std::size_t i, bool connected) {
-    Lane& lane = state[i];
-    if (lane.socket >= 0) ::close(lane.socket);
-    lane.socket = -1;
-    taken[i][lane.next++] = connected;
-  };
-  // Starts the lane's next attempt; an attempt decided at once moves on to the one after.
-  // False when the system has no socket to spare, so the lane waits for another to close.
-  const auto start = [&](std::size_t i) {
-    Lane& lane = state[i];
-    while (lane.next < lanes[i].size()) {
-      const SocketAddress& address = lanes[i][lane.next];
-      const int family = address.family == SocketAddress::Family::ipv4 ? AF_INET : AF_INET6;
-      lane.socket = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP);
-      if (lane.socket < 0) {
-        if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) return false;
-        finish(i, false);
-        continue;
-      }
-      sockaddr_storage storage;
-      const socklen_t length = to_sockaddr(address, storage);
-      if (::connect(lane.socket, reinterpret_cast<const sockaddr*>(&storage), length) == 0) {
-        finish(i, true);
-        continue;
-      }
-      if (errno != EINPROGRESS && errno != EINTR) {
-        finish(i, false);
-        continue;
-      }
-      lane.deadline = clock::now() + timeout;
-      return true;
-    }
-    return true;
-  };
-
-  std::vector<std::size_t> waiting;  // lanes held back for want of a socket
-  for (std::size_t i = 0; i < lanes.size(); ++i) {
-    if (!start(i)) waiting.push_back(i);
+Begun begin_connect(const SocketAddress& address) {
+  const int s = ::socket(system_family(address), SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP);
+  if (s < 0) {
+    const bool spent = errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM;
+    return {spent ? Start::no_socket : Start::failed, kNoSocket, errno};
   }
-  std::vector<pollfd> polled;
-  std::vector<std::size_t> owners;
-  for (;;) {
-    polled.clear();
-    owners.clear();
-    auto soonest = clock::time_point::max();
-    for (std::size_t i = 0; i < state.size(); ++i) {
-      if (state[i].socket < 0) continue;
-      polled.push_back({state[i].socket, POLLOUT, 0});
-      owners.push_back(i);
-      soonest = std::min(soonest, state[i].deadline);
-    }
-    if (polled.empty()) {
-      if (waiting.empty()) break;
-      // Nothing in flight and still no socket: the rest cannot be tried.
-      for (const std::size_t i : waiting) {
-        while (state[i].next < lanes[i].size()) finish(i, false);
-      }
-      break;
-    }
-    const auto left = std::chrono::ceil<Milliseconds>(soonest - clock::now()).count();
-    const int wait_ms = static_cast<int>(std::clamp<std::int64_t>(left, 0, 60'000));
-    if (::poll(polled.data(), polled.size(), wait_ms) < 0 && errno != EINTR) {
-      for (const std::size_t i : owners) finish(i, false);
-    }
-    const auto now = clock::now();
-    bool freed = false;
-    for (std::size_t k = 0; k < polled.size(); ++k) {
-      const std::size_t i = owners[k];
-      if (state[i].socket < 0) continue;
-      if (polled[k].revents != 0) {
-        int error = 0;
-        socklen_t error_length = sizeof error;
-        const bool ok = ::getsockopt(state[i].socket, SOL_SOCKET, SO_ERROR, &error, &error_length) == 0 && error == 0;
-        finish(i, ok);
-      } else if (now >= state[i].deadline) {
-        finish(i, false);
-      } else {
-        continue;
-      }
-      freed = true;
-      if (!start(i)) waiting.push_back(i);
-    }
-    if (freed && !waiting.empty()) {
-      std::vector<std::size_t> still;
-      for (const std::size_t i : waiting) {
-        if (!start(i)) still.push_back(i);
-      }
-      waiting.swap(still);
-    }
-  }
-  return taken;
+  sockaddr_storage storage;
+  const auto length = static_cast<socklen_t>(to_system_address(address, storage));
+  if (::connect(s, reinterpret_cast<const sockaddr*>(&storage), length) == 0) return {Start::connected, s, 0};
+  if (errno == EINPROGRESS || errno == EINTR) return {Start::in_progress, s, 0};
+  const int error = errno;
+  ::close(s);
+  return {Start::failed, kNoSocket, error};
 }
 
-}  // namespace zorvu::platform
+// A decided connect shows as writable (or in error); SO_ERROR tells which way it went.
+bool wait_connects(std::span<const NativeSocket> sockets, Milliseconds limit, std::span<Outcome> outcomes) {
+  std::vector<pollfd> polled;
+  polled.reserve(sockets.size());
+  for (const NativeSocket s : sockets) polled.push_back({static_cast<int>(s), POLLOUT, 0});
+  if (::poll(polled.data(), polled.size(), static_cast<int>(limit.count())) < 0) return errno == EINTR;
+  for (std::size_t k = 0; k < polled.size(); ++k) {
+    if (polled[k].revents == 0) continue;
+    outcomes[k] = pending_error(polled[k].fd) == 0 ? Outcome::connected : Outcome::failed;
+  }
+  return true;
+}
+
+void close_socket(NativeSocket socket) { ::close(static_cast<int>(socket)); }
+
+std::size_t most_in_flight() { return static_cast<std::size_t>(-1); }
+
+}  // namespace zorvu::platform::attempt

@@ -6,12 +6,11 @@
 #include <mstcpip.h>
 #include <ws2tcpip.h>
 
-#include <cstring>
 #include <algorithm>
-#include <chrono>
 
-#include "platform/connect_lanes.h"
 #include "platform/deadline.h"
+#include "platform/internal/connect_attempt.h"
+#include "platform/internal/system_socket_address.h"
 #include "platform/net.h"
 #include "platform/wide_text.h"
 
@@ -91,27 +90,10 @@ Readiness wait_for_progress(SOCKET s, Milliseconds timeout) {
 
 void close_now(SOCKET s) { ::closesocket(s); }
 
-int to_sockaddr(const SocketAddress& address, sockaddr_storage& storage) {
-  std::memset(&storage, 0, sizeof storage);
-  if (address.family == SocketAddress::Family::ipv4) {
-    auto& v4 = reinterpret_cast<sockaddr_in&>(storage);
-    v4.sin_family = AF_INET;
-    v4.sin_port = htons(address.port);
-    std::memcpy(&v4.sin_addr, address.address.data(), 4);
-    return sizeof v4;
-  }
-  auto& v6 = reinterpret_cast<sockaddr_in6&>(storage);
-  v6.sin6_family = AF_INET6;
-  v6.sin6_port = htons(address.port);
-  std::memcpy(&v6.sin6_addr, address.address.data(), 16);
-  return sizeof v6;
-}
-
 // A non-inheritable, non-blocking TCP socket of the address's family; INVALID_SOCKET with the
 // error left for WSAGetLastError.
 SOCKET open_non_blocking(const SocketAddress& address) {
-  const int family = address.family == SocketAddress::Family::ipv4 ? AF_INET : AF_INET6;
-  const SOCKET s = ::WSASocketW(family, SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
+  const SOCKET s = ::WSASocketW(system_family(address), SOCK_STREAM, IPPROTO_TCP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
   if (s == INVALID_SOCKET) return s;
   u_long non_blocking = 1;
   if (::ioctlsocket(s, FIONBIO, &non_blocking) != 0) {
@@ -122,13 +104,6 @@ SOCKET open_non_blocking(const SocketAddress& address) {
   }
   return s;
 }
-
-// One lane of connect_lanes: its next address and the socket of the attempt in flight.
-struct Lane {
-  std::size_t next = 0;
-  SOCKET socket = INVALID_SOCKET;
-  std::chrono::steady_clock::time_point deadline;
-};
 
 }  // namespace
 
@@ -152,19 +127,18 @@ NativeSocket Socket::release() {
 
 Result<Socket> tcp_connect(const SocketAddress& address, Milliseconds timeout) {
   if (!winsock_ready()) return Err{"Windows sockets could not be started"};
-  sockaddr_storage storage;
-  const int length = to_sockaddr(address, storage);
-  const SOCKET s = open_non_blocking(address);
-  if (s == INVALID_SOCKET) return last_error();
-  Socket socket(static_cast<NativeSocket>(s));
-  if (::connect(s, reinterpret_cast<const sockaddr*>(&storage), length) == 0) return socket;
-  if (WSAGetLastError() != WSAEWOULDBLOCK) return last_error();
-  const auto ready = wait_for(s, Wait::connect, Deadline(timeout));
+  const attempt::Begun begun = attempt::begin_connect(address);
+  if (begun.socket == kNoSocket) return Err{system_message(static_cast<std::uint32_t>(begun.error))};
+  Socket socket(begun.socket);
+  if (begun.state == attempt::Start::connected) return socket;
+  const auto ready = wait_for(sock(socket), Wait::connect, Deadline(timeout));
   if (ready == Readiness::timed_out) return Err{"connection timed out"};
   if (ready == Readiness::failed) return last_error();
   int error = 0;
   int error_length = sizeof error;
-  if (::getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &error_length) != 0) return last_error();
+  if (::getsockopt(sock(socket), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &error_length) != 0) {
+    return last_error();
+  }
   if (error != 0) return Err{system_message(static_cast<std::uint32_t>(error))};
   return socket;
 }
@@ -216,114 +190,53 @@ void close_orderly(Socket socket, Milliseconds drain_limit) {
   }
 }
 
-// A failed connect shows in select's exception set, a made one in its write set.
-std::vector<std::vector<bool>> connect_lanes(const std::vector<std::vector<SocketAddress>>& lanes,
-                                             Milliseconds timeout) {
-  using clock = std::chrono::steady_clock;
-  std::vector<std::vector<bool>> taken(lanes.size());
-  for (std::size_t i = 0; i < lanes.size(); ++i) taken[i].assign(lanes[i].size(), false);
-  if (!winsock_ready()) return taken;
-  std::vector<Lane> state(lanes.size());
-  std::size_t in_flight = 0;
+}  // namespace zorvu::platform
 
-  const auto finish = [&](std::size_t i, bool connected) {
-    Lane& lane = state[i];
-    if (lane.socket != INVALID_SOCKET) {
-      close_now(lane.socket);
-      --in_flight;
-    }
-    lane.socket = INVALID_SOCKET;
-    taken[i][lane.next++] = connected;
-  };
-  // Starts the lane's next attempt; an attempt decided at once moves on to the one after.
-  // False when no socket is to spare (the system's or select's limit), so the lane waits.
-  const auto start = [&](std::size_t i) {
-    Lane& lane = state[i];
-    while (lane.next < lanes[i].size()) {
-      if (in_flight >= FD_SETSIZE) return false;
-      const SocketAddress& address = lanes[i][lane.next];
-      lane.socket = open_non_blocking(address);
-      if (lane.socket == INVALID_SOCKET) {
-        const int error = WSAGetLastError();
-        if (error == WSAEMFILE || error == WSAENOBUFS) return false;
-        taken[i][lane.next++] = false;
-        continue;
-      }
-      ++in_flight;
-      sockaddr_storage storage;
-      const int length = to_sockaddr(address, storage);
-      if (::connect(lane.socket, reinterpret_cast<const sockaddr*>(&storage), length) == 0) {
-        finish(i, true);
-        continue;
-      }
-      if (WSAGetLastError() != WSAEWOULDBLOCK) {
-        finish(i, false);
-        continue;
-      }
-      lane.deadline = clock::now() + timeout;
-      return true;
-    }
-    return true;
-  };
+namespace zorvu::platform::attempt {
 
-  std::vector<std::size_t> waiting;  // lanes held back for want of a socket
-  for (std::size_t i = 0; i < lanes.size(); ++i) {
-    if (!start(i)) waiting.push_back(i);
+Begun begin_connect(const SocketAddress& address) {
+  if (!winsock_ready()) return {Start::failed, kNoSocket, WSANOTINITIALISED};
+  const SOCKET s = open_non_blocking(address);
+  if (s == INVALID_SOCKET) {
+    const int error = WSAGetLastError();
+    return {error == WSAEMFILE || error == WSAENOBUFS ? Start::no_socket : Start::failed, kNoSocket, error};
   }
-  for (;;) {
-    fd_set writable, failed;
-    FD_ZERO(&writable);
-    FD_ZERO(&failed);
-    auto soonest = clock::time_point::max();
-    bool any = false;
-    for (const Lane& lane : state) {
-      if (lane.socket == INVALID_SOCKET) continue;
-      FD_SET(lane.socket, &writable);
-      FD_SET(lane.socket, &failed);
-      soonest = std::min(soonest, lane.deadline);
-      any = true;
-    }
-    if (!any) {
-      // Nothing in flight and still no socket: the rest cannot be tried.
-      for (const std::size_t i : waiting) {
-        while (state[i].next < lanes[i].size()) finish(i, false);
-      }
-      break;
-    }
-    const auto left = std::chrono::ceil<Milliseconds>(soonest - clock::now()).count();
-    const long wait_ms = static_cast<long>(std::clamp<std::int64_t>(left, 0, 60'000));
-    timeval limit{wait_ms / 1000, (wait_ms % 1000) * 1000};
-    if (::select(0, nullptr, &writable, &failed, &limit) == SOCKET_ERROR) {
-      for (std::size_t i = 0; i < state.size(); ++i) {
-        if (state[i].socket != INVALID_SOCKET) finish(i, false);
-      }
-    }
-    const auto now = clock::now();
-    bool freed = false;
-    for (std::size_t i = 0; i < state.size(); ++i) {
-      const SOCKET s = state[i].socket;
-      if (s == INVALID_SOCKET) continue;
-      if (FD_ISSET(s, &failed)) {
-        finish(i, false);
-      } else if (FD_ISSET(s, &writable)) {
-        finish(i, true);
-      } else if (now >= state[i].deadline) {
-        finish(i, false);
-      } else {
-        continue;
-      }
-      freed = true;
-      if (!start(i)) waiting.push_back(i);
-    }
-    if (freed && !waiting.empty()) {
-      std::vector<std::size_t> still;
-      for (const std::size_t i : waiting) {
-        if (!start(i)) still.push_back(i);
-      }
-      waiting.swap(still);
-    }
-  }
-  return taken;
+  const auto handle = static_cast<NativeSocket>(s);
+  sockaddr_storage storage;
+  const int length = to_system_address(address, storage);
+  if (::connect(s, reinterpret_cast<const sockaddr*>(&storage), length) == 0) return {Start::connected, handle, 0};
+  const int error = WSAGetLastError();
+  if (error == WSAEWOULDBLOCK) return {Start::in_progress, handle, 0};
+  close_now(s);
+  return {Start::failed, kNoSocket, error};
 }
 
-}  // namespace zorvu::platform
+// A failed connect shows in select's exception set, a made one in its write set.
+bool wait_connects(std::span<const NativeSocket> sockets, Milliseconds limit, std::span<Outcome> outcomes) {
+  fd_set writable, failed;
+  FD_ZERO(&writable);
+  FD_ZERO(&failed);
+  for (const NativeSocket s : sockets) {
+    FD_SET(static_cast<SOCKET>(s), &writable);
+    FD_SET(static_cast<SOCKET>(s), &failed);
+  }
+  const long ms = static_cast<long>(limit.count());
+  timeval wait{ms / 1000, (ms % 1000) * 1000};
+  if (::select(0, nullptr, &writable, &failed, &wait) == SOCKET_ERROR) return false;
+  for (std::size_t k = 0; k < sockets.size(); ++k) {
+    const auto s = static_cast<SOCKET>(sockets[k]);
+    if (FD_ISSET(s, &failed)) {
+      outcomes[k] = Outcome::failed;
+    } else if (FD_ISSET(s, &writable)) {
+      outcomes[k] = Outcome::connected;
+    }
+  }
+  return true;
+}
+
+void close_socket(NativeSocket socket) { close_now(static_cast<SOCKET>(socket)); }
+
+// select's set size, raised above the system's default of 64 at the top of this file.
+std::size_t most_in_flight() { return FD_SETSIZE; }
+
+}  // namespace zorvu::platform::attempt

@@ -5,31 +5,17 @@
 //
 // What wine cannot show of Windows is checked as wine has it: its system texts, its spooler's
 // port names ("CUPS:<queue>") and serial ports without USB identities.
-#include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "fakes/sample_records.h"
 #include "hardware/receipt/print_receipt.h"
 #include "support/cups_scheduler.h"
-#include "support/pseudo_terminal.h"
-#include "support/tcp_peer.h"
-#include "wine/bridge_calls.h"
-#include "wine/bridge_process.h"
+#include "wine/driver.h"
 
-namespace zorvu {
+namespace zorvu::wine {
 namespace {
-
-using testing::BridgeProcess;
-using testing::call_text;
-using testing::is_receipt_rendered_between;
-using testing::text_of;
-using testing::ClosedPort;
-using testing::PeerBehaviour;
-using testing::TcpPeer;
-namespace fs = std::filesystem;
 
 // The sentence up to the system's own description of a failure, which differs by platform.
 std::string before_system_text(const std::string& answer) { return answer.substr(0, answer.rfind(": ")); }
@@ -153,4 +139,4 @@ TEST(WindowsBridge, AConnectThatIsNeverAnsweredTimesOut) {
 }
 
 }  // namespace
-}  // namespace zorvu
+}  // namespace zorvu::wine

@@ -1,9 +1,7 @@
 // zorvu-bridge.exe under wine on the spooler and on COM ports: wine's spooler hands RAW jobs to
 // the private CUPS scheduler (found through CUPS_SERVER), and a COM port is a pseudo-terminal
 // linked in as a wine device.
-#include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,19 +10,10 @@
 #include "hardware/kds/formatter.h"
 #include "hardware/receipt/print_receipt.h"
 #include "support/cups_test.h"
-#include "support/pseudo_terminal.h"
-#include "wine/bridge_calls.h"
-#include "wine/bridge_process.h"
+#include "wine/driver.h"
 
-namespace zorvu {
+namespace zorvu::wine {
 namespace {
-
-using testing::BridgeProcess;
-using testing::call_text;
-using testing::is_receipt_rendered_between;
-using testing::text_of;
-using testing::PseudoTerminal;
-namespace fs = std::filesystem;
 
 std::string kick(std::uint8_t pin) {
   const DrawerKick bytes = drawer_kick_bytes(pin);
@@ -156,4 +145,4 @@ TEST(WindowsComPort, ThePortsOfTheSerialMapAreListed) {
 }
 
 }  // namespace
-}  // namespace zorvu
+}  // namespace zorvu::wine

@@ -2,25 +2,18 @@
 // as the Linux bridge answers it. Wine makes its sockets in the wineserver, so the server of
 // the prefix is stopped first and the bridge starts a new one inside the namespace; it is
 // stopped again at the end, so that no later wine program joins a server in here.
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "fakes/json_args.h"
 #include "support/network_namespace.h"
 #include "support/process.h"
-#include "support/tcp_peer.h"
-#include "wine/bridge_process.h"
+#include "wine/driver.h"
 
-namespace zorvu {
+namespace zorvu::wine {
 namespace {
-
-using testing::BridgeProcess;
-using testing::PeerBehaviour;
-using testing::TcpPeer;
 
 TEST(WindowsScan, FindsTheListeningPortsAsTheLinuxBridgeDoes) {
   const std::pair<const char*, std::uint16_t> listening[] = {{"127.0.0.10", 9100}, {"127.0.0.9", 9100},
@@ -49,7 +42,7 @@ TEST(WindowsScan, FindsTheListeningPortsAsTheLinuxBridgeDoes) {
 }
 
 }  // namespace
-}  // namespace zorvu
+}  // namespace zorvu::wine
 
 int main(int argc, char** argv) {
   zorvu::testing::run_program({"wineserver", "--kill"});

@@ -1,20 +1,18 @@
 // The updater's signature check of the Windows build (libsodium made from its sources with
 // mingw), under wine: keys and signatures are made here with minisign, and every verdict must
 // be the Linux build's.
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "shell/updater/minisign.h"
 #include "updater/test_support.h"
-#include "wine/bridge_process.h"
+#include "wine/driver.h"
 
-namespace zorvu {
+namespace zorvu::wine {
 namespace {
 
 namespace u = updater::testing;
-using testing::BridgeProcess;
 
 std::string linux_verdict(const std::string& key_setting, const std::string& signature_text, const std::string& package) {
   const auto key = updater::parse_public_key_setting(key_setting);
@@ -75,4 +73,4 @@ TEST(WindowsUpdater, VerifiesSignaturesAsTheLinuxBuildDoes) {
 }
 
 }  // namespace
-}  // namespace zorvu
+}  // namespace zorvu::wine

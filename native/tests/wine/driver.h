@@ -1,12 +1,20 @@
 #pragma once
-// Calls as the bridges read them, and what the devices should receive.
+// What every wine test driver starts from: the bridge programs over their standard streams,
+// the real peers they meet, calls as the bridges read them and what the devices should receive.
+// The drivers live in zorvu::wine, where these names are at hand.
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "fakes/json_args.h"
 #include "hardware/receipt/receipt_layout.h"
 #include "hardware/records/record_readers.h"
+#include "support/pseudo_terminal.h"
+#include "support/tcp_peer.h"
+#include "wine/bridge_process.h"
 
 namespace zorvu::testing {
 
@@ -27,3 +35,17 @@ inline bool is_receipt_rendered_between(const std::string& bytes, const Json& re
 }
 
 }  // namespace zorvu::testing
+
+namespace zorvu::wine {
+
+using testing::BridgeProcess;
+using testing::call_text;
+using testing::ClosedPort;
+using testing::is_receipt_rendered_between;
+using testing::PeerBehaviour;
+using testing::PseudoTerminal;
+using testing::TcpPeer;
+using testing::text_of;
+namespace fs = std::filesystem;
+
+}  // namespace zorvu::wine
