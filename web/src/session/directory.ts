@@ -1,5 +1,5 @@
 import { readPositiveInt } from '@/stores/ids';
-import { isRecord } from '@/stores/persist';
+import { isRecord } from '@/lib/records';
 
 export interface RosterEntry {
   userId: number;

@@ -1,5 +1,6 @@
 import { isApiError } from '@/api/errors';
-import { createPersistedStore, isRecord } from './persist';
+import { createPersistedStore } from './persist';
+import { isRecord } from '@/lib/records';
 import { readPositiveInt } from './ids';
 import { serverCalls } from './serverCalls';
 

@@ -4,7 +4,7 @@ import { posApi, unwrapResult } from '@/api';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useEmployeeSessionStore } from '@/stores/employeeSession';
 import { readPositiveInt } from '@/stores/ids';
-import { isRecord } from '@/stores/persist';
+import { isRecord } from '@/lib/records';
 import { useServerConfigStore } from '@/stores/serverConfig';
 import { applyServerSettings } from '@/stores/serverSettings';
 import { useSettingsStore } from '@/stores/settings';

@@ -2,7 +2,8 @@
 // conversions that bring a held order back into the active cart as cart products.
 import type { CartModifier, CartProduct } from '@/stores/cart/cartProduct';
 import type { HeldOrder } from '@/stores/heldOrders';
-import { idText, isRecord, listAt, positiveInteger, textOf, type Reply } from './readers';
+import { idText, listAt, positiveInteger, textOf, type Reply } from './readers';
+import { isRecord } from '@/lib/records';
 
 export interface HeldLine {
   id?: string;

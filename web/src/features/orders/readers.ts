@@ -1,10 +1,8 @@
 // Small tolerant readers for server replies: every field is read from the first key that yields
 // a usable value, never trusting the shape.
-import { isRecord } from '@/stores/persist';
+import { isRecord } from '@/lib/records';
 
 export type Reply = Record<string, unknown>;
-
-export { isRecord };
 
 /** A finite number of at least 0 from the first key holding one, else 0. */
 export function amountOf(source: Reply, ...keys: string[]): number {

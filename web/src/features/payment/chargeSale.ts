@@ -5,7 +5,7 @@ import type { CartLine } from '@/stores/cart/cartStore';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { roundMoney } from '@/stores/money';
-import { isRecord } from '@/stores/persist';
+import { isRecord } from '@/lib/records';
 import { useOfflineQueueStore } from '@/stores/queues/offlineQueue';
 import { useReceiptsStore, type ReceiptPayment } from '@/stores/receipts';
 import type { SaleFigures } from '@/stores/cart/salePricing';

@@ -1,5 +1,5 @@
 import type { CartLine } from '@/stores/cart/cartStore';
-import { isRecord } from '@/stores/persist';
+import { isRecord } from '@/lib/records';
 import { positiveIntegerId } from './orderPayload';
 
 export const NEED_TWO_SPLITS = 'Assign items to at least two splits before confirming.';

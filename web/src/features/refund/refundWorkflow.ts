@@ -1,5 +1,6 @@
 // What a refund sends and what it gives back in cash, from the local receipt or the server's order.
-import { isRecord, positiveInteger } from '@/features/orders/readers';
+import { positiveInteger } from '@/features/orders/readers';
+import { isRecord } from '@/lib/records';
 import { orderEnvelope } from '@/features/orders/ordersWorkflow';
 import type { ReceiptRecord } from '@/stores/receipts';
 import { roundMoney } from '@/stores/money';

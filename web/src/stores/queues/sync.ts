@@ -1,6 +1,6 @@
 import { readPositiveInt } from '../ids';
 import { roundMoney } from '../money';
-import { isRecord } from '../persist';
+import { isRecord } from '@/lib/records';
 import { apiClient } from '@/api/client';
 import { withIdempotencyKey } from '@/api/localFirst/transport';
 import { directCalls, serverCalls } from '../serverCalls';
