@@ -1,4 +1,4 @@
-import { readPositiveInt } from '@/stores/ids';
+import { readPositiveInt } from '@/lib/ids';
 import { isRecord } from '@/lib/records';
 
 export interface RosterEntry {

@@ -3,7 +3,7 @@ import { useEffect } from 'react';
 import { posApi, unwrapResult } from '@/api';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useEmployeeSessionStore } from '@/stores/employeeSession';
-import { readPositiveInt } from '@/stores/ids';
+import { readPositiveInt } from '@/lib/ids';
 import { isRecord } from '@/lib/records';
 import { useServerConfigStore } from '@/stores/serverConfig';
 import { applyServerSettings } from '@/stores/serverSettings';

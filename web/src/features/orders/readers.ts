@@ -41,14 +41,6 @@ export function idText(value: unknown): string | undefined {
   return undefined;
 }
 
-/** A positive integer given as a whole number or a text of digits; anything else is null. */
-export function positiveInteger(value: unknown): number | null {
-  const text = typeof value === 'number' ? (Number.isInteger(value) ? String(value) : '') : typeof value === 'string' ? value.trim() : '';
-  if (!/^\d+$/.test(text)) return null;
-  const n = Number(text);
-  return Number.isSafeInteger(n) && n > 0 ? n : null;
-}
-
 /** The first list found by walking the given paths of nested keys through the reply. */
 export function listAt(reply: unknown, paths: readonly (readonly string[])[]): unknown[] {
   if (Array.isArray(reply)) return reply;

@@ -1,6 +1,6 @@
+import { positiveIntegerId } from '@/lib/ids';
 import type { CartLine } from '@/stores/cart/cartStore';
 import { isRecord } from '@/lib/records';
-import { positiveIntegerId } from './orderPayload';
 
 export const NEED_TWO_SPLITS = 'Assign items to at least two splits before confirming.';
 export const SYNC_FIRST = 'Sync this order before splitting by item.';

@@ -1,5 +1,5 @@
 import { currentAccount } from '@/api/localFirst/account';
-import { localId } from '../ids';
+import { localId } from '@/lib/ids';
 import { createPersistedStore } from '../persist';
 import { isRecord } from '@/lib/records';
 

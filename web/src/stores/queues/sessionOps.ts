@@ -1,4 +1,4 @@
-import { readPositiveInt } from '../ids';
+import { readPositiveInt } from '@/lib/ids';
 import { roundMoney } from '../money';
 import { isRecord } from '@/lib/records';
 import { serverCalls } from '../serverCalls';
