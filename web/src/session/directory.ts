@@ -1,5 +1,5 @@
-import { readPositiveInt } from '@/stores/ids';
-import { isRecord } from '@/stores/persist';
+import { readPositiveInt } from '@/lib/ids';
+import { isRecord } from '@/lib/records';
 
 export interface RosterEntry {
   userId: number;

@@ -1,4 +1,4 @@
-import { localId, nonNegative } from './ids';
+import { localId, nonNegative } from '@/lib/ids';
 import { roundMoney } from './money';
 import { createPersistedStore } from './persist';
 

@@ -1,6 +1,7 @@
 import { isApiError } from '@/api/errors';
-import { createPersistedStore, isRecord } from './persist';
-import { readPositiveInt } from './ids';
+import { createPersistedStore } from './persist';
+import { isRecord } from '@/lib/records';
+import { readPositiveInt } from '@/lib/ids';
 import { serverCalls } from './serverCalls';
 
 export interface Capabilities {

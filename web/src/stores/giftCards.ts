@@ -1,4 +1,4 @@
-import { localId } from './ids';
+import { localId } from '@/lib/ids';
 import { MONEY_EPSILON, roundMoney } from './money';
 import { createPersistedStore } from './persist';
 

@@ -1,4 +1,4 @@
-import { localId, nonNegative, positiveWhole, trimmedOrUndefined } from './ids';
+import { localId, nonNegative, positiveWhole, trimmedOrUndefined } from '@/lib/ids';
 import { createPersistedStore } from './persist';
 
 export interface HeldItem {

@@ -1,4 +1,5 @@
-import { createPersistedStore, isRecord } from './persist';
+import { createPersistedStore } from './persist';
+import { isRecord } from '@/lib/records';
 
 /** Enough for several days of a busy kitchen; the oldest ids fall off first. */
 export const KDS_FORWARDED_LIMIT = 500;

@@ -1,11 +1,7 @@
+import { isRecord } from '@/lib/records';
 import { reportStorageRefused } from '@/api/storageHealth';
 import { create, type StateCreator } from 'zustand';
 import { persist, type PersistStorage, type StorageValue } from 'zustand/middleware';
-
-/** A plain object (not null, not a list). */
-export function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 function localStorageOrNull(): Storage | null {
   try {

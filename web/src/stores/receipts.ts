@@ -1,4 +1,4 @@
-import { nonNegative, trimmedOrUndefined } from './ids';
+import { nonNegative, trimmedOrUndefined } from '@/lib/ids';
 import { createPersistedStore } from './persist';
 
 export interface ReceiptPayment {

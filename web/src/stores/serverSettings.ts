@@ -1,4 +1,4 @@
-import { isRecord } from './persist';
+import { isRecord } from '@/lib/records';
 import { useSettingsStore, type FeatureFlags, type FeatureName } from './settings';
 import { useThemeStore } from './theme';
 

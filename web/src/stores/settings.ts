@@ -1,4 +1,5 @@
-import { createPersistedStore, isRecord } from './persist';
+import { createPersistedStore } from './persist';
+import { isRecord } from '@/lib/records';
 
 export type BusinessProfile = 'retail' | 'restaurant' | 'quick_service';
 export const BUSINESS_PROFILES: readonly BusinessProfile[] = ['retail', 'restaurant', 'quick_service'];

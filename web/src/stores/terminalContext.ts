@@ -1,4 +1,4 @@
-import { positiveWhole } from './ids';
+import { positiveWhole } from '@/lib/ids';
 import { createPersistedStore } from './persist';
 
 interface TerminalContextState {

@@ -1,4 +1,5 @@
-import { createPersistedStore, isRecord } from './persist';
+import { createPersistedStore } from './persist';
+import { isRecord } from '@/lib/records';
 import './palettes.css';
 
 export type ThemeName = 'dark' | 'light' | 'midnight' | 'slate' | 'aurora';

@@ -2,7 +2,8 @@ import { httpClient } from '@/api/client';
 import { readTokenCookie } from '@/api/cookies';
 import { toApiError } from '@/api/errors';
 import { SYNC_EVENT } from '@/api/localFirst/mutationQueue';
-import { createPersistedStore, isRecord } from './persist';
+import { createPersistedStore } from './persist';
+import { isRecord } from '@/lib/records';
 
 export type BusinessProfileRecord = Record<string, unknown> & {
   id?: string;

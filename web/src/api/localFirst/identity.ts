@@ -1,4 +1,4 @@
-import { isRecord } from './requestKey';
+import { isRecord } from '@/lib/records';
 
 const BASE36 = '0123456789abcdefghijklmnopqrstuvwxyz';
 

@@ -1,6 +1,7 @@
 import { type LocalDatabase, localDb } from './db';
 import { identityOf, isSameEntry } from './identity';
-import { copyParams, isRecord, requestKey } from './requestKey';
+import { copyParams, requestKey } from './requestKey';
+import { isRecord } from '@/lib/records';
 import type { ApiSnapshot, JsonRecord } from './types';
 
 export type ListChange = (list: unknown[]) => unknown[];

@@ -1,6 +1,6 @@
 import { localDb } from './db';
 import { identityOf, sameIdentity } from './identity';
-import { isRecord } from './requestKey';
+import { isRecord } from '@/lib/records';
 import type { ApiIdLink, ApiMutation, WriteMethod } from './types';
 
 /** The creates whose local ids later writes may name, in their url or (orders) their body. */

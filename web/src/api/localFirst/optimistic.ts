@@ -1,5 +1,5 @@
 import { identityOf, newLocalId } from './identity';
-import { isRecord } from './requestKey';
+import { isRecord } from '@/lib/records';
 import type { JsonRecord, WriteMethod } from './types';
 
 function present(...values: unknown[]): unknown {

@@ -2,7 +2,7 @@ import { currentAccount } from './account';
 import { identityOf, newLocalId } from './identity';
 import { LIST_ROOTS, overlay, remove, SnapshotBatch, upsert } from './listPatching';
 import { buildLocalOrder, buildLocalTable, mergeReply } from './optimistic';
-import { isRecord } from './requestKey';
+import { isRecord } from '@/lib/records';
 import type { JsonRecord, WriteMethod } from './types';
 
 const ORDER_ACTIONS: Record<string, (body: unknown) => string> = {

@@ -1,3 +1,4 @@
+import { isRecord } from '@/lib/records';
 import type { JsonRecord } from './types';
 
 /** A JSON copy: undefined members disappear and dates become ISO texts. */
@@ -5,10 +6,6 @@ export function jsonCopy<T = unknown>(value: unknown): T | undefined {
   if (value === undefined) return undefined;
   const text = JSON.stringify(value);
   return text === undefined ? undefined : (JSON.parse(text) as T);
-}
-
-export function isRecord(value: unknown): value is JsonRecord {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
 /** The JSON copy of query parameters, or undefined when there are none. */

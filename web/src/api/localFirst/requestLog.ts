@@ -1,6 +1,6 @@
 import { localDb } from './db';
 import { rowId } from './identity';
-import { isRecord } from './requestKey';
+import { isRecord } from '@/lib/records';
 import type { ApiRequestLogEntry, JsonRecord, Method, RequestOutcome } from './types';
 
 export const REDACTED = '[redacted]';

@@ -1,5 +1,5 @@
 import { isApiError } from '../errors';
-import { isRecord } from './requestKey';
+import { isRecord } from '@/lib/records';
 import type { ApiError } from './types';
 
 const UNEXPECTED = 'An unexpected error occurred.';

@@ -2,7 +2,7 @@ import { useLiveQuery } from 'dexie-react-hooks';
 import { localDb } from '@/api';
 import { currentAccount } from '@/api/localFirst/account';
 import type { ApiMutation } from '@/api/localFirst/types';
-import { isRecord } from '@/stores/persist';
+import { isRecord } from '@/lib/records';
 import { useOfflineQueueStore, type OfflineOrderEntry } from '@/stores/queues/offlineQueue';
 import { useUserStore } from '@/stores/user';
 

@@ -1,6 +1,6 @@
 import type { CashMovement } from '@/stores/cashDrawer';
 import { roundMoney } from '@/stores/money';
-import { isRecord } from '@/stores/persist';
+import { isRecord } from '@/lib/records';
 
 export interface DaySummary {
   date: string;

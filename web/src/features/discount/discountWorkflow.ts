@@ -1,5 +1,5 @@
 // The checks of a discount, in the order the screen reports them, and the request they allow.
-import { readPositiveInt } from '@/stores/ids';
+import { readPositiveInt } from '@/lib/ids';
 import { MONEY_EPSILON, roundMoney } from '@/stores/money';
 
 export type DiscountMode = 'percent' | 'flat';

@@ -1,7 +1,7 @@
 import { posApi, unwrapResult } from '@/api';
 import { useGiftCardStore, type GiftCard } from '@/stores/giftCards';
 import { roundMoney } from '@/stores/money';
-import { isRecord } from '@/stores/persist';
+import { isRecord } from '@/lib/records';
 import { normalizeGiftCard, readGiftCards } from './normalizeGiftCard';
 
 const cardStore = () => useGiftCardStore.getState();

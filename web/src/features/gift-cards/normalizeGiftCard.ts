@@ -1,5 +1,5 @@
 import type { GiftCard } from '@/stores/giftCards';
-import { isRecord } from '@/stores/persist';
+import { isRecord } from '@/lib/records';
 
 const present = (...values: unknown[]) => values.find((value) => value !== undefined && value !== null);
 const idText = (value: unknown) => (typeof value === 'string' || typeof value === 'number' ? String(value).trim() : '');

@@ -1,4 +1,4 @@
-import { isRecord } from '@/stores/persist';
+import { isRecord } from '@/lib/records';
 
 /** One stock row of the terminal's location, as the inventory screen reads it. */
 export interface StockItem {

@@ -4,7 +4,7 @@ import { posApi, unwrapResult } from '@/api';
 import { EmptyState } from '@/components/EmptyState';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { Skeleton } from '@/components/Skeleton';
-import { readPositiveInt } from '@/stores/ids';
+import { readPositiveInt } from '@/lib/ids';
 import { useSettingsStore } from '@/stores/settings';
 import { useUserStore } from '@/stores/user';
 import { KdsTicketCard } from './KdsTicketCard';

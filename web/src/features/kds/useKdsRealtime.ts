@@ -1,6 +1,6 @@
 import { useEffect } from 'react';
 import { realtimeClient, type RealtimeClient } from '@/realtime';
-import { readPositiveInt } from '@/stores/ids';
+import { readPositiveInt } from '@/lib/ids';
 
 const RELOADING_EVENTS = new Set(['pos:order:created', 'pos:order:preparing', 'pos:kds:item:updated']);
 

@@ -1,8 +1,10 @@
 // Held orders: the server's parked orders as the held-orders screen reads them, and the
 // conversions that bring a held order back into the active cart as cart products.
+import { positiveIntegerId } from '@/lib/ids';
 import type { CartModifier, CartProduct } from '@/stores/cart/cartProduct';
 import type { HeldOrder } from '@/stores/heldOrders';
-import { idText, isRecord, listAt, positiveInteger, textOf, type Reply } from './readers';
+import { idText, listAt, textOf, type Reply } from './readers';
+import { isRecord } from '@/lib/records';
 
 export interface HeldLine {
   id?: string;
@@ -75,7 +77,7 @@ function pricedMembers(item: HeldOrder['items'][number]): Pick<CartProduct, 'tax
   if (typeof item.taxRate === 'number') members.taxRate = price(item.taxRate);
   if (Array.isArray(item.modifiers)) members.modifiers = item.modifiers.filter(isRecord) as unknown as CartModifier[];
   if (typeof item.variantName === 'string') members.variantName = item.variantName;
-  const comboId = positiveInteger(item.comboId);
+  const comboId = positiveIntegerId(item.comboId);
   if (comboId !== null) members.comboId = comboId;
   return members;
 }
@@ -90,10 +92,10 @@ export function heldOrderProducts(order: HeldOrder): CartProduct[] {
     const id = String(item.id ?? '');
     const members = pricedMembers(item);
     const lineKey = id.split(':')[0] ?? '';
-    const comboKey = positiveInteger(/^combo_(\d+)$/.exec(lineKey)?.[1]);
+    const comboKey = positiveIntegerId(/^combo_(\d+)$/.exec(lineKey)?.[1]);
     // A combo line held with only its line id still comes back as that combo.
     if (comboKey !== null && members.comboId === undefined) members.comboId = comboKey;
-    const productId = positiveInteger(id) ?? comboKey ?? positiveInteger(lineKey) ?? positiveInteger(item.productId) ?? members.comboId ?? null;
+    const productId = positiveIntegerId(id) ?? comboKey ?? positiveIntegerId(lineKey) ?? positiveIntegerId(item.productId) ?? members.comboId ?? null;
     if (productId === null) throw new Error(RELEASE_ITEM_ERROR);
     const amount = price(item.price);
     return repeat({ id, productId, name: item.name, unitPrice: amount, price: amount, ...members }, positiveCount(item.quantity));
@@ -102,10 +104,10 @@ export function heldOrderProducts(order: HeldOrder): CartProduct[] {
 
 /** The server order id and one cart product per unit of a server held order. */
 export function serverHeldProducts(order: ServerHeldOrder): { orderId: number; products: CartProduct[] } {
-  const orderId = positiveInteger(order.id);
+  const orderId = positiveIntegerId(order.id);
   if (orderId === null) throw new Error(RESUME_ERROR);
   const products = (order.items ?? []).flatMap((line) => {
-    const productId = positiveInteger(line.menuItemId) ?? positiveInteger(line.productId) ?? positiveInteger(line.itemId);
+    const productId = positiveIntegerId(line.menuItemId) ?? positiveIntegerId(line.productId) ?? positiveIntegerId(line.itemId);
     if (productId === null) throw new Error(RESUME_ERROR);
     const amount = line.unitPrice ?? line.price ?? 0;
     const name = line.name.trim() || 'Item';

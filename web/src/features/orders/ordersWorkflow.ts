@@ -1,6 +1,7 @@
 // The order vocabulary every screen shares: status words, and the readers that turn any reply
 // holding orders into OrderRecord values.
-import { amountOf, idText, isRecord, listAt, optionalAmountOf, textOf, type Reply } from './readers';
+import { amountOf, idText, listAt, optionalAmountOf, textOf, type Reply } from './readers';
+import { isRecord } from '@/lib/records';
 
 export const orderStatuses = [
   'pending', 'confirmed', 'preparing', 'ready', 'served', 'paid',

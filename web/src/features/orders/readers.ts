@@ -1,10 +1,8 @@
 // Small tolerant readers for server replies: every field is read from the first key that yields
 // a usable value, never trusting the shape.
-import { isRecord } from '@/stores/persist';
+import { isRecord } from '@/lib/records';
 
 export type Reply = Record<string, unknown>;
-
-export { isRecord };
 
 /** A finite number of at least 0 from the first key holding one, else 0. */
 export function amountOf(source: Reply, ...keys: string[]): number {
@@ -41,14 +39,6 @@ export function idText(value: unknown): string | undefined {
     return text === '' ? undefined : text;
   }
   return undefined;
-}
-
-/** A positive integer given as a whole number or a text of digits; anything else is null. */
-export function positiveInteger(value: unknown): number | null {
-  const text = typeof value === 'number' ? (Number.isInteger(value) ? String(value) : '') : typeof value === 'string' ? value.trim() : '';
-  if (!/^\d+$/.test(text)) return null;
-  const n = Number(text);
-  return Number.isSafeInteger(n) && n > 0 ? n : null;
 }
 
 /** The first list found by walking the given paths of nested keys through the reply. */

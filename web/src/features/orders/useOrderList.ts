@@ -1,7 +1,7 @@
 import { useEffect, useState } from 'react';
 import { posApi } from '@/api/posApi';
 import { unwrapResult } from '@/api/result';
-import { isRecord } from './readers';
+import { isRecord } from '@/lib/records';
 import { normalizeOrderList, type OrderRecord, type OrderStatus } from './ordersWorkflow';
 
 export const PAGE_SIZE = 25;

@@ -1,3 +1,4 @@
+import { positiveIntegerId } from '@/lib/ids';
 import { Banknote, CreditCard, Loader2, Smartphone } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useNavigate } from 'react-router';
@@ -15,7 +16,7 @@ import { computeCashTender, makeLocalOrderId, qrCheckoutLink } from './amounts';
 import { ChargeRefused, chargeSale, defaultChargeDeps, PAYMENT_FAILED, type SaleSnapshot } from './chargeSale';
 import { totalsDisagree } from './serverOrderFigures';
 import { useServerOrderCheck } from './useServerOrderCheck';
-import { buildOrderCreatePayload, positiveIntegerId, type PaymentMethodId } from './orderPayload';
+import { buildOrderCreatePayload, type PaymentMethodId } from './orderPayload';
 import { QrPanel } from './QrPanel';
 import { MethodPicker, type MethodChoice } from './MethodPicker';
 import { TipSelector } from './TipSelector';

@@ -1,3 +1,4 @@
+import { positiveIntegerId } from '@/lib/ids';
 import { Banknote, CreditCard, Ellipsis, Gift, Loader2 } from 'lucide-react';
 import { useEffect, useState } from 'react';
 import { useNavigate, useParams } from 'react-router';
@@ -9,7 +10,6 @@ import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { roundMoney } from '@/stores/money';
 import { useSettingsStore } from '@/stores/settings';
 import { PAYMENT_FAILED } from './chargeSale';
-import { positiveIntegerId } from './orderPayload';
 import { normalizeOrder, type OrderRecord } from '@/features/orders/ordersWorkflow';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { serverCalls } from '@/stores/serverCalls';

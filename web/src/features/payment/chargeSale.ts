@@ -1,3 +1,4 @@
+import { createdOrderId, positiveIntegerId } from '@/lib/ids';
 import { isApiError } from '@/api/errors';
 import { unwrapResult } from '@/api/result';
 import { posApi } from '@/api/posApi';
@@ -5,14 +6,14 @@ import type { CartLine } from '@/stores/cart/cartStore';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { roundMoney } from '@/stores/money';
-import { isRecord } from '@/stores/persist';
+import { isRecord } from '@/lib/records';
 import { useOfflineQueueStore } from '@/stores/queues/offlineQueue';
 import { useReceiptsStore, type ReceiptPayment } from '@/stores/receipts';
 import type { SaleFigures } from '@/stores/cart/salePricing';
 import type { BusinessDetails, PrinterSettings } from '@/stores/settings';
 import type { CashTender } from './amounts';
 import { loyaltyPoints } from './amounts';
-import { positiveIntegerId, type OrderCreatePayload, type PaymentMethodId } from './orderPayload';
+import { type OrderCreatePayload, type PaymentMethodId } from './orderPayload';
 import { openDrawerFromSettings, printSaleReceipt, receiptItemOf, type PrintOutcome, type SaleReceipt } from './drawer';
 
 export const PAYMENT_FAILED = 'Payment failed. Please try again.';
@@ -75,12 +76,6 @@ export function defaultChargeDeps(navigate: (path: string) => void, notify: Char
     navigate,
     now: () => new Date(),
   };
-}
-
-/** The new order's id from a create reply: `orderId`, else `id`, a positive integer. */
-export function createdOrderId(reply: unknown): number | null {
-  if (!isRecord(reply)) return null;
-  return positiveIntegerId(reply.orderId) ?? positiveIntegerId(reply.id);
 }
 
 /** An answer the local-first layer made up while it queued the write. */

@@ -1,6 +1,6 @@
 import { Checkout } from './Checkout';
 
-export { buildOrderCreatePayload, positiveIntegerId } from './orderPayload';
+export { buildOrderCreatePayload } from './orderPayload';
 export type { OrderCreateItem, OrderCreatePayload, OrderForm, OrderSource, PaymentMethodId } from './orderPayload';
 export { TipSelector } from './TipSelector';
 export {

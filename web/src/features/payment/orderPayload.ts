@@ -1,3 +1,4 @@
+import { positiveIntegerId } from '@/lib/ids';
 import type { CartLine } from '@/stores/cart/cartStore';
 
 export type PaymentMethodId = 'card' | 'cash' | 'qr';
@@ -87,14 +88,4 @@ export function buildOrderCreatePayload(source: OrderSource, form: OrderForm): O
   if (form.kind === 'checkout') payload.payment_method = form.paymentMethod;
   payload.notes = typeof source.notes === 'string' ? source.notes : '';
   return { ...payload, items: source.items.map((line) => itemOf(line, form)) };
-}
-
-/** A positive integer given as a number or as a text that is one after trimming; else null. */
-export function positiveIntegerId(value: unknown): number | null {
-  if (typeof value === 'number') return Number.isInteger(value) && value > 0 ? value : null;
-  if (typeof value !== 'string') return null;
-  const text = value.trim();
-  if (!/^\d+$/.test(text)) return null;
-  const id = Number(text);
-  return Number.isSafeInteger(id) && id > 0 ? id : null;
 }

@@ -1,6 +1,6 @@
+import { positiveIntegerId } from '@/lib/ids';
 import type { CartLine } from '@/stores/cart/cartStore';
-import { isRecord } from '@/stores/persist';
-import { positiveIntegerId } from './orderPayload';
+import { isRecord } from '@/lib/records';
 
 export const NEED_TWO_SPLITS = 'Assign items to at least two splits before confirming.';
 export const SYNC_FIRST = 'Sync this order before splitting by item.';

@@ -1,5 +1,5 @@
+import { positiveIntegerId } from '@/lib/ids';
 import { roundMoney } from '@/stores/money';
-import { positiveIntegerId } from './orderPayload';
 
 export type TenderMethod = 'cash' | 'card' | 'gift_card' | 'other';
 

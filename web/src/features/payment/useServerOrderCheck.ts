@@ -1,10 +1,10 @@
+import { positiveIntegerId } from '@/lib/ids';
 import { useEffect, useState } from 'react';
 import { posApi } from '@/api/posApi';
 import { unwrapResult } from '@/api/result';
 import { normalizeOrder, type OrderRecord } from '@/features/orders/ordersWorkflow';
 import type { CartLine } from '@/stores/cart/cartStore';
 import type { SaleFigures } from '@/stores/cart/salePricing';
-import { positiveIntegerId } from './orderPayload';
 import { checkServerOrder, type ServerOrderCheck } from './serverOrderFigures';
 
 /** The back office's order a cart continues, read once per order, checked against the cart. */

@@ -1,4 +1,4 @@
-import { buildOrderCreatePayload, positiveIntegerId, type OrderCreatePayload } from '@/features/payment/orderPayload';
+import { buildOrderCreatePayload, type OrderCreatePayload } from '@/features/payment/orderPayload';
 import type { CartData } from '@/stores/cart/cartStore';
 
 type PayloadCart = Pick<CartData, 'items' | 'tableId' | 'orderType' | 'customerId' | 'customerName' | 'notes'>;
@@ -9,9 +9,3 @@ export function terminalOrderPayload(cart: PayloadCart, locationId: unknown, tab
   return buildOrderCreatePayload({ items, tableId, orderType, customerId, customerName, notes, locationId, tablesEnabled }, { kind: 'terminal' });
 }
 
-/** The new order's id from a create reply: `id`, else `orderId`, as a positive integer. */
-export function createdOrderId(reply: unknown): number | undefined {
-  if (reply === null || typeof reply !== 'object') return undefined;
-  const record = reply as Record<string, unknown>;
-  return positiveIntegerId(record.id) ?? positiveIntegerId(record.orderId) ?? undefined;
-}

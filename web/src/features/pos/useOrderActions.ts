@@ -1,3 +1,4 @@
+import { createdOrderId } from '@/lib/ids';
 import { useNavigate } from 'react-router';
 import { toast } from 'sonner';
 import { posApi, unwrapResult } from '@/api';
@@ -7,7 +8,7 @@ import { saleBusyText, useSaleWorkStore } from '@/stores/saleWork';
 import { useSettingsStore } from '@/stores/settings';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { heldOrderInput } from './heldOrder';
-import { createdOrderId, terminalOrderPayload } from './orderPayload';
+import { terminalOrderPayload } from './orderPayload';
 
 /** "Hold" and "Complete Order" of the current-order panel. */
 export function useOrderActions(tableNumber: string | null) {
@@ -47,7 +48,7 @@ export function useOrderActions(tableNumber: string | null) {
         const tablesOn = useSettingsStore.getState().features.tables === true;
         const payload = terminalOrderPayload(cart, useTerminalContextStore.getState().locationId, tablesOn);
         const reply = await unwrapResult(posApi.createOrder(payload));
-        if (createdOrderId(reply) === undefined) throw new Error('The order was not given an id');
+        if (createdOrderId(reply) === null) throw new Error('The order was not given an id');
       }
       useCartStore.getState().clearCart();
       toast.success('Order saved to Orders');

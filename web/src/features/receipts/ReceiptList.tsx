@@ -1,3 +1,4 @@
+import { positiveIntegerId } from '@/lib/ids';
 import { Printer, ReceiptText } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 import { useNavigate } from 'react-router';
@@ -7,7 +8,6 @@ import { formatDateTime, formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { SearchBar } from '@/components/SearchBar';
 import { Skeleton } from '@/components/Skeleton';
-import { positiveIntegerId } from '@/features/payment/orderPayload';
 import type { ReceiptRecord } from '@/stores/receipts';
 import { useSettingsStore } from '@/stores/settings';
 import { ReceiptPreview } from './ReceiptPreview';

@@ -1,4 +1,4 @@
-import { isRecord } from '@/stores/persist';
+import { isRecord } from '@/lib/records';
 import type { ReceiptItem, ReceiptPayment, ReceiptRecord } from '@/stores/receipts';
 import { listOf } from '../catalogue/readers';
 

@@ -1,5 +1,6 @@
 // What a refund sends and what it gives back in cash, from the local receipt or the server's order.
-import { isRecord, positiveInteger } from '@/features/orders/readers';
+import { positiveIntegerId } from '@/lib/ids';
+import { isRecord } from '@/lib/records';
 import { orderEnvelope } from '@/features/orders/ordersWorkflow';
 import type { ReceiptRecord } from '@/stores/receipts';
 import { roundMoney } from '@/stores/money';
@@ -26,7 +27,7 @@ export interface RefundPlan {
 
 /** The route's order id: a positive integer (12.5 is refused), else null. */
 export function refundOrderId(routeId: string): number | null {
-  return positiveInteger(routeId);
+  return positiveIntegerId(routeId);
 }
 
 /** A decimal field's number; empty or not a number is NaN. */

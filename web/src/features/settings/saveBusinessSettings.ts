@@ -1,6 +1,6 @@
 import { toast } from 'sonner';
 import { posApi, unwrapResult } from '@/api';
-import { isRecord } from '@/stores/persist';
+import { isRecord } from '@/lib/records';
 import { applyServerSettings } from '@/stores/serverSettings';
 import { useSettingsStore, type FeatureFlags } from '@/stores/settings';
 import { normalizeTheme, useThemeStore } from '@/stores/theme';

@@ -1,5 +1,5 @@
 // The location's operators as the staff screen reads them, and the update the editor sends.
-import { isRecord } from '@/stores/persist';
+import { isRecord } from '@/lib/records';
 
 export const STAFF_ROLES = ['manager', 'cashier', 'server', 'bartender', 'kitchen'] as const;
 export type StaffRole = (typeof STAFF_ROLES)[number];

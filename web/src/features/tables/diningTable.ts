@@ -1,4 +1,4 @@
-import { isRecord } from '@/stores/persist';
+import { isRecord } from '@/lib/records';
 
 export type TableStatus = 'available' | 'seated' | 'ordered' | 'paying' | 'dirty';
 

@@ -1,4 +1,4 @@
-import { nonNegative, positiveWhole } from '../ids';
+import { nonNegative, positiveWhole } from '@/lib/ids';
 import { createPersistedStore } from '../persist';
 import type { CartModifier, CartProduct } from './cartProduct';
 import * as pricing from './pricing';

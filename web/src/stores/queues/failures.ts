@@ -1,4 +1,4 @@
-import { isRecord } from '../persist';
+import { isRecord } from '@/lib/records';
 
 /** The text recorded for a failed attempt. */
 export function failureMessage(error: unknown): string {

@@ -1,6 +1,7 @@
 import { currentAccount } from '@/api/localFirst/account';
-import { localId } from '../ids';
-import { createPersistedStore, isRecord } from '../persist';
+import { localId } from '@/lib/ids';
+import { createPersistedStore } from '../persist';
+import { isRecord } from '@/lib/records';
 
 export type QueueStatus = 'pending' | 'syncing' | 'failed';
 

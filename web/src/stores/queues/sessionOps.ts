@@ -1,6 +1,6 @@
-import { readPositiveInt } from '../ids';
+import { readPositiveInt } from '@/lib/ids';
 import { roundMoney } from '../money';
-import { isRecord } from '../persist';
+import { isRecord } from '@/lib/records';
 import { serverCalls } from '../serverCalls';
 import type { CashMovementPayload } from './cashMovementQueue';
 import { isRetryable } from './failures';

@@ -1,6 +1,5 @@
-import { readPositiveInt } from '../ids';
+import { createdOrderId } from '@/lib/ids';
 import { roundMoney } from '../money';
-import { isRecord } from '../persist';
 import { apiClient } from '@/api/client';
 import { withIdempotencyKey } from '@/api/localFirst/transport';
 import { directCalls, serverCalls } from '../serverCalls';
@@ -13,11 +12,6 @@ import { useSessionCloseQueueStore, type SessionCloseEntry } from './sessionClos
 export interface OrderApi {
   createOrder: (payload: OrderCreatePayload) => Promise<unknown>;
   chargeOrder: (orderId: number, payment: { payment_method: string; amount_paid: number }) => Promise<unknown>;
-}
-
-export function orderIdOf(reply: unknown): number | null {
-  if (!isRecord(reply)) return null;
-  return readPositiveInt(reply.orderId) ?? readPositiveInt(reply.id);
 }
 
 /**
@@ -33,7 +27,7 @@ export function orderSender(api: OrderApi | ((entry: OfflineOrderEntry) => Order
     const calls = typeof api === 'function' ? api(entry) : api;
     let orderId = entry.serverOrderId ?? null;
     if (orderId === null) {
-      orderId = orderIdOf(await calls.createOrder(entry.order));
+      orderId = createdOrderId(await calls.createOrder(entry.order));
       if (orderId === null) throw new Error('Order creation did not return a valid order ID.');
       useOfflineQueueStore.getState().patch(entry.id, { serverOrderId: orderId });
     }

@@ -1,4 +1,5 @@
-import { createPersistedStore, isRecord } from '@/stores/persist';
+import { createPersistedStore } from '@/stores/persist';
+import { isRecord } from '@/lib/records';
 import type { ChatSummary } from '../types';
 import { readChatSummary } from './chatSummary';
 import { normalizeChatTitle } from './chatTitle';

@@ -1,4 +1,5 @@
-import { createPersistedStore, isRecord } from '@/stores/persist';
+import { createPersistedStore } from '@/stores/persist';
+import { isRecord } from '@/lib/records';
 import type { ChatMessage, MessageBlock, ToolCallBlock, ToolCallStatus } from '../types';
 
 type ToolCallMembers = Partial<Pick<ToolCallBlock, 'output' | 'summary' | 'error' | 'preview'>>;

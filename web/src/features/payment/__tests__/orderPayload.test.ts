@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest';
-import { buildOrderCreatePayload, positiveIntegerId, type OrderSource } from '../orderPayload';
+import { buildOrderCreatePayload, type OrderSource } from '../orderPayload';
 import { line } from './fixtures';
 
 const espresso = line({ productId: 1, name: 'Espresso', unitPrice: 2.8, quantity: 2, taxRate: 10 });
@@ -40,11 +40,5 @@ describe('order create body', () => {
     expect(checkout.items[0]).toMatchObject({ quantity: 1.5, unit_price: Number.NaN });
     const terminal = buildOrderCreatePayload(source, { kind: 'terminal' });
     expect(terminal).toEqual({ location_id: 1, type: '', notes: '', items: [{ menu_item_id: 2, name: 'Odd', quantity: 1, unit_price: 0, discount_pct: 0, tax_rate: 0, notes: '' }] });
-  });
-
-  it.each([
-    [12, 12], [' 12 ', 12], ['12.5', null], [12.5, null], [0, null], ['', null], ['abc', null], [null, null], [-3, null],
-  ])('reads %j as the id %j', (value, expected) => {
-    expect(positiveIntegerId(value)).toBe(expected);
   });
 });

@@ -3,7 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { catalogueNoun } from '../catalogueNoun';
 import { ALL_CATEGORIES, filterItems, formatStock } from '../filterItems';
 import { heldOrderInput, holdLabel } from '../heldOrder';
-import { createdOrderId, terminalOrderPayload } from '../orderPayload';
+import { terminalOrderPayload } from '../orderPayload';
 import { tableFromRoute } from '../useTableFromRoute';
 import { CATALOGUE, cart, line } from './fixtures';
 
@@ -79,20 +79,6 @@ describe('terminal order payload', () => {
   ])('%s', (_case, change, expected) => {
     const [entry] = terminalOrderPayload(cart({ items: [line(5, change)] }), 1, true).items;
     expect(entry).toMatchObject(expected);
-  });
-
-  it.each([
-    [{ id: 41 }, 41],
-    [{ orderId: 42 }, 42],
-    [{ id: '43' }, 43],
-    [{ id: 'local-1', orderId: 44 }, 44],
-    [{ id: 0 }, undefined],
-    [{ id: 1.5 }, undefined],
-    [{ number: 'A-0001' }, undefined],
-    [null, undefined],
-    ['45', undefined],
-  ])('the id of reply %j is %j', (reply, expected) => {
-    expect(createdOrderId(reply)).toBe(expected);
   });
 });
 

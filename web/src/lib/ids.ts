@@ -1,3 +1,5 @@
+import { isRecord } from './records';
+
 const ALPHABET = '0123456789abcdefghijklmnopqrstuvwxyz';
 
 /** A terminal-made id: the prefix and 8 random base-36 characters. */
@@ -16,7 +18,10 @@ export function positiveWhole(value: unknown): number | null {
   return whole >= 1 ? whole : null;
 }
 
-/** A positive integer given as a number or a text holding one (fraction cut off), or null. */
+/**
+ * A positive integer given as a number or a text holding one, the fraction cut off ("3.7" is 3),
+ * or null. Where a fraction means the value is no id at all, `positiveIntegerId` refuses it.
+ */
 export function readPositiveInt(value: unknown): number | null {
   if (typeof value === 'number') return positiveWhole(value);
   if (typeof value === 'string' && value.trim() !== '') return positiveWhole(Number(value.trim()));
@@ -33,4 +38,20 @@ export function trimmedOrUndefined(value: unknown): string | undefined {
   if (typeof value !== 'string') return undefined;
   const text = value.trim();
   return text === '' ? undefined : text;
+}
+
+/** A positive integer given as a number or as a text of digits after trimming; else null. */
+export function positiveIntegerId(value: unknown): number | null {
+  if (typeof value === 'number') return Number.isSafeInteger(value) && value > 0 ? value : null;
+  if (typeof value !== 'string') return null;
+  const text = value.trim();
+  if (!/^\d+$/.test(text)) return null;
+  const id = Number(text);
+  return Number.isSafeInteger(id) && id > 0 ? id : null;
+}
+
+/** The new order's id from the back office's create reply: `orderId`, else `id`; null when neither is one. */
+export function createdOrderId(reply: unknown): number | null {
+  if (!isRecord(reply)) return null;
+  return positiveIntegerId(reply.orderId) ?? positiveIntegerId(reply.id);
 }
