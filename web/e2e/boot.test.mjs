@@ -78,11 +78,23 @@ describe('the routed app', () => {
     const loads = [];
     const onRequest = (request) => request.isNavigationRequest() && loads.push(request.url());
     page.on('request', onRequest);
+    // Every navigation a document starts, recorded by that document: a reload announces itself
+    // (the navigate event) within the call that starts it.
+    await page.addInitScript(() => {
+      window.__e2eNavigations = [];
+      window.navigation.addEventListener('navigate', (event) => window.__e2eNavigations.push(event.navigationType));
+    });
     await page.goto(url);
-    await page.getByRole('heading', { name: 'Something went wrong' }).waitFor();
+    // The reloaded document shows the fallback: it has handled the failure by then, in the same
+    // task as it drew the fallback, and started no navigation of its own.
+    const started = await until(
+      () => page.evaluate(() => performance.getEntriesByType('navigation')[0]?.type === 'reload'
+        && document.querySelector('[role="alert"] h2')?.textContent === 'Something went wrong'
+        && window.__e2eNavigations).catch(() => false),
+      'the fallback in the reloaded page',
+    );
+    assert.deepEqual(started, []);
     await page.getByText(/Failed to fetch dynamically imported module/).waitFor();
-    // Long enough for a second reload to have started, were there one.
-    await page.waitForTimeout(1000);
     page.off('request', onRequest);
     assert.deepEqual(loads, [url, url]);
     assert.equal(await page.evaluate(() => sessionStorage.getItem('zorvu:dynamic-import-reload')), url);
@@ -153,7 +165,10 @@ describe('the pending-sync badge', () => {
   });
 });
 
-/** Stands in for the shell's page-side object: records each command and answers the updater's. */
+/**
+ * Stands in for the shell's page-side object: records each command in the page
+ * (window.__e2eShellCalls) and answers the updater's.
+ */
 function fakeShell({ appearLater = false } = {}) {
   const define = () => {
     class Channel {
@@ -162,10 +177,11 @@ function fakeShell({ appearLater = false } = {}) {
       }
     }
     const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+    window.__e2eShellCalls = [];
     window.__ZORVU__ = {
       Channel,
       async invoke(command, args = {}) {
-        window.__e2eShellCall(command, Object.fromEntries(Object.entries(args).filter(([, v]) => !(v instanceof Channel))));
+        window.__e2eShellCalls.push({ command, args: Object.fromEntries(Object.entries(args).filter(([, v]) => !(v instanceof Channel))) });
         if (command === 'plugin:updater|check') {
           return { rid: 7, currentVersion: '0.1.0', version: '0.2.0', date: '2026-12-01T00:00:00Z', body: 'Fixes', rawJson: {} };
         }
@@ -204,12 +220,14 @@ describe('inside the desktop shell', () => {
   it('installs an available update behind its progress toast and restarts', async () => {
     const { backoffice, browser } = env;
     const { page, context } = browser;
-    const calls = [];
-    await context.exposeBinding('__e2eShellCall', (_source, command, args) => calls.push({ command, args }));
     await context.addInitScript({ content: fakeShell() });
     await page.goto(`${backoffice.origin}/`);
     await page.getByRole('heading', { name: 'Connect this terminal' }).waitFor();
-    await until(() => calls.some((c) => c.command === 'plugin:process|restart'), 'the restart', 15_000);
+    const calls = await until(
+      () => page.evaluate(() => window.__e2eShellCalls.some((c) => c.command === 'plugin:process|restart') && window.__e2eShellCalls),
+      'the restart',
+      15_000,
+    );
     assert.deepEqual(calls, [
       { command: 'plugin:updater|check', args: { timeout: 10000 } },
       { command: 'plugin:updater|download_and_install', args: { rid: 7 } },
@@ -251,17 +269,20 @@ describe('in a plain browser', () => {
   it('makes no update check, even when a shell object turns up after start', async () => {
     const { backoffice, browser } = env;
     const { page, context } = browser;
-    const calls = [];
-    await context.exposeBinding('__e2eShellCall', (_source, command) => calls.push(command));
     await context.addInitScript({ content: fakeShell({ appearLater: true }) });
     await page.goto(`${backoffice.origin}/`);
     await page.getByRole('heading', { name: 'Connect this terminal' }).waitFor();
-    await page.evaluate(() => window.__e2eShowShell());
-    // Past the check's 2.5 s delay (in page time), with the shell object present by then.
-    await until(() => page.evaluate(() => performance.now() > 4000), 'the update check delay to pass');
-    await page.waitForTimeout(500);
-    assert.deepEqual(calls, []);
-    assert.deepEqual(await page.evaluate(() => window.__e2eToasts), []);
+    // The shell object turns up, and with it a timer of the check's delay (2.5 s): it runs after
+    // any timer of that delay the app set when it started, so a check would have been made by then.
+    await page.evaluate(() => {
+      window.__e2eShowShell();
+      setTimeout(() => { window.__e2eCheckDelayPassed = true; }, 2500);
+    });
+    const seen = await until(
+      () => page.evaluate(() => window.__e2eCheckDelayPassed && { calls: window.__e2eShellCalls, toasts: window.__e2eToasts }),
+      'the update check delay to pass',
+    );
+    assert.deepEqual(seen, { calls: [], toasts: [] });
     assert.deepEqual(browser.problems(), []);
   });
 });

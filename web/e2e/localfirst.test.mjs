@@ -87,11 +87,29 @@ describe('writes made offline', () => {
     await browser.context.setOffline(true);
     await browser.context.setOffline(false);
     await until(async () => (await queued(page)).length === 0, 'the replay');
-    await page.evaluate(() => { window.dispatchEvent(new Event('online')); });
-    await page.evaluate(() => { window.dispatchEvent(new Event('zorvu-local-first-sync')); });
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    // More triggers with the queue empty send nothing again. A marker write queued after them
+    // goes out in a later pass than any they started (passes never overlap), so once the
+    // stand-in has the marker, whatever those passes sent is in the journal before it.
+    await page.evaluate(() => {
+      window.dispatchEvent(new Event('online'));
+      window.dispatchEvent(new Event('zorvu-local-first-sync'));
+    });
+    await browser.context.setOffline(true);
+    await page.evaluate(async () => {
+      const marker = await window.localFirstPage.posApi.cashDrop({ branch_id: 1, terminal_id: 1, session_id: 1, employee_id: 201, amount: 1, reason: 'Marker' });
+      if (!marker.ok) throw new Error(marker.error.message);
+    });
+    await browser.context.setOffline(false);
+    // A trigger that lands while an earlier pass is still running starts none of its own: the
+    // marker goes with the next pass, so passes are asked for until it has gone.
+    const journal = await until(async () => {
+      const entries = await server.journal();
+      if (entries.some((entry) => entry.body?.reason === 'Marker')) return entries;
+      await page.evaluate(() => { window.dispatchEvent(new Event('zorvu-local-first-sync')); });
+      return false;
+    }, 'the marker write');
 
-    const writes = (await server.journal()).filter((entry) => entry.method !== 'GET');
+    const writes = journal.filter((entry) => entry.method !== 'GET');
     const serverId = (await page.evaluate(async () => {
       const list = await window.localFirstPage.posApi.getOrders();
       return list.ok ? list.data.orders.map((o) => o.id) : [];
@@ -103,7 +121,9 @@ describe('writes made offline', () => {
       ['POST', '/pos/loyalty/earn', 200],
       ['PUT', '/pos/tables/3/status', 200],
       ['POST', '/pos/cash/drop', 201],
+      ['POST', '/pos/cash/drop', 201],
     ]);
+    assert.equal(writes[5].body.reason, 'Marker');
     assert.deepEqual(writes[2].body, { customer_id: 1, points: 7, order_id: serverId });
     assert.deepEqual(browser.problems(CUT_OFF), []);
   });
