@@ -18,6 +18,8 @@ export interface HeldLine {
   price?: number;
   /** The line's own rate as the back office holds it, in percent. */
   taxRate?: number;
+  /** Set when the line is a combo. */
+  comboId?: number;
 }
 
 export interface ServerHeldOrder {
@@ -44,6 +46,8 @@ function readHeldLine(entry: Reply): HeldLine {
   for (const key of ['quantity', 'qty'] as const) if (entry[key] !== undefined) line[key] = positiveCount(entry[key]);
   for (const key of ['unitPrice', 'price'] as const) if (entry[key] !== undefined) line[key] = price(entry[key]);
   if (entry.taxRate !== undefined) line.taxRate = price(entry.taxRate);
+  const comboId = positiveIntegerId(entry.comboId);
+  if (comboId !== null) line.comboId = comboId;
   return line;
 }
 
@@ -71,6 +75,11 @@ function repeat(product: CartProduct, times: number): CartProduct[] {
   return Array.from({ length: times }, () => product);
 }
 
+/** The combo a cart line id ("combo_4", "combo_4::") stands for, or null for any other id. */
+function comboOfLineId(id: string): number | null {
+  return positiveIntegerId(/^combo_(\d+)$/.exec(id.split(':')[0] ?? '')?.[1]);
+}
+
 /** The members a held item keeps that price its line: its rate, modifiers, combo and variant. */
 function pricedMembers(item: HeldOrder['items'][number]): Pick<CartProduct, 'taxRate' | 'modifiers' | 'comboId' | 'variantName'> {
   const members: Pick<CartProduct, 'taxRate' | 'modifiers' | 'comboId' | 'variantName'> = {};
@@ -92,7 +101,7 @@ export function heldOrderProducts(order: HeldOrder): CartProduct[] {
     const id = String(item.id ?? '');
     const members = pricedMembers(item);
     const lineKey = id.split(':')[0] ?? '';
-    const comboKey = positiveIntegerId(/^combo_(\d+)$/.exec(lineKey)?.[1]);
+    const comboKey = comboOfLineId(id);
     // A combo line held with only its line id still comes back as that combo.
     if (comboKey !== null && members.comboId === undefined) members.comboId = comboKey;
     const productId = positiveIntegerId(id) ?? comboKey ?? positiveIntegerId(lineKey) ?? positiveIntegerId(item.productId) ?? members.comboId ?? null;
@@ -107,11 +116,16 @@ export function serverHeldProducts(order: ServerHeldOrder): { orderId: number; p
   const orderId = positiveIntegerId(order.id);
   if (orderId === null) throw new Error(RESUME_ERROR);
   const products = (order.items ?? []).flatMap((line) => {
-    const productId = positiveIntegerId(line.menuItemId) ?? positiveIntegerId(line.productId) ?? positiveIntegerId(line.itemId);
+    const ids = [line.menuItemId, line.productId, line.itemId];
+    const combo = line.comboId ?? ids.map((id) => (id === undefined ? null : comboOfLineId(id))).find((id) => id !== null) ?? null;
+    const productId = combo ?? ids.map(positiveIntegerId).find((id) => id !== null) ?? null;
     if (productId === null) throw new Error(RESUME_ERROR);
     const amount = line.unitPrice ?? line.price ?? 0;
     const name = line.name.trim() || 'Item';
-    const product: CartProduct = { id: String(productId), productId, name, unitPrice: amount, price: amount };
+    // A combo comes back as the combo line the terminal rang up, at the price it was held at.
+    const product: CartProduct = combo === null
+      ? { id: String(productId), productId, name, unitPrice: amount, price: amount }
+      : { id: `combo_${combo}`, productId: combo, comboId: combo, name, unitPrice: amount, price: amount };
     // The back office's own rate for the line, so the cart prices it as the order was priced.
     if (line.taxRate !== undefined) product.taxRate = line.taxRate;
     return repeat(product, line.quantity ?? line.qty ?? 1);

@@ -102,6 +102,7 @@ describe('serverHeldProducts', () => {
   it.each([
     ['an order id that is not a positive integer', server({ id: 'h-2' })],
     ['a line without a product id', server({ items: [{ name: 'Tea', id: '3' }] })],
+    ['a combo line id without a usable combo', server({ items: [{ name: 'Lunch deal', menuItemId: 'combo_0::', productId: 'combo_x' }] })],
   ])('refuses %s', (_what, order) => {
     expect(() => serverHeldProducts(order)).toThrow(RESUME_ERROR);
   });
@@ -156,6 +157,38 @@ describe('a held cart comes back charging the same', () => {
     expect(payload.items).toMatchObject([{ menu_item_id: 4, name: 'Lunch deal', quantity: 2, unit_price: 9.5 }]);
     // 2 × 9.50, no tax.
     expect(chargeOrder).toHaveBeenCalledWith(9, { payment_method: 'card', amount_paid: 19 });
+  });
+
+  it.each([
+    ['its line id as the menu item id', { menuItemId: 'combo_4::' }],
+    ['its line key as the product id', { productId: 'combo_4', itemId: '90' }],
+    ['a combo id beside the number it was sent under', { menuItemId: '4', comboId: 4 }],
+  ])('a combo in a resumed server order, read from %s, comes back as that combo and is charged on the order', async (_what, ids) => {
+    const [order] = normalizeHeldOrders({ orders: [{ id: 41, orderNumber: 'A-0041', total: 25.8, createdAt: 'now', items: [
+      { ...ids, name: 'Lunch deal', quantity: 2, unitPrice: 9.5, taxRate: 20 },
+      { menuItemId: 4, name: 'Scone', quantity: 1, unitPrice: 3, taxRate: 0 },
+    ] }] });
+    const { orderId, products } = serverHeldProducts(order as ServerHeldOrder);
+    useCartStore.getState().setServerOrderId(orderId);
+    for (const product of products) useCartStore.getState().addItem(product);
+    const cart = useCartStore.getState();
+    // Combo 4 and catalogue item 4 stay two lines.
+    expect(cart.items.map(({ lineId, productId, comboId, quantity }) => [lineId, productId, comboId, quantity]))
+      .toEqual([['combo_4::', 4, 4, 2], ['4::', 4, undefined, 1]]);
+    // 2 × 9.50 at 20 % is 19.00 and 3.80; the scone 3.00 untaxed: 25.80.
+    const amounts = priceCart(cart, 0);
+    expect([amounts.subtotal, amounts.tax, amounts.total]).toEqual([22, 3.8, 25.8]);
+    const createOrder = vi.fn();
+    const chargeOrder = vi.fn(() => Promise.resolve({ status: 'paid' }));
+    await chargeSale(
+      { localOrderId: 'local-1', lines: cart.items, amounts, method: 'card', tender: { received: 25.8, canCharge: true },
+        payload: buildOrderCreatePayload({ ...cart, locationId: 1, tablesEnabled: false }, { kind: 'checkout', paymentMethod: 'card' }),
+        serverOrderId: cart.serverOrderId, customerId: null, printer: defaultSettings().printer,
+        business: { name: 'Harbour Lane', address: '', phone: '' }, receiptFooter: '', cashDrawerEnabled: false },
+      { ...defaultChargeDeps(vi.fn(), { warning: vi.fn(), success: vi.fn() }), createOrder, chargeOrder, printSaleReceipt: () => Promise.resolve({ kind: 'ok' }) },
+    );
+    expect(createOrder).not.toHaveBeenCalled();
+    expect(chargeOrder).toHaveBeenCalledWith(41, { payment_method: 'card', amount_paid: 25.8 });
   });
 
   it('a resumed server line keeps the back office\'s rate', () => {
