@@ -235,6 +235,10 @@ WebKitWebView* GtkShell::create_web_view(ShellWindow& window) {
   GObject* view = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
                                         window.content, "is-controlled-by-automation", kAutomation, nullptr));
   g_object_unref(window.content);
+  // A page left behind ends there: kept in the back/forward cache it stays frozen with its open
+  // IndexedDB transactions, and a database upgrade it began blocks every later page's open of
+  // that database for good. The window has no Back to bring it again.
+  webkit_settings_set_enable_page_cache(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)), FALSE);
   // First: a sign-in's redirect back to the app is taken before the filter sees it.
   follow_sign_in_return(WEBKIT_WEB_VIEW(view));
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &window);

@@ -201,6 +201,37 @@ def the_page_reaches_the_shell(display):
             () => window.__ZORVU__.event.emit('probe', {n: 7}));"""), {"n": 7}, "event round trip")
 
 
+# A database upgrade kept busy, with a second open of the same database waiting behind it: the
+# state the page is in when it is left during its first start.
+BUSY_UPGRADE = """
+  const first = indexedDB.open('left-behind', 3);
+  indexedDB.open('left-behind', 3);
+  first.onupgradeneeded = () => {
+    const store = first.result.createObjectStore('rows');
+    window.__puts = 0;
+    const next = () => { if (++window.__puts < 1e7) store.put(window.__puts, 'n').onsuccess = next; };
+    next();
+  };"""
+
+
+@test
+def a_page_left_during_a_database_upgrade_does_not_hold_the_database(display):
+    with bridge(display, "left-page") as b:
+        d = b.driver
+        d.script(BUSY_UPGRADE)
+        wait_for(lambda: d.script("return window.__puts > 1000"), what="the upgrade well under way")
+        # Another address: the same one would be a reload, which keeps nothing.
+        d.navigate("zorvu://pos/kds")
+        d.script("""
+          window.__opened = 'pending';
+          const request = indexedDB.open('left-behind');
+          request.onsuccess = () => { window.__opened = 'opened'; request.result.close(); };
+          request.onerror = () => { window.__opened = 'failed: ' + request.error; };""")
+        opened = wait_for(lambda: (state := d.script("return window.__opened")) != "pending" and state,
+                          what="the next page's open of the database", timeout=30)
+        expect(opened, "opened", "the next page's open")
+
+
 RECEIPT = {
     "business_name": "Harbour Lane Café", "order_number": "A-42", "items": [
         {"name": "Flat White", "quantity": 2, "unit_price": 3.9, "total": 7.8, "modifiers": ["Oat milk"], "notes": None}],
@@ -799,8 +830,7 @@ def send_to_kitchen(origin, lines):
     return order
 
 
-# Left out of the run while the kitchen screen in the window shows no tickets (the back office
-# lists them; the Chromium kitchen suite still sees them): an open fault, kept here to be run again.
+@test
 def the_kitchen_display_sends_each_ticket_once_however_often_it_opens(display):
     folder = os.path.join(display.root, "kds-once")
     tickets = os.path.join(folder, "tickets")
