@@ -531,12 +531,14 @@ def a_form_or_a_link_to_another_origin_leaves_the_window_on_the_app(display):
           document.body.appendChild(form);
           form.submit();""", address)
         expect(violated, "form-action", "the violated directive")
-        # A link: the shell refuses to take the window there.
+        # A link: the shell refuses to take the window there. Drawn above the app, whose screens
+        # may still be laid out while it is clicked, so that none of them takes the click.
         d.script("""
           const link = document.createElement('a');
           link.href = arguments[0];
           link.textContent = 'elsewhere';
           link.id = 'lure';
+          link.style.cssText = 'position: fixed; top: 0; left: 0; z-index: 2147483647; padding: 8px';
           document.body.appendChild(link);""", address)
         d.click("//a[@id='lure']")
         origin = address.rstrip("/")
