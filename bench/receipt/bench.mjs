@@ -104,10 +104,13 @@ async function renderFigures(dir) {
   });
   console.log(`    ratio against the fastest encoder: ${spread(ratios, (r) => r.toFixed(1))}x faster (goal >= ${TYPICAL_GOAL}x) ${verdict(typicalMet)}`);
 
-  const big = ours(largestFile, Math.max(1, SECONDS));
-  const largestMet = record({ key: 'receipt-largest', measured: fmt(big), peer: `budget ${fmt(LARGEST_GOAL_NS)}`, ratios: [big / LARGEST_GOAL_NS], goal: 1 });
-  console.log(`  largest the checks accept (500 items x 64 modifiers, ${(fs.statSync(largestFile).size / 1e6).toFixed(1)} MB of JSON)`);
-  console.log(`    zorvu print_receipt core       ${fmt(big)} (goal <= ${fmt(LARGEST_GOAL_NS)}) ${verdict(largestMet)}`);
+  const bigTimes = Array.from({ length: ROUNDS }, () => ours(largestFile, Math.max(0.2, SECONDS / ROUNDS)));
+  const big = median(bigTimes);
+  const largestMet = record({
+    key: 'receipt-largest', measured: fmt(big), peer: `budget ${fmt(LARGEST_GOAL_NS)}`, ratios: bigTimes.map((ns) => ns / LARGEST_GOAL_NS), goal: 1,
+  });
+  console.log(`  largest the checks accept (500 items x 64 modifiers, ${(fs.statSync(largestFile).size / 1e6).toFixed(1)} MB of JSON), ${ROUNDS} rounds`);
+  console.log(`    zorvu print_receipt core       ${spread(bigTimes, fmt)} (goal <= ${fmt(LARGEST_GOAL_NS)}) ${verdict(largestMet)}`);
   for (const name of Object.keys(encoders)) {
     const ns = await timeEncoderOnce(name, largestFile, LARGE_BUDGET_S);
     console.log(ns === null

@@ -137,7 +137,8 @@ def main():
     for name in sides:
         runs = results[name]
         print(f"  {name:12} first paint from page start {spread([r['page'] for r in runs], ms)}, "
-              f"from process start {spread([r['process'] for r in runs], ms)}; "
+              f"from process start {spread([r['process'] for r in runs], ms)} "
+              f"(the page starts {spread([r['process'] - r['page'] for r in runs], ms)} after the process); "
               f"PSS with web processes {spread([r['memory'] for r in runs], mib)}")
     pairs = list(zip(results["program"], results["bare window"]))
     for key, label, part in (("first-paint-page", "from page start", "page"),
