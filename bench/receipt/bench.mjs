@@ -17,7 +17,8 @@ import { record } from '../figures.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const build = process.env.ZORVU_BUILD ?? path.join(here, '..', '..', 'build', 'native');
-const nativeBench = path.join(build, 'zorvu-receipt-bench');
+const benchBuild = process.env.ZORVU_BENCH_BUILD ?? path.join(here, '..', '..', 'build', 'bench');
+const nativeBench = path.join(benchBuild, 'zorvu-receipt-bench');
 const bridgePath = path.join(build, 'zorvu-bridge');
 const SECONDS = Number(process.env.BENCH_SECONDS ?? 2);
 const LARGE_BUDGET_S = Number(process.env.BENCH_LARGE_BUDGET ?? 20);
@@ -210,7 +211,7 @@ async function until(condition) {
 
 async function main() {
   for (const file of [nativeBench, bridgePath]) {
-    if (!fs.existsSync(file)) throw new Error(`${file} is missing: run make build first`);
+    if (!fs.existsSync(file)) throw new Error(`${file} is missing: run make build and make bench-tools first`);
   }
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvu-bench-receipt-'));
   try {
