@@ -59,7 +59,8 @@ def main():
         (met if figure["met"] else missed).append(title)
 
     widths = [max(len(row[i]) for row in table) for i in range(len(header))]
-    print("\nSummary of every figure (each side measured in the same run, the two alternating)")
+    print("\nSummary of every figure (each side measured in the same run, the two alternating; the ratio is the "
+          "median of the per-pair or per-round ratios, so it may differ from measured / peer)")
     for text in args.load:
         print(f"  load: {text.strip()}")
     for i, row in enumerate(table):

@@ -6,7 +6,7 @@ BENCH_DIR := $(BUILD)/bench
 .PHONY: bench bench-tools
 
 bench-tools:
-	@cmake -S bench -B $(BENCH_DIR) $(CMAKE_GENERATOR) -DCMAKE_BUILD_TYPE=Release -DZORVU_WERROR=$(WERROR) >/dev/null
+	@cmake -S bench -B $(BENCH_DIR) $(CMAKE_GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVU_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BENCH_DIR)
 
 # BENCH="receipt scan" runs only those.

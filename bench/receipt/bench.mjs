@@ -17,7 +17,8 @@ import { record } from '../figures.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const build = process.env.ZORVU_BUILD ?? path.join(here, '..', '..', 'build', 'native');
-const nativeBench = path.join(build, 'zorvu-receipt-bench');
+const benchBuild = process.env.ZORVU_BENCH_BUILD ?? path.join(here, '..', '..', 'build', 'bench');
+const nativeBench = path.join(benchBuild, 'zorvu-receipt-bench');
 const bridgePath = path.join(build, 'zorvu-bridge');
 const SECONDS = Number(process.env.BENCH_SECONDS ?? 2);
 const LARGE_BUDGET_S = Number(process.env.BENCH_LARGE_BUDGET ?? 20);
@@ -104,10 +105,13 @@ async function renderFigures(dir) {
   });
   console.log(`    ratio against the fastest encoder: ${spread(ratios, (r) => r.toFixed(1))}x faster (goal >= ${TYPICAL_GOAL}x) ${verdict(typicalMet)}`);
 
-  const big = ours(largestFile, Math.max(1, SECONDS));
-  const largestMet = record({ key: 'receipt-largest', measured: fmt(big), peer: `budget ${fmt(LARGEST_GOAL_NS)}`, ratios: [big / LARGEST_GOAL_NS], goal: 1 });
-  console.log(`  largest the checks accept (500 items x 64 modifiers, ${(fs.statSync(largestFile).size / 1e6).toFixed(1)} MB of JSON)`);
-  console.log(`    zorvu print_receipt core       ${fmt(big)} (goal <= ${fmt(LARGEST_GOAL_NS)}) ${verdict(largestMet)}`);
+  const bigTimes = Array.from({ length: ROUNDS }, () => ours(largestFile, Math.max(0.2, SECONDS / ROUNDS)));
+  const big = median(bigTimes);
+  const largestMet = record({
+    key: 'receipt-largest', measured: fmt(big), peer: `budget ${fmt(LARGEST_GOAL_NS)}`, ratios: bigTimes.map((ns) => ns / LARGEST_GOAL_NS), goal: 1,
+  });
+  console.log(`  largest the checks accept (500 items x 64 modifiers, ${(fs.statSync(largestFile).size / 1e6).toFixed(1)} MB of JSON), ${ROUNDS} rounds`);
+  console.log(`    zorvu print_receipt core       ${spread(bigTimes, fmt)} (goal <= ${fmt(LARGEST_GOAL_NS)}) ${verdict(largestMet)}`);
   for (const name of Object.keys(encoders)) {
     const ns = await timeEncoderOnce(name, largestFile, LARGE_BUDGET_S);
     console.log(ns === null
@@ -207,7 +211,7 @@ async function until(condition) {
 
 async function main() {
   for (const file of [nativeBench, bridgePath]) {
-    if (!fs.existsSync(file)) throw new Error(`${file} is missing: run make build first`);
+    if (!fs.existsSync(file)) throw new Error(`${file} is missing: run make build and make bench-tools first`);
   }
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvu-bench-receipt-'));
   try {

@@ -26,7 +26,8 @@ from harness import Display, WebDriver, wait_for  # noqa: E402
 
 PAINT = """
 const paint = () => performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint');
-const poll = () => { const p = paint(); if (p) done([performance.timeOrigin, p.startTime]); else setTimeout(poll, 20); };
+const loaded = () => performance.getEntriesByType('navigation')[0]?.domContentLoadedEventEnd;
+const poll = () => { const p = paint(); if (p && loaded()) done([performance.timeOrigin, p.startTime, loaded()]); else setTimeout(poll, 20); };
 poll();
 """
 LOADED = """
@@ -87,12 +88,12 @@ def process_start_ms(pid):
 def one_run(display, program, log, env):
     driver = WebDriver(display, program, log, env)
     try:
-        origin, paint = driver.async_script(PAINT)
+        origin, paint, parsed = driver.async_script(PAINT)
         window = wait_for(lambda: display.windows(), what="the window")[0]
         pid = int(display.prop(window, "_NET_WM_PID").split("=")[1])
         from_process = origin + paint - process_start_ms(pid)
         driver.async_script(LOADED)
-        return {"page": paint, "process": from_process, "memory": settled_pss_kib(pid)}
+        return {"page": paint, "parsed": parsed, "process": from_process, "memory": settled_pss_kib(pid)}
     finally:
         driver.quit()
         wait_for(lambda: not display.windows(), what="the window to close")
@@ -136,8 +137,10 @@ def main():
     print(f"{rounds} alternating pairs, median (min..max):")
     for name in sides:
         runs = results[name]
-        print(f"  {name:12} first paint from page start {spread([r['page'] for r in runs], ms)}, "
-              f"from process start {spread([r['process'] for r in runs], ms)}; "
+        print(f"  {name:12} first paint from page start {spread([r['page'] for r in runs], ms)} "
+              f"(DOMContentLoaded at {spread([r['parsed'] for r in runs], ms)}), "
+              f"from process start {spread([r['process'] for r in runs], ms)} "
+              f"(the page starts {spread([r['process'] - r['page'] for r in runs], ms)} after the process); "
               f"PSS with web processes {spread([r['memory'] for r in runs], mib)}")
     pairs = list(zip(results["program"], results["bare window"]))
     for key, label, part in (("first-paint-page", "from page start", "page"),
