@@ -1,7 +1,7 @@
 #include "main/bridge_line.h"
 
-#include "hardware/records/json_writer.h"
-#include "main/base64.h"
+#include "base/base64.h"
+#include "base/json_writer.h"
 #include "main/invoke_handler.h"
 
 namespace zorvu {

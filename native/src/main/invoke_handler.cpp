@@ -3,8 +3,9 @@
 #include <exception>
 #include <string_view>
 
+#include "base/arg_reader.h"
 #include "hardware/records/record_readers.h"
-#include "main/arg_reader.h"
+#include "hardware/records/record_writers.h"
 
 namespace zorvu {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "main/command_call.h"
+#include "base/command_call.h"
 #include "main/hardware_bodies.h"
 
 namespace zorvu {
