@@ -1,8 +1,8 @@
-#include "main/bridge_line.h"
+#include "bridge/bridge_line.h"
 
 #include "base/base64.h"
 #include "base/json_writer.h"
-#include "main/invoke_handler.h"
+#include "bridge/invoke_handler.h"
 
 namespace zorvu {
 namespace {
