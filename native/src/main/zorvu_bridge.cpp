@@ -2,7 +2,7 @@
 #include <iostream>
 #include <string>
 
-#include "main/bridge_line.h"
+#include "bridge/bridge_line.h"
 #include "platform/standard_streams.h"
 
 int main() {

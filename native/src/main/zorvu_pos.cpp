@@ -4,8 +4,8 @@
 #include <exception>
 #include <optional>
 
+#include "bridge/invoke_handler.h"
 #include "config/app_context.h"
-#include "main/invoke_handler.h"
 #include "platform/installer.h"
 #include "platform/thread.h"
 #include "shell/builder.h"

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "hardware/result.h"
+#include "base/result.h"
 
 namespace zorvu::platform {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "hardware/result.h"
+#include "base/result.h"
 #include "platform/timeouts.h"
 
 namespace zorvu::platform {

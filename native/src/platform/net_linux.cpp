@@ -16,8 +16,8 @@
 
 #include "platform/internal/connect_attempt.h"
 #include "platform/internal/system_socket_address.h"
+#include "platform/linux/posix_wait.h"
 #include "platform/net.h"
-#include "platform/posix_wait.h"
 
 namespace zorvu::platform {
 namespace {

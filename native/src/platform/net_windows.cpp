@@ -12,7 +12,7 @@
 #include "platform/internal/connect_attempt.h"
 #include "platform/internal/system_socket_address.h"
 #include "platform/net.h"
-#include "platform/wide_text.h"
+#include "platform/windows/wide_text.h"
 
 namespace zorvu::platform {
 namespace {

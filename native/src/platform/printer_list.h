@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "hardware/result.h"
+#include "base/result.h"
 
 namespace zorvu::platform {
 

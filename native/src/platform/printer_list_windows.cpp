@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/printer_list.h"
-#include "platform/wide_text.h"
+#include "platform/windows/wide_text.h"
 
 namespace zorvu::platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/printer_probe.h"
-#include "platform/wide_text.h"
+#include "platform/windows/wide_text.h"
 
 namespace zorvu::platform {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "hardware/result.h"
+#include "base/result.h"
 #include "platform/timeouts.h"
 
 namespace zorvu::platform {

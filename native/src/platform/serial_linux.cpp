@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/posix_wait.h"
+#include "platform/linux/posix_wait.h"
 #include "platform/serial.h"
 
 namespace zorvu::platform {

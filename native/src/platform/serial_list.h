@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hardware/result.h"
+#include "base/result.h"
 
 namespace zorvu::platform {
 

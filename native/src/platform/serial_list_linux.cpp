@@ -7,7 +7,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "platform/serial_list_linux.h"
+#include "platform/linux/serial_list_sysfs.h"
 
 namespace zorvu::platform {
 namespace fs = std::filesystem;

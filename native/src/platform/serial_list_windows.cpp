@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/serial_list.h"
-#include "platform/wide_text.h"
+#include "platform/windows/wide_text.h"
 
 namespace zorvu::platform {
 namespace {

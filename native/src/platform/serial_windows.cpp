@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/serial.h"
-#include "platform/wide_text.h"
+#include "platform/windows/wide_text.h"
 
 namespace zorvu::platform {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/spooler.h"
-#include "platform/wide_text.h"
+#include "platform/windows/wide_text.h"
 
 namespace zorvu::platform {
 namespace {

@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "platform/thread.h"
-#include "platform/wide_text.h"
+#include "platform/windows/wide_text.h"
 
 namespace zorvu::platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "shell/utf8.h"
+#include "base/utf8.h"
 #include "shell/csp.h"
 
 namespace zorvu::shell {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "main/command_call.h"
+#include "base/command_call.h"
 #include "shell/acl.h"
 #include "shell/plugin.h"
 

@@ -3,7 +3,7 @@
 // cases); the bridge reads them from the text the page would send.
 #include <nlohmann/json.hpp>
 
-#include "hardware/records/json_value.h"
+#include "base/json_value.h"
 
 namespace zorvu {
 

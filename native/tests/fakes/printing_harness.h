@@ -5,10 +5,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "bridge/invoke_handler.h"
+#include "bridge/printing_bodies.h"
 #include "fakes/json_args.h"
 #include "fakes/recording_channels.h"
-#include "main/invoke_handler.h"
-#include "main/printing_bodies.h"
 
 namespace zorvu::fakes {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "bridge/bridge_line.h"
+#include "bridge/printing_bodies.h"
 #include "fakes/recording_channels.h"
-#include "main/bridge_line.h"
-#include "main/printing_bodies.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "hardware/checks/format.h"
+#include "base/format.h"
 #include "hardware/checks/unicode.h"
 
 namespace zorvu {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/json_writer.h"
 #include "fakes/json_args.h"
-#include "hardware/records/json_writer.h"
 #include "hardware/records/record_readers.h"
 #include "hardware/records/record_writers.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "hardware/discovery/listing.h"
-#include "platform/serial_list_linux.h"
+#include "platform/linux/serial_list_sysfs.h"
 #include "support/temp_dir.h"
 
 namespace zorvu {

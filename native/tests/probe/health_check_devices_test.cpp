@@ -4,9 +4,9 @@
 
 #include <chrono>
 
+#include "bridge/bridge_line.h"
 #include "hardware/health/health_check.h"
 #include "hardware/probe/device_probes.h"
-#include "main/bridge_line.h"
 #include "support/pseudo_terminal.h"
 #include "support/tcp_peer.h"
 

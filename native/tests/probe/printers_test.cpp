@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "bridge/bridge_line.h"
 #include "hardware/discovery/listing.h"
 #include "hardware/health/health_check.h"
 #include "hardware/probe/device_probes.h"
-#include "main/bridge_line.h"
 #include "support/cups_test.h"
 #include "support/temp_dir.h"
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "bridge/bridge_line.h"
 #include "hardware/network_scan/scan_subnet.h"
-#include "main/bridge_line.h"
 #include "support/tcp_peer.h"
 
 namespace zorvu {

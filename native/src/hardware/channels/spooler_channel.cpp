@@ -1,5 +1,5 @@
+#include "base/format.h"
 #include "hardware/channels/channels.h"
-#include "hardware/checks/format.h"
 #include "platform/spooler.h"
 
 namespace zorvu {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "hardware/checks/format.h"
+#include "base/format.h"
 #include "hardware/checks/unicode.h"
 
 namespace zorvu {

@@ -1,7 +1,7 @@
 #include "hardware/checks/item_checks.h"
 
+#include "base/format.h"
 #include "hardware/checks/field_checks.h"
-#include "hardware/checks/format.h"
 #include "hardware/checks/unicode.h"
 
 namespace zorvu {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hardware/result.h"
+#include "base/result.h"
 
 // Checks run in a fixed order and the first failure is the answer.
 #define ZORVU_RETURN_IF_FAILED(expr)                            \

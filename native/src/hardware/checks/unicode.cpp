@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "base/utf8.h"
+
 namespace zorvu {
 namespace {
 
@@ -14,19 +16,7 @@ bool is_white_space(char32_t c) {
 }
 
 // Length of the well-formed sequence at the start of text, with its code point; 0 if malformed.
-std::size_t decode_first(std::string_view text, char32_t& out) {
-  const auto b0 = static_cast<std::uint8_t>(text[0]);
-  std::size_t length = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || length > text.size()) return 0;
-  char32_t c = length == 1 ? b0 : b0 & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto b = static_cast<std::uint8_t>(text[i]);
-    if ((b & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (b & 0x3F);
-  }
-  out = c;
-  return length;
-}
+std::size_t decode_first(std::string_view text, char32_t& out) { return utf8_sequence_at(text, 0, &out); }
 
 // Start of the sequence that ends text, with its code point; npos if malformed.
 std::size_t decode_last(std::string_view text, char32_t& out) {

@@ -2,8 +2,8 @@
 // The commands that list the printers and serial ports this machine knows.
 #include <vector>
 
+#include "base/result.h"
 #include "hardware/records/records.h"
-#include "hardware/result.h"
 #include "platform/printer_list.h"
 #include "platform/serial_list.h"
 

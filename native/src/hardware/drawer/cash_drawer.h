@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "hardware/channels/channels.h"
-#include "hardware/result.h"
 
 namespace zorvu {
 

@@ -1,6 +1,6 @@
 #include "hardware/health/health_check.h"
 
-#include "hardware/checks/format.h"
+#include "base/format.h"
 #include "hardware/checks/unicode.h"
 
 namespace zorvu {

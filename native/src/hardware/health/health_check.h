@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "base/result.h"
 #include "hardware/records/records.h"
-#include "hardware/result.h"
 
 namespace zorvu {
 

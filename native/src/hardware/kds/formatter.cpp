@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "hardware/checks/item_checks.h"
+#include "base/format.h"
 #include "hardware/checks/field_checks.h"
-#include "hardware/checks/format.h"
+#include "hardware/checks/item_checks.h"
 #include "hardware/item_extras.h"
 
 namespace zorvu {

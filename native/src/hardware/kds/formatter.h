@@ -2,9 +2,9 @@
 // The 40-column plain-text kitchen ticket: CR LF line ends, no printer commands.
 #include <cstddef>
 
+#include "base/result.h"
 #include "hardware/byte_buffer.h"
 #include "hardware/records/records.h"
-#include "hardware/result.h"
 
 namespace zorvu {
 

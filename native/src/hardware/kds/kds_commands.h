@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "hardware/channels/channels.h"
 #include "hardware/records/records.h"
-#include "hardware/result.h"
 
 namespace zorvu {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <optional>
 
-#include "hardware/checks/format.h"
+#include "base/format.h"
 #include "hardware/network_scan/device_probe_table.h"
 #include "hardware/network_scan/subnet_prefix.h"
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "hardware/records/records.h"
-#include "hardware/result.h"
 #include "platform/net.h"
 
 namespace zorvu {

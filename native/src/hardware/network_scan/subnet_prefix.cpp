@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "hardware/checks/format.h"
+#include "base/format.h"
 #include "hardware/checks/unicode.h"
 
 namespace zorvu {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
 #include "hardware/records/records.h"
-#include "hardware/result.h"
 
 namespace zorvu {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <span>
 
-#include "hardware/checks/format.h"
+#include "base/format.h"
 
 namespace zorvu {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "hardware/result.h"
+#include "base/result.h"
 #include "platform/net.h"
 
 namespace zorvu {

@@ -1,6 +1,6 @@
-#include "hardware/probe/device_probes.h"
-#include "hardware/checks/format.h"
+#include "base/format.h"
 #include "hardware/checks/unicode.h"
+#include "hardware/probe/device_probes.h"
 #include "hardware/probe/identification.h"
 
 namespace zorvu {

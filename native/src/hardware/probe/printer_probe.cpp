@@ -1,4 +1,4 @@
-#include "hardware/checks/format.h"
+#include "base/format.h"
 #include "hardware/probe/device_probes.h"
 #include "platform/printer_probe.h"
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "base/result.h"
 #include "hardware/channels/channels.h"
 #include "hardware/records/records.h"
-#include "hardware/result.h"
 
 namespace zorvu {
 

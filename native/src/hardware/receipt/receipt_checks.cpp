@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "base/format.h"
 #include "hardware/checks/field_checks.h"
-#include "hardware/checks/format.h"
 #include "hardware/checks/item_checks.h"
 #include "hardware/checks/unicode.h"
 

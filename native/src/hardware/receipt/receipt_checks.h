@@ -2,8 +2,8 @@
 // Every check a receipt must pass before a byte of it is rendered; the first failure answers.
 #include <cstddef>
 
+#include "base/result.h"
 #include "hardware/records/records.h"
-#include "hardware/result.h"
 
 namespace zorvu {
 

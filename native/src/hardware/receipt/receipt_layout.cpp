@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "hardware/checks/format.h"
+#include "base/format.h"
 #include "hardware/checks/unicode.h"
 #include "hardware/drawer/drawer_kick.h"
 #include "hardware/item_extras.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hardware/records/json_decode.h"
+#include "base/json_decode.h"
 
 namespace zorvu {
 

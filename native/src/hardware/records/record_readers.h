@@ -1,6 +1,6 @@
 #pragma once
 // Readers of the record arguments: each takes the JSON value found under the argument key.
-#include "hardware/records/json_decode.h"
+#include "base/json_decode.h"
 #include "hardware/records/records.h"
 
 namespace zorvu {

@@ -1,6 +1,6 @@
 #include "hardware/records/record_writers.h"
 
-#include "hardware/records/json_writer.h"
+#include "base/json_writer.h"
 
 namespace zorvu {
 
@@ -65,13 +65,6 @@ std::string reply_discovered_devices(const std::vector<DiscoveredDevice>& device
   std::string out;
   write_json_array(out, devices, write_discovered_device);
   return out;
-}
-
-Reply respond_text(const Result<std::string>& outcome) {
-  if (!outcome) return Reply::failure(outcome.error());
-  std::string json;
-  write_json_string(json, outcome.value());
-  return Reply::success_json(std::move(json));
 }
 
 Reply respond_list_printers(const Result<std::vector<PrinterInfo>>& outcome) {

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "base/reply.h"
+#include "base/result.h"
 #include "hardware/records/records.h"
-#include "hardware/result.h"
 
 namespace zorvu {
 
@@ -18,17 +19,6 @@ std::string reply_printer_list(const std::vector<PrinterInfo>& printers);
 std::string reply_serial_port_list(const std::vector<SerialPortEntry>& ports);
 std::string reply_discovered_devices(const std::vector<DiscoveredDevice>& devices);
 
-// What goes back to the page: a success value as JSON text, or an error text.
-struct Reply {
-  bool ok = false;
-  std::string body;
-
-  static Reply success_json(std::string json) { return {true, std::move(json)}; }
-  static Reply failure(std::string text) { return {false, std::move(text)}; }
-};
-
-// The shared text reply: a success sentence leaves as a JSON string.
-Reply respond_text(const Result<std::string>& outcome);
 Reply respond_list_printers(const Result<std::vector<PrinterInfo>>& outcome);
 Reply respond_list_serial_ports(const Result<std::vector<SerialPortEntry>>& outcome);
 Reply respond_discover_network_hardware(const Result<std::vector<DiscoveredDevice>>& outcome);

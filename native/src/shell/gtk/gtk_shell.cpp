@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <iostream>
 
-#include "main/base64.h"
+#include "base/base64.h"
 #include "platform/installer.h"
 #include "platform/random.h"
+#include "shell/gtk/sign_in_return.h"
 #include "shell/navigation.h"
 #include "shell/origin.h"
-#include "shell/gtk/sign_in_return.h"
 #include "shell/page/page_scripts.h"
 
 namespace zorvu::shell::gtk {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hardware/result.h"
+#include "base/result.h"
 
 namespace zorvu::updater {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/deadline.h"
-#include "platform/wide_text.h"
+#include "platform/windows/wide_text.h"
 #include "shell/updater/https_get.h"
 
 namespace zorvu::updater {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "hardware/result.h"
+#include "base/result.h"
 
 namespace zorvu::updater {
 

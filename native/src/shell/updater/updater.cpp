@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "hardware/records/json_writer.h"
+#include "base/json_writer.h"
 #include "platform/installer.h"
 #include "shell/updater/https_get.h"
 #include "shell/updater/minisign.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "hardware/result.h"
+#include "base/result.h"
 
 namespace zorvu::updater {
 

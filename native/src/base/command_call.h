@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "hardware/records/json_decode.h"
-#include "hardware/records/record_writers.h"
+#include "base/json_value.h"
+#include "base/reply.h"
 
 namespace zorvu {
 

@@ -1,9 +1,9 @@
-#include "main/hardware_bodies.h"
+#include "bridge/hardware_bodies.h"
 
+#include "bridge/printing_bodies.h"
 #include "hardware/discovery/listing.h"
 #include "hardware/health/health_check.h"
 #include "hardware/network_scan/scan_subnet.h"
-#include "main/printing_bodies.h"
 
 namespace zorvu {
 namespace {

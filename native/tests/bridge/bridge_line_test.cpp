@@ -1,4 +1,4 @@
-#include "main/bridge_line.h"
+#include "bridge/bridge_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "main/arg_reader.h"
+#include "base/arg_reader.h"
 
-#include "hardware/checks/format.h"
+#include "base/format.h"
 
 namespace zorvu {
 

@@ -1,10 +1,11 @@
-#include "main/invoke_handler.h"
+#include "bridge/invoke_handler.h"
 
 #include <exception>
 #include <string_view>
 
+#include "base/arg_reader.h"
 #include "hardware/records/record_readers.h"
-#include "main/arg_reader.h"
+#include "hardware/records/record_writers.h"
 
 namespace zorvu {
 namespace {

@@ -1,8 +1,8 @@
-#include "main/bridge_line.h"
+#include "bridge/bridge_line.h"
 
-#include "hardware/records/json_writer.h"
-#include "main/base64.h"
-#include "main/invoke_handler.h"
+#include "base/base64.h"
+#include "base/json_writer.h"
+#include "bridge/invoke_handler.h"
 
 namespace zorvu {
 namespace {

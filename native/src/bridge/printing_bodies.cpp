@@ -1,4 +1,4 @@
-#include "main/printing_bodies.h"
+#include "bridge/printing_bodies.h"
 
 #include "hardware/drawer/cash_drawer.h"
 #include "hardware/kds/kds_commands.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "main/hardware_bodies.h"
+#include "bridge/hardware_bodies.h"
 
 namespace zorvu {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hardware/records/json_value.h"
-#include "hardware/result.h"
+#include "base/json_value.h"
+#include "base/result.h"
 
 namespace zorvu {
 

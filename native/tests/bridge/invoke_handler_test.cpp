@@ -1,4 +1,4 @@
-#include "main/invoke_handler.h"
+#include "bridge/invoke_handler.h"
 
 #include "fakes/json_args.h"
 

@@ -1,4 +1,4 @@
-#include "hardware/checks/format.h"
+#include "base/format.h"
 
 #include <charconv>
 #include <cmath>

@@ -31,6 +31,8 @@ class [[nodiscard]] Result {
   T& value() & { return std::get<0>(state_); }
   T&& value() && { return std::get<0>(std::move(state_)); }
   const std::string& error() const { return std::get<1>(state_).message; }
+  // The failure, to hand on as the caller's own.
+  Err failure() const { return std::get<1>(state_); }
 
  private:
   std::variant<T, Err> state_;
@@ -41,3 +43,22 @@ using Check = Result<Pass>;
 inline Check pass() { return Pass{}; }
 
 }  // namespace zorvu
+
+// ZORVU_TRY(declaration, expression): declares the value of a Result, or returns its failure
+// from the enclosing function (which answers a Result of its own).
+//   ZORVU_TRY(const std::string name, check_printer_name(text));
+#define ZORVU_TRY(declaration, expression) ZORVU_TRY_AS(ZORVU_TRY_JOIN(zorvu_try_, __LINE__), declaration, expression)
+// ZORVU_CHECK(expression): returns the failure of a Check (or any Result), else goes on.
+#define ZORVU_CHECK(expression)                                       \
+  do {                                                                \
+    if (auto zorvu_checked = (expression); !zorvu_checked) {          \
+      return zorvu_checked.failure();                                 \
+    }                                                                 \
+  } while (false)
+
+#define ZORVU_TRY_AS(held, declaration, expression) \
+  auto held = (expression);                         \
+  if (!held) return held.failure();                 \
+  declaration = std::move(held).value()
+#define ZORVU_TRY_JOIN(a, b) ZORVU_TRY_JOIN_(a, b)
+#define ZORVU_TRY_JOIN_(a, b) a##b

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/posix_wait.h"
+#include "platform/linux/posix_wait.h"
 
 namespace zorvu::platform {
 

@@ -1,7 +1,7 @@
-#include "hardware/records/json_decode.h"
+#include "base/json_decode.h"
 
-#include "hardware/checks/format.h"
-#include "hardware/records/json_writer.h"
+#include "base/format.h"
+#include "base/json_writer.h"
 
 namespace zorvu {
 namespace {

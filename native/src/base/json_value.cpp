@@ -1,4 +1,4 @@
-#include "hardware/records/json_value.h"
+#include "base/json_value.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
-#include "main/command_call.h"
-#include "main/hardware_bodies.h"
+#include "base/command_call.h"
+#include "bridge/hardware_bodies.h"
 
 namespace zorvu {
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "main/command_call.h"
+#include "base/command_call.h"
+#include "base/json_decode.h"
 
 namespace zorvu {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Binds the receipt, cash-drawer and kitchen-ticket bodies to a set of device channels.
+#include "bridge/hardware_bodies.h"
 #include "hardware/channels/channels.h"
 #include "hardware/receipt/print_receipt.h"
-#include "main/hardware_bodies.h"
 
 namespace zorvu {
 
