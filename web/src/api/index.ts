@@ -1,4 +1,5 @@
 export { apiClient, httpClient } from './client';
+export { getBusinessMe } from './businessMe';
 export { bearerFor, createHttpClient } from './httpClient';
 export { createResultClient, unwrapResult, type ApiResult, type RequestOptions, type ResultClient } from './result';
 export { API_ERROR_MESSAGES, isApiError, toApiError, type ApiError, type ApiErrorCode } from './errors';

@@ -4,7 +4,9 @@ import { Suspense } from 'react';
 import { I18nextProvider } from 'react-i18next';
 import { BrowserRouter } from 'react-router';
 import { Toaster } from 'sonner';
+import { AssistantProvider } from '@/components/frame/assistantSlot';
 import { captureException } from '@/telemetry/telemetry';
+import { posAssistant } from './assistant/AssistantSlot';
 import { ShellGate } from './boot/ShellGate';
 import { ErrorBoundary } from './ErrorBoundary';
 import { reloadOnceAfterChunkFailure } from './navigation/reloadGuard';
@@ -23,7 +25,9 @@ export function App({ queryClient, i18n }: { queryClient: QueryClient; i18n: I18
         <QueryClientProvider client={queryClient}>
           <BrowserRouter>
             <ErrorBoundary onError={reportAndMaybeReload}>
-              <ShellGate />
+              <AssistantProvider value={posAssistant}>
+                <ShellGate />
+              </AssistantProvider>
             </ErrorBoundary>
             <Toaster richColors expand={false} />
           </BrowserRouter>

@@ -1,4 +1,4 @@
-import { httpClient } from '@/api/client';
+import { getBusinessMe } from '@/api/businessMe';
 import { readTokenCookie } from '@/api/cookies';
 import { toApiError } from '@/api/errors';
 import { SYNC_EVENT } from '@/api/localFirst/mutationQueue';
@@ -109,7 +109,7 @@ export const useUserStore = createPersistedStore<UserState, UserData>(
       set({ loading: true, error: null });
       const sentWith = readTokenCookie();
       try {
-        const reply = (await httpClient.get('/business/me')).data;
+        const reply = await getBusinessMe();
         const body = isRecord(reply) ? reply : {};
         const user = isRecord(body.user) ? body.user : body;
         const previous = get();

@@ -3,7 +3,7 @@ import type { ReactNode } from 'react';
 import { AppLogo } from '@/components/AppLogo';
 import { useSettingsStore } from '@/stores/settings';
 import { useThemeStore } from '@/stores/theme';
-import { AssistantSlot } from './AssistantSlot';
+import { useAssistant } from './assistantSlot';
 import { useFrameSession } from './frameSession';
 import { StorageWarning } from './StorageWarning';
 import { SyncProblems } from './SyncProblems';
@@ -14,6 +14,7 @@ export function POSLayout({ children }: { children: ReactNode }) {
   const toggleTheme = useThemeStore((s) => s.toggleTheme);
   const settingsName = useSettingsStore((s) => s.business.name);
   const session = useFrameSession();
+  const assistant = useAssistant();
   const businessName = settingsName.trim() || session.businessDisplayName;
 
   return (
@@ -22,7 +23,7 @@ export function POSLayout({ children }: { children: ReactNode }) {
         <AppLogo style={{ fontSize: '1.35rem' }} />
         <div className="pos-header-right">
           {businessName ? <span className="pos-business">{businessName}</span> : null}
-          <AssistantSlot.Toggle />
+          {assistant ? <assistant.Toggle /> : null}
           <button type="button" className="square-button" aria-label="Toggle theme" onClick={toggleTheme}>
             {theme === 'dark' ? <Sun aria-hidden="true" /> : <Moon aria-hidden="true" />}
           </button>
@@ -35,7 +36,7 @@ export function POSLayout({ children }: { children: ReactNode }) {
       <SyncProblems />
       <div className="pos-main">
         <main className="pos-page">{children}</main>
-        <AssistantSlot userId={session.userId} />
+        {assistant ? <assistant.Slot userId={session.userId} /> : null}
       </div>
     </div>
   );

@@ -12,6 +12,8 @@ import { setAccountSource } from '@/api/localFirst/account';
 import type { ApiMutation } from '@/api/localFirst/types';
 import { reportStorageRefused, resetStorageRefusal } from '@/api/storageHealth';
 import { OfflineBadge } from './OfflineBadge';
+import { posAssistant } from '@/app/assistant/AssistantSlot';
+import { AssistantProvider } from './assistantSlot';
 import { POSLayout } from './POSLayout';
 import { StorageWarning } from './StorageWarning';
 import { SyncProblems } from './SyncProblems';
@@ -84,7 +86,9 @@ describe('POSLayout', () => {
       useSettingsStore.getState().setBusiness({ name: 'Harbour Lane' });
       useEmployeeSessionStore.setState({ employee: { id: '201', name: 'Maya' } as Employee, isActive: true });
     });
-    const { container } = render(<MemoryRouter><POSLayout><p>the page</p></POSLayout></MemoryRouter>);
+    const { container } = render(
+      <MemoryRouter><AssistantProvider value={posAssistant}><POSLayout><p>the page</p></POSLayout></AssistantProvider></MemoryRouter>,
+    );
     expect(screen.getByRole('main')).toHaveTextContent('the page');
     expect(screen.getByText('Harbour Lane')).toBeInTheDocument();
     const slot = container.querySelector('.assistant-slot');

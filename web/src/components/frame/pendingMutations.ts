@@ -1,7 +1,6 @@
 import { useLiveQuery } from 'dexie-react-hooks';
-import { localDb } from '@/api';
+import { unsentWrites } from '@/api/queuedWrites';
 import { currentAccount } from '@/api/localFirst/account';
-import type { ApiMutation } from '@/api/localFirst/types';
 import { useUserStore } from '@/stores/user';
 
 export interface WaitingCounts {
@@ -20,9 +19,6 @@ export function splitByAccount(rows: ReadonlyArray<{ account?: string }>): Waiti
 // Live counts of queued REST writes not yet on the server; 0 until first known.
 export function usePendingMutationCounts(): WaitingCounts {
   const userId = useUserStore((s) => s.userId);
-  const rows = useLiveQuery(
-    () => localDb.apiMutations.where('status').anyOf('pending', 'syncing', 'failed').toArray().catch(() => [] as ApiMutation[]),
-    [userId],
-  );
+  const rows = useLiveQuery(unsentWrites, [userId]);
   return splitByAccount(rows ?? []);
 }

@@ -1,5 +1,5 @@
 import { useLiveQuery } from 'dexie-react-hooks';
-import { localDb } from '@/api';
+import { queuedWrites } from '@/api/queuedWrites';
 import { currentAccount } from '@/api/localFirst/account';
 import type { ApiMutation } from '@/api/localFirst/types';
 import { isRecord } from '@/lib/records';
@@ -42,10 +42,7 @@ function problemOf(id: string, what: string, status: string, uncertain: boolean 
 /** The rows of both queues that failed for good or were cut off mid-send, of the signed-in account. */
 export function useSyncProblems(): SyncProblem[] {
   const userId = useUserStore((s) => s.userId);
-  const rows = useLiveQuery(
-    () => localDb.apiMutations.toArray().catch(() => [] as ApiMutation[]),
-    [userId],
-  ) ?? [];
+  const rows = useLiveQuery(queuedWrites, [userId]) ?? [];
   const entries = useOfflineQueueStore((s) => s.queue);
   const account = currentAccount();
   return [

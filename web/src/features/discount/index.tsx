@@ -6,13 +6,13 @@ import { unwrapResult } from '@/api/result';
 import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { normalizeOrder } from '@/features/orders/ordersWorkflow';
-import { ManagerRequired } from '@/features/override/ManagerRequired';
+import { ManagerRequired } from '@/session/ManagerRequired';
 import { failureText } from '@/api/errors';
-import { useRouteOrderId } from '@/features/override/routeOrder';
-import { useCapabilities } from '@/features/override/useCapabilities';
+import { useRouteOrderId } from '@/session/routeOrder';
+import { useCapabilities } from '@/session/capabilities';
 import { useSettingsStore } from '@/stores/settings';
 import { discountOrderId, discountValue, planDiscount, type DiscountMode } from './discountWorkflow';
-import '@/features/override/manager.css';
+import '@/session/manager.css';
 
 /** The order's subtotal before discount, or null when it cannot be read. */
 async function subtotalOf(orderId: number): Promise<number | null> {

@@ -6,7 +6,7 @@ import { EmptyState } from '@/components/EmptyState';
 import { formatDate, formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { SearchBar } from '@/components/SearchBar';
-import { capitalise } from '@/features/override/text';
+import { capitalise } from '@/lib/text';
 import { useGiftCardStore } from '@/stores/giftCards';
 import { useSettingsStore } from '@/stores/settings';
 import { issueGiftCard, lookUpBalance, redeemGiftCard, refreshGiftCards } from './giftCardActions';

@@ -1,9 +1,9 @@
 import { ChevronRight, ShieldAlert, ShieldCheck } from 'lucide-react';
 import { useNavigate } from 'react-router';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
-import { capitalise } from './text';
-import { useCapabilities, type OperatorCapabilities } from './useCapabilities';
-import './manager.css';
+import { capitalise } from '@/lib/text';
+import { useCapabilities, type OperatorCapabilities } from '@/session/capabilities';
+import '@/session/manager.css';
 
 type Right = 'canVoid' | 'canRefund' | 'canApplyDiscount';
 

@@ -5,10 +5,10 @@ import { posApi } from '@/api/posApi';
 import { unwrapResult } from '@/api/result';
 import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
-import { ManagerRequired } from '@/features/override/ManagerRequired';
+import { ManagerRequired } from '@/session/ManagerRequired';
 import { failureText } from '@/api/errors';
-import { useRouteOrderId } from '@/features/override/routeOrder';
-import { useCapabilities } from '@/features/override/useCapabilities';
+import { useRouteOrderId } from '@/session/routeOrder';
+import { useCapabilities } from '@/session/capabilities';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { useReceiptsStore } from '@/stores/receipts';
 import { useSettingsStore } from '@/stores/settings';
@@ -17,7 +17,7 @@ import {
   fieldNumber, planRefund, receiptPaid, REFUND_REASONS, refundOrderId, serverOrderPaid,
   type PaidOrder, type RefundMode, type RefundReason,
 } from './refundWorkflow';
-import '@/features/override/manager.css';
+import '@/session/manager.css';
 
 /** What was paid: the local receipt of the order, else the server's own record of it. */
 async function paidFor(orderId: number): Promise<PaidOrder | null> {

@@ -1,6 +1,6 @@
 import { useState } from 'react';
-import { ManagerRequired } from '@/features/override/ManagerRequired';
-import { useCapabilities } from '@/features/override/useCapabilities';
+import { ManagerRequired } from '@/session/ManagerRequired';
+import { useCapabilities } from '@/session/capabilities';
 
 /**
  * A settings action only a manager may take: for anyone else it asks for a manager's approval

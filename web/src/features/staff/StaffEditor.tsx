@@ -1,6 +1,6 @@
 import { KeyRound, UserX } from 'lucide-react';
 import { useState } from 'react';
-import { capitalise } from '@/features/override/text';
+import { capitalise } from '@/lib/text';
 import { editOf, limitInput, pinInput, RIGHTS, STAFF_ROLES, type StaffEdit, type StaffMember, type StaffRole } from './staffWorkflow';
 
 interface StaffEditorProps {

@@ -4,14 +4,14 @@ import { toast } from 'sonner';
 import { posApi } from '@/api/posApi';
 import { unwrapResult } from '@/api/result';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
-import { capitalise } from '@/features/override/text';
-import { ManagerRequired } from '@/features/override/ManagerRequired';
+import { capitalise } from '@/lib/text';
+import { ManagerRequired } from '@/session/ManagerRequired';
 import { failureText } from '@/api/errors';
-import { useCapabilities } from '@/features/override/useCapabilities';
+import { useCapabilities } from '@/session/capabilities';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { StaffEditor } from './StaffEditor';
 import { normalizeStaffList, staffUpdateBody, type StaffEdit, type StaffMember } from './staffWorkflow';
-import '@/features/override/manager.css';
+import '@/session/manager.css';
 import './staff.css';
 
 const NO_STAFF = 'No staff have signed in at this location yet. Assign team members to this location in the dashboard; they set their PIN on first sign-in.';

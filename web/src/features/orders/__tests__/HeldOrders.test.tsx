@@ -2,7 +2,7 @@ import { act, fireEvent, screen, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { toast } from 'sonner';
 import { posApi } from '@/api/posApi';
-import { failed, ok, renderAt, signIn } from '@/features/override/__tests__/renderScreen';
+import { failed, ok, renderAt, signIn } from '@/test/renderScreen';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useHeldOrdersStore, type HeldOrder } from '@/stores/heldOrders';
 import { SALE_BUSY, useSaleWorkStore } from '@/stores/saleWork';
@@ -13,7 +13,7 @@ vi.mock('@/api/posApi', async (importOriginal) => ({
   ...(await importOriginal<typeof import('@/api/posApi')>()),
   posApi: { getHeldOrders: vi.fn() },
 }));
-vi.mock('@/components/frame/ScreenLayout', async () => import('@/features/override/__tests__/screenLayoutMock'));
+vi.mock('@/components/frame/ScreenLayout', async () => import('@/test/screenLayoutMock'));
 vi.mock('sonner', () => ({ toast: { success: vi.fn(), error: vi.fn() } }));
 const api = vi.mocked(posApi);
 

@@ -1,9 +1,9 @@
 import { fireEvent, screen } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import ManagerActions from '../index';
-import { renderAt, signIn } from './renderScreen';
+import { renderAt, signIn } from '@/test/renderScreen';
 
-vi.mock('@/components/frame/ScreenLayout', async () => import('./screenLayoutMock'));
+vi.mock('@/components/frame/ScreenLayout', async () => import('@/test/screenLayoutMock'));
 
 beforeEach(() => localStorage.clear());
 

@@ -1,6 +1,7 @@
 import { NuvikPanel, NuvikToggleButton, POS_SYSTEM_CONTEXT, useNuvikSessionStore, useNuvikSettingsStore, usePosPageContext } from '@/features/nuvik';
 import { getApiBaseUrl } from '@/stores/serverConfig';
-import './frame.css';
+import type { AssistantParts } from '@/components/frame/assistantSlot';
+import '@/components/frame/frame.css';
 
 // The assistant panel's slot beside the page: as wide as the panel while it is open, 0 px
 // while closed (the panel stays mounted so its conversation survives). Opening is immediate,
@@ -30,4 +31,5 @@ function Slot({ userId }: { userId: number }) {
   );
 }
 
-export const AssistantSlot = Object.assign(Slot, { Toggle: NuvikToggleButton });
+/** The POS assistant in the frame. */
+export const posAssistant: AssistantParts = { Slot, Toggle: NuvikToggleButton };

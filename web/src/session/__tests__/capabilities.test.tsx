@@ -3,7 +3,7 @@ import { MemoryRouter, Route, Routes } from 'react-router';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { useEmployeeSessionStore, type Employee } from '@/stores/employeeSession';
 import { ManagerRequired } from '../ManagerRequired';
-import { useCapabilities } from '../useCapabilities';
+import { useCapabilities } from '../capabilities';
 
 const employee = (extra: Partial<Employee> = {}): Employee => ({
   id: '202', posUserId: '1202', locationId: 1, name: 'Sam Rivera', role: 'cashier',
