@@ -24,6 +24,9 @@ $(WINE_PREFIX)/.made:
 	@$(WINE_ENV) wineserver --wait
 	@touch $@
 
+# The driven tests run outside ctest: a stuck one is stopped (its last "[ RUN ]" line names it).
+WINE_TEST_BOUND := timeout --kill-after=30 1200
+
 WINE_BRIDGES := ZORVU_WINDOWS_BUILD=$(abspath $(WINDOWS_DIR)) ZORVU_LINUX_BRIDGE=$(abspath $(NATIVE_DIR))/zorvu-bridge
 
 # One test at a time: they share the prefix, and the scan stops its wineserver. The server is
@@ -32,5 +35,5 @@ WINE_BRIDGES := ZORVU_WINDOWS_BUILD=$(abspath $(WINDOWS_DIR)) ZORVU_LINUX_BRIDGE
 test-windows: native native-windows $(WINE_PREFIX)/.made
 	@cd $(WINDOWS_DIR) && $(WINE_ENV) ctest --output-on-failure
 	@$(WINE_ENV) wineserver --persistent=30 >/dev/null 2>&1
-	@$(WINE_ENV) $(WINE_BRIDGES) $(NATIVE_DIR)/tests/zorvu_wine_tests
-	@$(WINE_ENV) $(WINE_BRIDGES) $(NATIVE_DIR)/tests/zorvu_wine_scan_tests
+	@$(WINE_ENV) $(WINE_BRIDGES) $(WINE_TEST_BOUND) $(NATIVE_DIR)/tests/zorvu_wine_tests
+	@$(WINE_ENV) $(WINE_BRIDGES) $(WINE_TEST_BOUND) $(NATIVE_DIR)/tests/zorvu_wine_scan_tests

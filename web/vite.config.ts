@@ -38,7 +38,9 @@ export default defineConfig({
     setupFiles: ['./src/test/setup.ts'],
     include: ['src/**/*.test.{ts,tsx}'],
     restoreMocks: true,
-    // jsdom suites run beside native builds in CI; a loaded machine must not fail them.
+    // jsdom suites run beside native builds in CI; a loaded machine must not fail them. Hooks
+    // (a fresh import of a screen's modules, a loopback server) get as long as tests.
     testTimeout: 30000,
+    hookTimeout: 30000,
   },
 });

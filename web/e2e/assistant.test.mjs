@@ -31,12 +31,15 @@ describe('the assistant panel', () => {
     await until(async () => (await composer(page).evaluate((el) => el === document.activeElement)), 'the composer to take the focus');
     await page.screenshot({ path: '/tmp/assistant-welcome-1600.png' });
 
-    await suite.backoffice.control('POST', '/_control/assistant/pace', { delayMs: 60 });
+    // The reply is held before its last line until the screen has shown it streaming.
+    await suite.backoffice.control('POST', '/_control/assistant/pace', { delayMs: 60, holdAt: -1 });
     await composer(page).fill('set the latte price to 4.50');
     await panel(page).getByText('Mode Agent').waitFor();
     await composer(page).press('Enter');
     await panel(page).getByRole('button', { name: 'Stop generating' }).waitFor();
     await panel(page).getByText('Needs confirmation for menu data').waitFor();
+    await until(async () => (await assistantState(suite.backoffice)).held === 1, 'the reply to be held');
+    assert.equal((await suite.backoffice.control('POST', '/_control/assistant/release', {})).released, 1);
     await replyDone(page);
     await panel(page).getByText('Allow the change to apply it.').waitFor();
     await page.screenshot({ path: '/tmp/assistant-proposal-1600.png' });
@@ -84,9 +87,9 @@ describe('the assistant panel', () => {
     await openPanel(page);
     await page.screenshot({ path: '/tmp/assistant-welcome-800.png' });
 
-    // Slow enough that the reply is still being sent when the click lands on a loaded machine;
-    // the stop cuts the wait short.
-    await suite.backoffice.control('POST', '/_control/assistant/pace', { delayMs: 1000 });
+    // Held after its first piece (the line before it names the chat), so the reply is still
+    // being sent when the click lands; the stop ends the hold.
+    await suite.backoffice.control('POST', '/_control/assistant/pace', { delayMs: 25, holdAt: 2 });
     await ask(page, 'what can you do');
     await panel(page).getByText('You are on').waitFor();
     await panel(page).getByRole('button', { name: 'Stop generating' }).click();

@@ -15,8 +15,8 @@ describe('first run', () => {
     assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(21, 21, 21)');
     await page.screenshot({ path: process.env.E2E_SCREENSHOT ?? '/tmp/zorvu-server-choice.png' });
 
-    // A slow runtime configuration: the sign-in must wait for its address.
-    await suite.backoffice.fault({ path: '/runtime-config', delayMs: 600, times: 1 });
+    // A slow runtime configuration (held until the test lets it go): the sign-in must wait for its address.
+    await suite.backoffice.fault({ path: '/runtime-config', hold: true, times: 1 });
     await page.getByRole('button', { name: /Self-hosted server/ }).click();
     // An address with credentials is refused with its reason, before anything is asked of it.
     await page.getByLabel('Server address').fill(suite.backoffice.origin.replace('//', '//pos:secret@'));
@@ -27,6 +27,9 @@ describe('first run', () => {
     await page.getByLabel('Server address').fill(`  ${suite.backoffice.origin.replace('http:', 'HTTP:')}//  `);
     await page.getByRole('button', { name: 'Continue' }).click();
     await page.getByRole('button', { name: 'Connecting…' }).waitFor();
+    await until(async () => (await suite.backoffice.held()) === 1, 'the runtime configuration to be held');
+    assert.equal(page.url(), `${suite.backoffice.origin}/`);
+    await suite.backoffice.release();
 
     await page.waitForURL(`${suite.backoffice.origin}/signin?redirect=pos`);
     await page.getByLabel('Email').fill(OWNER.email);

@@ -84,6 +84,10 @@ export async function startBackoffice(webDist = WEB_DIST) {
     journal: () => control('GET', '/_control/journal'),
     clearJournal: () => control('DELETE', '/_control/journal'),
     fault: (spec) => control('POST', '/_control/faults', spec),
+    /** How many requests a `hold` fault holds now. */
+    held: async () => (await control('GET', '/_control/faults/held')).held,
+    /** Held requests go on, and no fault holds one after. */
+    release: () => control('POST', '/_control/faults/release', {}),
     push: (topic, event) => control('POST', '/_control/push', { topic, event }),
     sockets: () => control('GET', '/_control/sockets'),
     dropSockets: () => control('POST', '/_control/drop-sockets', {}),

@@ -15,7 +15,7 @@ const PAYMENT = { path: '/pos/orders/*', method: 'POST' };
 /**
  * The faults the back office meets while a sale made offline replays, each with what the
  * operator does meanwhile. `nudge` stands for the next replay trigger (a heartbeat's accepted
- * write, say); `during` runs once the faulted write is on its way.
+ * write, say); `during` runs while the back office holds the faulted write.
  */
 const FAULTS = [
   { name: '503 on the create once', fault: { ...CREATE, status: 503, body: { message: 'Back office is restarting' }, times: 1 }, nudge: true },
@@ -23,10 +23,10 @@ const FAULTS = [
   { name: 'a dropped connection on the create', fault: { ...CREATE, drop: true, times: 1 }, nudge: true },
   { name: 'a dropped connection on the payment', fault: { ...PAYMENT, drop: true, times: 1 }, nudge: true },
   { name: 'a 422 on the create', fault: { ...CREATE, status: 422, body: { message: REFUSAL }, times: 1 }, refused: true },
-  { name: 'a reload mid-replay', fault: { ...CREATE, delayMs: 4000, times: 1 }, during: ({ page }) => page.reload() },
+  { name: 'a reload mid-replay', fault: { ...CREATE, hold: true, times: 1 }, during: ({ page }) => page.reload() },
   {
     name: 'going offline again mid-replay',
-    fault: { ...PAYMENT, delayMs: 4000, times: 1 },
+    fault: { ...PAYMENT, hold: true, times: 1 },
     // The "online" event comes while the pass still runs, so the next trigger sends the rest.
     nudge: true,
     during: async ({ context }) => {
@@ -81,8 +81,10 @@ describe('offline sales replayed through faults', () => {
         await suite.backoffice.fault(fault);
         await context.setOffline(false);
         if (during) {
-          await until(async () => (await queuedWrites(page)).some((row) => row.status === 'syncing'), 'the faulted write to be on its way');
+          // The back office holds the faulted write until the operator's step is done.
+          await until(async () => (await suite.backoffice.held()) === 1, 'the faulted write to be held');
           await during({ page, context });
+          await suite.backoffice.release();
         }
         const settled = async () => {
           const rows = await queuedWrites(page);

@@ -39,7 +39,7 @@ TEST_F(SpoolerWriteRaw, AnUnknownPrinterIsNotOpenedAndGetsNoJob) {
   for (const std::string name : {"Kitchen", " receipts", ""}) {
     EXPECT_EQ(outcome(spooler_write_raw(name, pattern_bytes(10), "Receipt")), "Cannot open printer '" + name + "'");
   }
-  EXPECT_TRUE(scheduler().wait_for_jobs("receipts", 1, std::chrono::milliseconds(300)).empty());
+  EXPECT_TRUE(scheduler().jobs_before_marker("receipts").empty());
 }
 
 TEST_F(SpoolerWriteRaw, AQueueRefusingJobsFailsAtTheStartOfTheDocument) {

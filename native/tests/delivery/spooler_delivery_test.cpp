@@ -55,7 +55,7 @@ TEST_F(SpoolerDelivery, AnUnknownPrinterIsTheChannelsTextAndNoJob) {
   EXPECT_EQ(call("print_receipt", {{"config", config}, {"receipt", worked_example_receipt()}}).body,
             "Cannot open printer 'Kitchen'");
   EXPECT_EQ(call("open_cash_drawer", {{"printerName", "Kitchen"}}).body, "Cannot open printer 'Kitchen'");
-  EXPECT_EQ(scheduler().active_jobs("FrontDesk"), 0);
+  EXPECT_TRUE(scheduler().jobs_before_marker("FrontDesk").empty());
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(SpoolerPrinterProbe, OpensAKnownQueueByItsExactNameAndPrintsNothing) {
   EXPECT_EQ(report.printer.device_type, "windows_spooler");
   EXPECT_EQ(report.drawer.status, "ok");
   EXPECT_EQ(report.drawer.device_type, "windows_spooler");
-  EXPECT_TRUE(scheduler().wait_for_jobs("front", 1, std::chrono::milliseconds(300)).empty());
+  EXPECT_TRUE(scheduler().jobs_before_marker("front").empty());
 }
 
 }  // namespace

@@ -144,29 +144,51 @@ void CupsScheduler::set_default(const std::string& name) { run_admin({"/usr/sbin
 
 void CupsScheduler::reject_jobs(const std::string& name) { run_admin({"/usr/sbin/cupsreject", name}); }
 
-std::vector<CapturedJob> CupsScheduler::wait_for_jobs(const std::string& queue, std::size_t count,
-                                                      std::chrono::milliseconds timeout) const {
-  const auto end = std::chrono::steady_clock::now() + timeout;
+std::vector<CapturedJob> CupsScheduler::captured(const std::string& queue) const {
   std::vector<CapturedJob> jobs;
-  for (;;) {
-    jobs.clear();
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(capture_ / queue, error)) {
-      if (entry.path().extension() != ".bin") continue;
-      const fs::path stem = entry.path().parent_path() / entry.path().stem();
-      CapturedJob job;
-      job.id = std::stoi(entry.path().stem().string());
-      job.title = read_text(stem.string() + ".title");
-      job.format = read_text(stem.string() + ".format");
-      const std::string bytes = read_text(entry.path());
-      job.bytes.assign(bytes.begin(), bytes.end());
-      jobs.push_back(std::move(job));
-    }
-    if (jobs.size() >= count || std::chrono::steady_clock::now() > end) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(capture_ / queue, error)) {
+    if (entry.path().extension() != ".bin") continue;
+    const fs::path stem = entry.path().parent_path() / entry.path().stem();
+    CapturedJob job;
+    job.id = std::stoi(entry.path().stem().string());
+    job.title = read_text(stem.string() + ".title");
+    job.format = read_text(stem.string() + ".format");
+    const std::string bytes = read_text(entry.path());
+    job.bytes.assign(bytes.begin(), bytes.end());
+    jobs.push_back(std::move(job));
   }
   std::sort(jobs.begin(), jobs.end(), [](const CapturedJob& a, const CapturedJob& b) { return a.id < b.id; });
   return jobs;
+}
+
+std::vector<CapturedJob> CupsScheduler::wait_for_jobs(const std::string& queue, std::size_t count,
+                                                      std::chrono::milliseconds timeout) const {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    std::vector<CapturedJob> jobs = captured(queue);
+    if (jobs.size() >= count || std::chrono::steady_clock::now() > end) return jobs;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+std::vector<CapturedJob> CupsScheduler::jobs_before_marker(const std::string& queue,
+                                                           std::chrono::milliseconds timeout) const {
+  const fs::path marker = dir_.path() / "marker.bin";
+  write_file(marker, "marker");
+  cups_option_t* options = nullptr;
+  const int count = cupsAddOption("raw", "true", 0, &options);
+  const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.c_str(), marker.c_str(), "zorvu-marker", count, options);
+  cupsFreeOptions(count, options);
+  if (id <= 0) throw std::runtime_error("the marker job was refused: " + std::string(cupsLastErrorString()));
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    std::vector<CapturedJob> jobs = captured(queue);
+    const auto at = std::find_if(jobs.begin(), jobs.end(), [&](const CapturedJob& job) { return job.id == id; });
+    if (at != jobs.end()) return {jobs.begin(), at};
+    if (std::chrono::steady_clock::now() > end) throw std::runtime_error("the marker job was not printed");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 int CupsScheduler::active_jobs(const std::string& queue) const {

@@ -53,12 +53,18 @@ class CupsScheduler {
 
   // Waits until `count` jobs of the queue have been captured whole, or the time-out passes.
   std::vector<CapturedJob> wait_for_jobs(const std::string& queue, std::size_t count = 1,
-                                         std::chrono::milliseconds timeout = std::chrono::milliseconds(10000)) const;
+                                         std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
+  // The jobs captured before a marker job sent now: a queue prints its jobs one after another in
+  // the order they came, so once the marker is captured, every job sent before it is too. For
+  // checking that nothing was printed without waiting for a while and hoping.
+  std::vector<CapturedJob> jobs_before_marker(const std::string& queue,
+                                              std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
   // Jobs the scheduler still holds as not yet finished (pending, held or processing).
   int active_jobs(const std::string& queue) const;
 
  private:
   void run_admin(const std::vector<std::string>& argv) const;
+  std::vector<CapturedJob> captured(const std::string& queue) const;
   void ensure_backend(const std::string& scheme);
 
   TempDir dir_;

@@ -57,7 +57,7 @@ TEST_F(WindowsSpooler, AnUnknownPrinterOpensNoJob) {
   EXPECT_EQ(bridge.call(call_text("print_receipt", {{"config", {{"transport", "windows"}, {"target", "Kitchen"}}},
                                                     {"receipt", fakes::worked_example_receipt()}})),
             R"({"error":"Cannot open printer 'Kitchen'"})");
-  EXPECT_EQ(scheduler().active_jobs("FrontDesk"), 0);
+  EXPECT_TRUE(scheduler().jobs_before_marker("FrontDesk").empty());
 }
 
 // Wine names every queue's port "CUPS:<queue>", which reads as a network port; Windows' own

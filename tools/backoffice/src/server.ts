@@ -130,6 +130,7 @@ export async function startBackoffice(options: BackofficeOptions): Promise<Backo
   /** Applies a fault; true when it answered (or cut) the request itself. */
   async function applyFault(fault: Fault | null, answer: (reply: Reply) => void, cut: () => void): Promise<boolean> {
     if (!fault) return false;
+    if (fault.hold) await app.faults.hold();
     if (fault.delayMs) await sleep(fault.delayMs);
     if (fault.drop) {
       cut();

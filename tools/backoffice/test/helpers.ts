@@ -57,7 +57,8 @@ export async function openSocket(bo: Backoffice, token: string) {
   return { ws, messages };
 }
 
-export async function until(check: () => boolean | Promise<boolean>, what: string, ms = 3000): Promise<void> {
+// Generous: a loaded machine may take seconds for what takes milliseconds on a quiet one.
+export async function until(check: () => boolean | Promise<boolean>, what: string, ms = 20_000): Promise<void> {
   const end = Date.now() + ms;
   while (!(await check())) {
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);

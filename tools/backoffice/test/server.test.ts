@@ -131,6 +131,22 @@ describe('control interface', () => {
     assert.ok(Date.now() - started >= 140);
   });
 
+  it('holds a request until released, and holds none after', async () => {
+    await post(bo, '/_control/faults', { path: '/runtime-config', hold: true, times: 2 });
+    let answered = false;
+    const first = call(bo, '/runtime-config').then((reply) => {
+      answered = true;
+      return reply;
+    });
+    await until(async () => (await call(bo, '/_control/faults/held')).body.held === 1, 'the request to be held');
+    assert.equal(answered, false);
+    assert.deepEqual((await post(bo, '/_control/faults/release', {})).body, { released: 1 });
+    assert.equal((await first).status, 200);
+    // The fault's second use goes straight through.
+    assert.equal((await call(bo, '/runtime-config')).status, 200);
+    assert.deepEqual((await call(bo, '/_control/faults/held')).body, { held: 0 });
+  });
+
   it('pushes events to subscribers of their own topic only, answers pings, and drops sockets', async () => {
     const token = await ownerToken(bo);
     const { ws, messages } = await openSocket(bo, token);

@@ -40,10 +40,15 @@ test('answers status requests split across writes and records every byte', async
   const answers = [];
   socket.on('data', (d) => answers.push(...d));
   await new Promise((r) => socket.on('connect', r));
-  socket.write(Buffer.from([0x1b, 0x40, 0x10]));
-  await new Promise((r) => setTimeout(r, 50));
-  socket.write(Buffer.from([0x04, 0x01, 0x41, 0x0a, 0x10, 0x04, 0x04]));
-  while (answers.length < 2) await new Promise((r) => setTimeout(r, 10));
+  const answered = async (count) => {
+    while (answers.length < count) await new Promise((r) => setTimeout(r, 10));
+  };
+  // The first request whole and the second's first byte, in one small write that arrives in one
+  // read: the answer to the first shows the printer has read it, so the second arrives split.
+  socket.write(Buffer.from([0x1b, 0x40, 0x10, 0x04, 0x01, 0x41, 0x0a, 0x10]));
+  await answered(1);
+  socket.write(Buffer.from([0x04, 0x04]));
+  await answered(2);
   socket.end();
   await exited(printer.child);
   assert.deepEqual(answers, [0x16, 0x12]);

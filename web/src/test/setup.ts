@@ -2,9 +2,10 @@ import 'fake-indexeddb/auto';
 import '@testing-library/jest-dom/vitest';
 import { cleanup, configure } from '@testing-library/react';
 import { afterEach, vi } from 'vitest';
+import { WAIT_MS } from './eventually';
 
-// Lazy screens and stores settle slower on a loaded CI machine.
-configure({ asyncUtilTimeout: 10000 });
+// Lazy screens and stores settle slower on a loaded CI machine: findBy and waitFor wait as long as eventually.
+configure({ asyncUtilTimeout: WAIT_MS });
 
 // Testing Library only unmounts on its own when vitest globals are on; they are off here.
 afterEach(() => {

@@ -12,6 +12,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import threading
@@ -880,12 +881,27 @@ def the_kitchen_display_sends_each_ticket_once_however_often_it_opens(display):
             expect(len(received()), 2, f"tickets received after a restart: {received()!r}")
 
 
+# A test still running after this is stuck: it is stopped where it stands, its own clean-up
+# (closing the program, the driver and the peers) runs, and the suite goes on with the next.
+TEST_BOUND_S = 600
+
+
+class TestTimedOut(Exception):
+    pass
+
+
+def _out_of_time(_signum, _frame):
+    raise TestTimedOut(f"still running after {TEST_BOUND_S} s")
+
+
 def main():
     passed = failed = 0
+    signal.signal(signal.SIGALRM, _out_of_time)
     display = Display()
     try:
         for fn in TESTS:
             started = time.monotonic()
+            signal.alarm(TEST_BOUND_S)
             try:
                 fn(display) if fn.__code__.co_argcount else fn()
                 passed += 1
@@ -893,6 +909,8 @@ def main():
             except Exception:
                 failed += 1
                 print(f"FAIL {fn.__name__}\n{traceback.format_exc()}", flush=True)
+            finally:
+                signal.alarm(0)
     finally:
         display.close()
     print(f"window: {passed} passed, {failed} failed")

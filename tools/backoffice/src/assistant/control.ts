@@ -27,14 +27,22 @@ export function registerAssistantControl(router: Router, app: AppContext): void 
   }, open);
 
   router.post('/_control/assistant/pace', (ctx) => {
-    const { delayMs } = bodyRecord(ctx);
+    const { delayMs, holdAt } = bodyRecord(ctx);
     if (typeof delayMs !== 'number' || delayMs < 0) throw new HttpError(422, 'delayMs must be a number of milliseconds');
+    if (holdAt !== undefined && !Number.isInteger(holdAt)) throw new HttpError(422, 'holdAt must be a line number');
     state().paceMs = delayMs;
+    state().holdAt = holdAt as number | undefined;
     return json(200, { paceMs: delayMs });
+  }, open);
+
+  router.post('/_control/assistant/release', () => {
+    const held = state().held.splice(0);
+    for (const go of held) go();
+    return json(200, { released: held.length });
   }, open);
 
   router.get('/_control/assistant', () => {
     const s = state();
-    return json(200, { chats: s.chats, pending: [...s.pending.values()], scripts: s.scripts.length, abortedStreams: s.abortedStreams, paceMs: s.paceMs });
+    return json(200, { chats: s.chats, pending: [...s.pending.values()], scripts: s.scripts.length, abortedStreams: s.abortedStreams, paceMs: s.paceMs, held: s.held.length });
   }, open);
 }

@@ -45,6 +45,10 @@ export interface AssistantState {
   scripts: ScriptedReply[];
   /** Milliseconds between the pieces of a built-in reply. */
   paceMs: number;
+  /** The next stream stops before this line (negative: counted from its end) until released or stopped. */
+  holdAt?: number;
+  /** How to let each held stream go on. */
+  held: Array<() => void>;
   /** Streams the client stopped before their end. */
   abortedStreams: number;
   nextChat: number;
@@ -76,7 +80,7 @@ const states = new WeakMap<BackofficeData, AssistantState>();
 export function assistantState(data: BackofficeData): AssistantState {
   let state = states.get(data);
   if (!state) {
-    state = { chats: seedChats(), pending: new Map(), scripts: [], paceMs: 25, abortedStreams: 0, nextChat: 1, nextCall: 1 };
+    state = { chats: seedChats(), pending: new Map(), scripts: [], paceMs: 25, held: [], abortedStreams: 0, nextChat: 1, nextCall: 1 };
     states.set(data, state);
   }
   return state;

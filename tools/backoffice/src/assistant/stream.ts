@@ -12,6 +12,20 @@ function pause(ms: number, signal: AbortSignal): Promise<void> {
   });
 }
 
+/** Waits until the test releases held streams, or the client stops this one. */
+function hold(state: AssistantState, signal: AbortSignal): Promise<void> {
+  return new Promise((done) => {
+    if (signal.aborted) return done();
+    const go = () => {
+      const at = state.held.indexOf(go);
+      if (at >= 0) state.held.splice(at, 1);
+      done();
+    };
+    state.held.push(go);
+    signal.addEventListener('abort', go, { once: true });
+  });
+}
+
 /**
  * Each line leaves in two writes cut in the middle of its bytes (a character may be cut in two),
  * as a real network delivers a stream.
@@ -44,13 +58,16 @@ export function replyStream(state: AssistantState, data: BackofficeData, chat: S
         `data: ${JSON.stringify({ type: 'done' })}`,
       ];
   const delay = script?.delayMs ?? state.paceMs;
+  const holdAt = state.holdAt === undefined ? -1 : state.holdAt < 0 ? lines.length + state.holdAt : state.holdAt;
+  state.holdAt = undefined;
   let answer = '';
   return {
     status: 200,
     headers: { 'content-type': 'text/event-stream; charset=utf-8', 'cache-control': 'no-cache' },
     stream: async function* (signal) {
       try {
-        for (const line of lines) {
+        for (const [index, line] of lines.entries()) {
+          if (index === holdAt) await hold(state, signal);
           await pause(delay, signal);
           if (signal.aborted) break;
           answer += deltaOf(line);

@@ -10,6 +10,8 @@ export interface Fault {
   body: unknown;
   /** Wait this long first. */
   delayMs: number;
+  /** Hold the request, before the rest, until the test releases held requests. */
+  hold: boolean;
   /** Cut the connection without an answer. */
   drop: boolean;
   /** How many more requests it applies to; null for every one. */
@@ -21,6 +23,7 @@ export type FaultSpec = Partial<Omit<Fault, 'id' | 'remaining'>> & { path: strin
 export class Faults {
   private faults: Fault[] = [];
   private nextId = 1;
+  private waiting: Array<() => void> = [];
 
   add(spec: FaultSpec): Fault {
     const fault: Fault = {
@@ -30,6 +33,7 @@ export class Faults {
       status: typeof spec.status === 'number' ? spec.status : null,
       body: spec.body,
       delayMs: typeof spec.delayMs === 'number' && spec.delayMs > 0 ? spec.delayMs : 0,
+      hold: spec.hold === true,
       drop: spec.drop === true,
       remaining: typeof spec.times === 'number' && spec.times > 0 ? spec.times : null,
     };
@@ -51,7 +55,26 @@ export class Faults {
     return this.faults;
   }
 
+  /** Resolves once the test releases held requests. */
+  hold(): Promise<void> {
+    return new Promise((resolve) => this.waiting.push(resolve));
+  }
+
+  /** How many requests are held now. */
+  held(): number {
+    return this.waiting.length;
+  }
+
+  /** Lets every held request go on, and no fault holds one after: answers how many went on. */
+  release(): number {
+    for (const fault of this.faults) fault.hold = false;
+    const waiting = this.waiting.splice(0);
+    for (const go of waiting) go();
+    return waiting.length;
+  }
+
   clear(): void {
     this.faults = [];
+    this.release();
   }
 }

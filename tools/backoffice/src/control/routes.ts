@@ -20,6 +20,8 @@ export function controlRouter(app: AppContext): Router {
     return json(201, app.faults.add(spec));
   }, open);
   router.delete('/_control/faults', () => { app.faults.clear(); return json(200, { ok: true }); }, open);
+  router.get('/_control/faults/held', () => json(200, { held: app.faults.held() }), open);
+  router.post('/_control/faults/release', () => json(200, { released: app.faults.release() }), open);
 
   router.post('/_control/push', (ctx) => {
     const { topic, event } = bodyRecord(ctx);

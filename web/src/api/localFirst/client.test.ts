@@ -7,6 +7,7 @@ import { QUEUED_EVENT } from './mutationQueue';
 import { REDACTED, redact } from './requestLog';
 import { requestKey } from './requestKey';
 import type { ApiResult } from './types';
+import { eventually } from '@/test/eventually';
 
 beforeEach(clearLocalDb);
 
@@ -195,9 +196,9 @@ describe('the pending-sync count', () => {
     setOnline(false);
     const counts: number[] = [];
     const live = liveQuery(() => localDb.apiMutations.where('status').anyOf('pending', 'syncing', 'failed').count()).subscribe((count) => counts.push(count));
-    await vi.waitFor(() => expect(counts).toContain(0));
+    await eventually(() => expect(counts).toContain(0));
     await localFirstClient(fakeHttp().http).post('/pos/orders', { items: [] });
-    await vi.waitFor(() => expect(counts.at(-1)).toBe(1));
+    await eventually(() => expect(counts.at(-1)).toBe(1));
     live.unsubscribe();
   });
 });

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { clearLocalDb, fakeHttp, ok, setOnline, settle } from '@/test/fakeHttp';
 import type { ResultClient } from './types';
+import { eventually } from '@/test/eventually';
 
 // What a test's layer hooked into the window, undone after it so layers of earlier tests stay quiet.
 const installedListeners: Array<[string, EventListenerOrEventListenerObject]> = [];
@@ -94,8 +95,8 @@ describe('installReplayTriggers', () => {
     layer.installReplayTriggers(http);
     await new Promise((resolve) => setTimeout(resolve, 300));
     expect(calls).toHaveLength(0);
+    // A timer ending after the layer's has its start-up pass begun (or not) by the time it runs.
     await new Promise((resolve) => setTimeout(resolve, 400));
-    await settle(40);
-    expect(calls).toHaveLength(expected);
+    await eventually(() => expect(calls).toHaveLength(expected));
   });
 });

@@ -18,6 +18,7 @@ import { POSLayout } from './POSLayout';
 import { StorageWarning } from './StorageWarning';
 import { SyncProblems } from './SyncProblems';
 import { QuickAccessSidebar } from './QuickAccessSidebar';
+import { eventually } from '@/test/eventually';
 
 // The frame itself, not the light one screen tests get.
 vi.unmock('@/components/frame/POSLayout');
@@ -150,7 +151,7 @@ describe('what the operator is told about queued writes', () => {
       'Order LOCAL-540532: failed — Menu item 3 no longer exists',
       'Payment of order LOCAL-540532: uncertain — Sending was cut off: the back office may already have it. It will be sent again.',
     ]);
-    await vi.waitFor(() => expect(screen.getAllByRole('status').map((pill) => pill.textContent)).toEqual(['2 pending sync', '1 waiting for another account']));
+    await eventually(() => expect(screen.getAllByRole('status').map((pill) => pill.textContent)).toEqual(['2 pending sync', '1 waiting for another account']));
   });
 
   it('keeps a warning on screen once the browser refused a write', () => {

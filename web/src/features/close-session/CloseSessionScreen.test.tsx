@@ -9,6 +9,7 @@ import { serverCalls } from '@/stores/serverCalls';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import DaySummaryScreen from '../day-summary/index';
 import CloseSessionScreen from './index';
+import { eventually } from '@/test/eventually';
 
 const ok = (data: unknown) => Promise.resolve({ ok: true as const, data });
 const unreachable = () =>
@@ -108,7 +109,7 @@ describe('closing the session', () => {
     renderAt('/close-session');
     fireEvent.change(screen.getByPlaceholderText('0.00'), { target: { value: '120' } });
     fireEvent.click(screen.getByRole('button', { name: 'Close Session' }));
-    await vi.waitFor(() => expect(error).toHaveBeenCalledWith(message));
+    await eventually(() => expect(error).toHaveBeenCalledWith(message));
     expect(screen.getByRole('button', { name: 'Close Session' })).toBeEnabled();
     expect(useSessionCloseQueueStore.getState().queue).toEqual([]);
     expect(useCashDrawerStore.getState().opened).toBe(true);
@@ -126,7 +127,7 @@ describe('closing the session', () => {
     expect(variance).toHaveTextContent('Variance: $20.00');
     expect(variance).toHaveClass('bo-text-amber');
     fireEvent.click(screen.getByRole('button', { name: 'Close Session' }));
-    await vi.waitFor(() => expect(useSessionCloseQueueStore.getState().queue).toHaveLength(1));
+    await eventually(() => expect(useSessionCloseQueueStore.getState().queue).toHaveLength(1));
     expect(useSessionCloseQueueStore.getState().queue[0]?.payload).toEqual({ closing_float: 0, expected: -20, variance: 20 });
   });
 

@@ -5,6 +5,7 @@ import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import { posApi } from '@/api';
 import { useGiftCardStore } from '@/stores/giftCards';
 import GiftCardsScreen from './index';
+import { eventually } from '@/test/eventually';
 
 const ok = (data: unknown) => Promise.resolve({ ok: true as const, data });
 
@@ -44,7 +45,7 @@ it('sells a card, empties the fields and returns to the list; keeps them on a re
   fireEvent.change(screen.getByRole('textbox', { name: 'Gift card code' }), { target: { value: 'HLC-0001' } });
   fireEvent.change(screen.getByRole('spinbutton', { name: 'Amount' }), { target: { value: '10' } });
   fireEvent.click(screen.getByRole('button', { name: 'Issue Card' }));
-  await vi.waitFor(() => expect(error).toHaveBeenCalledWith('Gift card code already exists'));
+  await eventually(() => expect(error).toHaveBeenCalledWith('Gift card code already exists'));
   expect(create).not.toHaveBeenCalled();
   expect(screen.getByRole('textbox', { name: 'Gift card code' })).toHaveValue('HLC-0001');
 

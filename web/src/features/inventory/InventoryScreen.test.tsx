@@ -6,6 +6,7 @@ import { posApi } from '@/api';
 import { useEmployeeSessionStore, type Employee } from '@/stores/employeeSession';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import InventoryScreen from './index';
+import { eventually } from '@/test/eventually';
 
 const ok = (data: unknown) => Promise.resolve({ ok: true as const, data });
 const failed = (status: number) => Promise.resolve({ ok: false as const, error: { status, code: 'SERVER_ERROR' as const, message: 'down', cause: null } });
@@ -63,7 +64,7 @@ describe('the inventory screen', () => {
     await waitForElementToBeRemoved(() => screen.queryByRole('dialog'));
     expect(success).toHaveBeenCalledWith('Transfer recorded');
     expect(transfer).toHaveBeenCalledWith({ from_branch_id: 1, to_branch_id: 2, product_id: 1, quantity: 6, note: null, employee_id: 201 });
-    await vi.waitFor(() => expect(posApi.getBranchInventory).toHaveBeenCalledTimes(2));
+    await eventually(() => expect(posApi.getBranchInventory).toHaveBeenCalledTimes(2));
   });
 
   it('keeps the dialog and its fields on a refusal and on a server failure', async () => {
@@ -80,7 +81,7 @@ describe('the inventory screen', () => {
     expect(error).toHaveBeenLastCalledWith('Quantity must be greater than zero.');
     fireEvent.change(quantity, { target: { value: '1.5' } });
     fireEvent.click(within(dialog).getByRole('button', { name: 'Waste' }));
-    await vi.waitFor(() => expect(error).toHaveBeenLastCalledWith('Action failed'));
+    await eventually(() => expect(error).toHaveBeenLastCalledWith('Action failed'));
     expect(screen.getByRole('dialog')).toBeInTheDocument();
     expect(quantity).toHaveValue(1.5);
   });
@@ -92,7 +93,7 @@ describe('the inventory screen', () => {
     expect(await screen.findByRole('button', { name: 'Transfer Cold Brew' })).toBeDisabled();
     vi.mocked(posApi.getLowStock).mockReturnValue(failed(503));
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Refresh' })));
-    await vi.waitFor(() => expect(error).toHaveBeenCalledWith('Failed to load inventory'));
+    await eventually(() => expect(error).toHaveBeenCalledWith('Failed to load inventory'));
     expect(await screen.findByText('Cold Brew')).toBeInTheDocument();
     expect(screen.getByText('1 item low on stock')).toBeInTheDocument();
   });

@@ -5,6 +5,7 @@ import { fakeHttp, setOnline } from '@/test/fakeHttp';
 import { useOfflineQueueStore } from '../queues/offlineQueue';
 import { useQueueSync } from '../queues/useQueueSync';
 import { serverCalls } from '../serverCalls';
+import { eventually } from '@/test/eventually';
 
 vi.mock('../serverCalls', () => {
   const serverCalls = {
@@ -41,13 +42,13 @@ describe('useQueueSync', () => {
 
     act(() => goOnline(true));
     expect(useOfflineQueueStore.getState().online).toBe(true);
-    await vi.waitFor(() => expect(useOfflineQueueStore.getState().queue).toEqual([]));
+    await eventually(() => expect(useOfflineQueueStore.getState().queue).toEqual([]));
     expect(calls.createOrder).toHaveBeenCalledTimes(1);
     expect(calls.chargeOrder).toHaveBeenCalledWith(40, { payment_method: 'cash', amount_paid: 9.5 });
 
     useOfflineQueueStore.getState().enqueue({ location_id: 2 });
     act(() => window.dispatchEvent(new Event('zorvu-local-first-sync')));
-    await vi.waitFor(() => expect(calls.createOrder).toHaveBeenCalledTimes(2));
+    await eventually(() => expect(calls.createOrder).toHaveBeenCalledTimes(2));
     expect(calls.createOrder).toHaveBeenLastCalledWith({ location_id: 2 });
   });
 
@@ -57,10 +58,10 @@ describe('useQueueSync', () => {
     useOfflineQueueStore.getState().enqueue({ location_id: 1 }, { payment_method: 'cash', amount_paid: 3 });
     goOnline(true);
     renderHook(() => useQueueSync());
-    await vi.waitFor(() => expect(calls.createOrder).toHaveBeenCalledTimes(1));
+    await eventually(() => expect(calls.createOrder).toHaveBeenCalledTimes(1));
     act(() => window.dispatchEvent(new Event('online')));
     await act(async () => release());
-    await vi.waitFor(() => expect(useOfflineQueueStore.getState().queue).toEqual([]));
+    await eventually(() => expect(useOfflineQueueStore.getState().queue).toEqual([]));
     await settle();
     expect(calls.createOrder).toHaveBeenCalledTimes(1);
     expect(calls.chargeOrder).toHaveBeenCalledTimes(1);

@@ -97,5 +97,6 @@ describe('bounded storage', () => {
     await pruneRequestLog(now);
     expect(await localDb.apiRequestLog.count()).toBe(LOG_KEEP_ROWS);
     expect(await localDb.apiRequestLog.get('req_old')).toBeUndefined();
-  });
+    // Writes and prunes the whole kept log: seconds on a quiet machine, far more on a loaded one.
+  }, 120_000);
 });

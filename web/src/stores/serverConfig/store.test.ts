@@ -4,20 +4,22 @@ import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { SHELL_GLOBAL } from '@/hardware/shell';
 import { getApiBaseUrl, getAuthOrigin, getWebSocketBaseUrl } from './origins';
 import { useServerConfigStore } from './store';
+import { eventually } from '@/test/eventually';
 
 /** A loopback server answering runtime-config with whatever the test sets. */
 let server: Server;
 let port = 0;
-let answer: { status: number; body: string; delayMs?: number } = { status: 200, body: '{}' };
+let answer: { status: number; body: string; held?: Promise<void> } = { status: 200, body: '{}' };
 const requests: { url: string; accept: string | undefined; auth: string | undefined }[] = [];
 
 beforeAll(async () => {
   server = createServer((req, res) => {
     requests.push({ url: req.url ?? '', accept: req.headers.accept, auth: req.headers.authorization });
-    setTimeout(() => {
-      res.writeHead(answer.status, { 'content-type': 'application/json' });
-      res.end(answer.body);
-    }, answer.delayMs ?? 0);
+    const { status, body, held } = answer;
+    void (held ?? Promise.resolve()).then(() => {
+      res.writeHead(status, { 'content-type': 'application/json' });
+      res.end(body);
+    });
   });
   await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
   port = (server.address() as AddressInfo).port;
@@ -65,10 +67,15 @@ describe('useSelfHost', () => {
   });
 
   it('is not configured before the runtime configuration answers', async () => {
-    answer = { status: 200, body: JSON.stringify({ urls: { auth: 'https://login.example' } }), delayMs: 150 };
+    let release = () => {};
+    const held = new Promise<void>((resolve) => {
+      release = resolve;
+    });
+    answer = { status: 200, body: JSON.stringify({ urls: { auth: 'https://login.example' } }), held };
     const pending = state().useSelfHost(`http://127.0.0.1:${port}`);
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await eventually(() => expect(requests).toHaveLength(1));
     expect(state().configured).toBe(false);
+    release();
     await pending;
     expect(state()).toMatchObject({ configured: true, authUrl: 'https://login.example' });
   });

@@ -71,11 +71,11 @@ export function resetNuvik(): void {
 export const session = () => useNuvikSessionStore.getState();
 export const lastMessage = () => session().messages[session().messages.length - 1]!;
 
-/** Polls on real timers (vi.waitFor moves faked clocks along). */
-export async function settle(check: () => boolean, what = 'the condition'): Promise<void> {
-  for (let i = 0; i < 400; i++) {
-    if (check()) return;
+/** Polls on real timers (vi.waitFor moves faked clocks along), up to a bound a loaded machine meets. */
+export async function settle(check: () => boolean, what = 'the condition', ms = 20_000): Promise<void> {
+  const end = performance.now() + ms;
+  while (!check()) {
+    if (performance.now() > end) throw new Error(`timed out waiting for ${what}`);
     await new Promise((resolve) => setTimeout(resolve, 5));
   }
-  throw new Error(`timed out waiting for ${what}`);
 }

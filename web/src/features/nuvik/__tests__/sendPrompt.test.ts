@@ -4,6 +4,7 @@ import { sendPrompt, stopStreaming, type StreamTarget } from '../stream/sendProm
 import { useNuvikSessionStore } from '../state/sessionStore';
 import { useNuvikSettingsStore } from '../state/settingsStore';
 import { controlledBody, lastMessage, resetNuvik, session, settle, stubFetch, streamOf } from './helpers';
+import { eventually } from '@/test/eventually';
 
 const TARGET: StreamTarget = {
   userId: 42,
@@ -144,7 +145,7 @@ describe('sending a prompt', () => {
     stubFetch(new Response(body.stream));
     const sent = sendPrompt(TARGET, 'hi');
     body.push('{"type":"text_delta","delta":"Part of"}\n');
-    await vi.waitFor(() => expect(lastMessage().content).toBe('Part of'));
+    await eventually(() => expect(lastMessage().content).toBe('Part of'));
     stopStreaming();
     expect(session().isStreaming).toBe(false);
     await sent;
