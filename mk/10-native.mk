@@ -5,9 +5,9 @@ NATIVE_FUZZ_DIR := $(BUILD)/native-fuzz
 FUZZ_SECONDS ?= 60
 
 BUILD_STEPS += native
-TEST_SUITES += test-native test-sanitize test-fuzz
+TEST_SUITES += test-includes test-native test-sanitize test-fuzz
 
-.PHONY: native native-asan native-fuzz test-native test-sanitize test-fuzz
+.PHONY: native native-asan native-fuzz test-includes test-native test-sanitize test-fuzz
 
 native:
 	@cmake -S native -B $(NATIVE_DIR) $(CMAKE_GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORVU_WERROR=$(WERROR) >/dev/null
@@ -21,6 +21,12 @@ native-fuzz:
 	@CC=clang CXX=clang++ cmake -S native -B $(NATIVE_FUZZ_DIR) $(CMAKE_GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DZORVU_FUZZ=ON -DZORVU_SANITIZE=ON -DZORVU_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(NATIVE_FUZZ_DIR) --target bridge_line_fuzzer
+
+# Every native include points down the layers (README's layout table), none reaches up; the
+# checker first shows on a tree of its own that it catches one that does.
+test-includes:
+	@scripts/check-native-includes --self-test
+	@scripts/check-native-includes native
 
 test-native: native
 	@cd $(NATIVE_DIR) && ctest --output-on-failure -j$$(nproc)

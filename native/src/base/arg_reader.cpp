@@ -14,6 +14,11 @@ std::optional<JsonValue> ArgReader::find(std::string_view key) {
   return std::nullopt;
 }
 
+std::optional<JsonValue> ArgReader::present(std::string_view key) const {
+  const JsonTree* tree = std::get_if<JsonTree>(&payload_);
+  return tree ? find_member(tree->value(), key) : std::nullopt;
+}
+
 void ArgReader::fail(std::string_view key, std::string_view message) {
   failure_ = fill("invalid args `{}` for command `{}`: {}", {key, command_, message});
 }

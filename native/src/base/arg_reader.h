@@ -1,6 +1,7 @@
 #pragma once
 // Picks a command's arguments out of the call by key and decodes them in order; the first
-// argument that fails becomes the invalid-arguments reply.
+// argument that fails becomes the invalid-arguments text, which names the key and the command:
+// "invalid args `{key}` for command `{command}`: {message}".
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,8 +26,18 @@ class ArgReader {
     return take(key, reader, out);
   }
 
-  // "invalid args `{key}` for command `{command}`: {message}" for the argument that failed.
+  // The value under key when the call carries one; a missing key is no failure. A command
+  // that reads its arguments in its own words does so through this and `reject`.
+  std::optional<JsonValue> present(std::string_view key) const;
+  // Records that the argument under key is not what the command takes; always false.
+  bool reject(std::string_view key, std::string_view message) {
+    fail(key, message);
+    return false;
+  }
+
+  // The invalid-arguments text for the argument that failed, as a reply or as an error.
   Reply failure() const { return Reply::failure(failure_); }
+  Err error() const { return Err{failure_}; }
 
  private:
   // The value under key, or null after recording why there is none.

@@ -10,13 +10,21 @@
 
 #include <nlohmann/json.hpp>
 
-#include "hardware/records/record_writers.h"
+#include "base/arg_reader.h"
+#include "base/result.h"
 #include "shell/app_config.h"
 
 namespace zorvu::shell {
 
-// Command sets read their arguments as a mutable tree: none of them is on a hot path.
+// Command sets write their answers as a mutable tree: none of them is on a hot path.
 using Json = nlohmann::json;
+
+inline std::string json_text(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+inline Reply ok_json(const Json& value) { return Reply::success_json(json_text(value)); }
+// A set's answer: its value as JSON, or its failure's text.
+inline Reply reply_of(const Result<Json>& outcome) {
+  return outcome ? ok_json(outcome.value()) : Reply::failure(outcome.error());
+}
 
 // Objects the page holds by id (an update found by the updater, say), on the main thread only.
 class ResourceTable {
@@ -60,7 +68,7 @@ struct PluginCall {
   std::string_view name;     // the full name, "plugin:app|version"
   std::string_view command;  // "version"
   std::string_view window;   // label of the calling window
-  const Json& args;
+  ArgReader& args;           // its failures name `command`
   std::function<void(Reply)> answer;
 };
 
@@ -68,8 +76,8 @@ class Plugin {
  public:
   virtual ~Plugin() = default;
   virtual std::string_view name() const = 0;
-  // Called once, in registration order, before the event loop; a throw is a fatal start-up error.
-  virtual void initialize(const AppConfig&, ShellHost&) {}
+  // Called once, in registration order, before the event loop; a failure is a fatal start-up error.
+  virtual Check initialize(const AppConfig&, ShellHost&) { return pass(); }
   // Returns false when the set has no such command (nothing answered).
   virtual bool handle(PluginCall& call) = 0;
 };
@@ -88,6 +96,15 @@ class Channel {
 
 // The page writes a channel as "__ZORVU_CHANNEL__:<id>".
 inline constexpr std::string_view kChannelPrefix = "__ZORVU_CHANNEL__:";
-std::optional<std::uint64_t> channel_id(const Json& value);
+std::optional<std::uint64_t> channel_id(JsonValue value);
+
+// Readers of the sets' arguments, in the sets' own words: each failure is the reader's
+// invalid-arguments text ending in "expected {what}".
+// A page-held id (a callback, an event, a resource): an integer of 0 or more.
+bool read_id(ArgReader& args, std::string_view key, std::string_view what, std::uint64_t& out);
+// The text under key when there is one, else the fallback.
+std::string text_or(const ArgReader& args, std::string_view key, std::string_view fallback);
+// The value under key as the page sent it; null when there is none.
+Json json_or_null(const ArgReader& args, std::string_view key);
 
 }  // namespace zorvu::shell

@@ -43,7 +43,7 @@ class RouterTest : public ::testing::Test {
     sets.push_back(make_process_plugin());
     sets.push_back(make_updater_plugin());
     for (auto& set : sets) {
-      set->initialize(config, host);
+      EXPECT_TRUE(set->initialize(config, host).ok()) << set->name();
       router.add_set(*set);
     }
   }
@@ -115,6 +115,27 @@ TEST_F(RouterTest, SaysSoForGrantedCommandsThisShellDoesNotProvideAndForBadArgum
                "invalid args `rid` for command `download`: expected a resource id");
 }
 
+TEST_F(RouterTest, ABadArgumentOfAnySetIsTheInvalidArgumentsTextNamingItsCommand) {
+  const struct {
+    const char* name;
+    Json args;
+    const char* reply;
+  } cases[] = {
+      {"plugin:event|emit", Json::object(), "invalid args `event` for command `emit`: expected a non-empty event name"},
+      {"plugin:event|emit", {{"event", 5}}, "invalid args `event` for command `emit`: expected a non-empty event name"},
+      {"plugin:event|listen", {{"event", "sync"}, {"handler", -1}},
+       "invalid args `handler` for command `listen`: expected a callback id"},
+      {"plugin:event|unlisten", {{"eventId", "1"}}, "invalid args `eventId` for command `unlisten`: expected an event id"},
+      {"plugin:updater|install", {{"rid", 1.5}}, "invalid args `rid` for command `install`: expected a resource id"},
+      {"plugin:updater|check", {{"timeout", 0}}, "invalid args `timeout` for command `check`: expected milliseconds"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.args.dump());
+    expect_reply(call(c.name, c.args), false, c.reply);
+  }
+  EXPECT_TRUE(host.callbacks.empty());
+}
+
 TEST_F(RouterTest, DropsACallWithAWrongKeyWithoutAnswerOrKeyInTheLine) {
   for (const std::string& key : {std::string("wrong"), std::string(), std::string(kKey).substr(0, 19) + "X"}) {
     const Answers answers = call("print_receipt", Json::object(), key);
@@ -150,13 +171,61 @@ TEST_F(RouterTest, DeliversEmittedEventsToListenersUntilUnlisten) {
   call("plugin:event|emit", {{"event", "sync"}});
   EXPECT_EQ(host.callbacks.size(), 1u);
   expect_reply(call("plugin:event|listen", {{"event", ""}, {"handler", 1}}), false,
-               "invalid args `event` for command: expected a non-empty event name");
+               "invalid args `event` for command `listen`: expected a non-empty event name");
 }
 
 TEST(ChannelArgument, ReadsTheChannelForm) {
-  EXPECT_EQ(channel_id(Json("__ZORVU_CHANNEL__:12")), 12u);
+  EXPECT_EQ(channel_id(as_tree(Json("__ZORVU_CHANNEL__:12"))), 12u);
   for (const Json& bad : {Json("__ZORVU_CHANNEL__:"), Json("__ZORVU_CHANNEL__:1x"), Json(12), Json("12")}) {
-    EXPECT_FALSE(channel_id(bad)) << bad.dump();
+    EXPECT_FALSE(channel_id(as_tree(bad))) << bad.dump();
+  }
+}
+
+// The window set on a backend with one window, "main", and one monitor.
+struct OneMonitor final : WindowBackend {
+  std::vector<std::string> window_labels() const override { return {"main"}; }
+  std::optional<WindowFacts> facts(std::string_view label) const override {
+    if (label != "main") return std::nullopt;
+    WindowFacts facts;
+    facts.label = "main";
+    facts.title = "Zorvu POS";
+    return facts;
+  }
+  std::vector<MonitorFacts> monitors() const override { return {{"HDMI-1", {1920, 1080}, {0, 0}, 1}}; }
+  std::optional<MonitorFacts> current_monitor(std::string_view) const override { return monitors().front(); }
+  Position cursor_position() const override { return {}; }
+  void toggle_maximize(std::string_view) override {}
+};
+
+TEST(WindowSet, ReadsLabelsAndPointsAndNamesTheCommandOfABadOne) {
+  const struct {
+    const char* command;
+    Json args;
+    bool ok;
+    const char* body;
+  } cases[] = {
+      {"monitor_from_point", {{"x", 10}, {"y", 20.5}}, true,
+       R"({"name":"HDMI-1","position":{"x":0,"y":0},"scaleFactor":1.0,"size":{"height":1080,"width":1920}})"},
+      {"monitor_from_point", {{"x", 5000}, {"y", 0}}, true, "null"},
+      {"monitor_from_point", {{"x", 10}}, false,
+       "invalid args `y` for command `monitor_from_point`: expected numbers `x` and `y`"},
+      {"monitor_from_point", {{"x", "10"}, {"y", 0}}, false,
+       "invalid args `x` for command `monitor_from_point`: expected numbers `x` and `y`"},
+      {"title", Json::object(), true, "\"Zorvu POS\""},
+      {"title", {{"label", 3}}, true, "\"Zorvu POS\""},  // not a label: the calling window
+      {"title", {{"label", "other"}}, false, "window not found"},
+  };
+  OneMonitor backend;
+  const auto set = make_window_set(backend);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.args.dump());
+    const CommandPayload payload = as_tree(c.args);
+    ArgReader args(c.command, payload);
+    const std::string name = "plugin:window|" + std::string(c.command);
+    Answers answers;
+    PluginCall call{name, c.command, "main", args, answers.sink()};
+    ASSERT_TRUE(set->handle(call));
+    expect_reply(answers, c.ok, c.body);
   }
 }
 

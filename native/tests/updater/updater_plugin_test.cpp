@@ -80,7 +80,7 @@ class UpdaterPluginTest : public ::testing::Test {
       s.ca_file = pki_.ca_file;
       s.install_path = program_;
     });
-    plugin_->initialize(config, host_);
+    EXPECT_TRUE(plugin_->initialize(config, host_).ok());
     router_.add_set(*plugin_);
   }
 

@@ -53,7 +53,4 @@ std::unique_ptr<Plugin> make_resources_set(ShellHost& host);
 // A set whose commands this shell does not provide: each answers with an error saying so.
 std::unique_ptr<Plugin> make_unprovided_set(std::string name);
 
-inline std::string json_text(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
-inline Reply ok_json(const Json& value) { return Reply::success_json(json_text(value)); }
-
 }  // namespace zorvu::shell

@@ -17,48 +17,44 @@ class EventSet final : public Plugin {
 
   bool handle(PluginCall& call) override {
     const std::string_view c = call.command;
-    if (c == "listen") listen(call);
-    else if (c == "unlisten") unlisten(call);
+    if (c == "listen") call.answer(reply_of(listen(call.args)));
+    else if (c == "unlisten") call.answer(reply_of(unlisten(call.args)));
     else if (c == "emit" || c == "emit_to") emit(call);
     else return false;
     return true;
   }
 
  private:
-  static bool is_id(const Json& value) { return value.is_number_integer() && value.get<std::int64_t>() >= 0; }
-
-  static std::string event_name(const Json& args) {
-    const auto found = args.find("event");
-    if (found == args.end() || !found->is_string() || found->get_ref<const std::string&>().empty()) {
-      throw std::runtime_error("invalid args `event` for command: expected a non-empty event name");
+  static bool event_name(ArgReader& args, std::string& out) {
+    const auto found = args.present("event");
+    std::string_view name;
+    if (!found || found->get_string().get(name) || name.empty()) {
+      return args.reject("event", "expected a non-empty event name");
     }
-    return found->get<std::string>();
+    out = std::string(name);
+    return true;
   }
 
-  void listen(PluginCall& call) {
-    const std::string event = event_name(call.args);
-    const auto handler = call.args.find("handler");
-    if (handler == call.args.end() || !is_id(*handler)) {
-      throw std::runtime_error("invalid args `handler` for command `listen`: expected a callback id");
-    }
+  Result<Json> listen(ArgReader& args) {
+    std::string event;
+    std::uint64_t handler = 0;
+    if (!event_name(args, event) || !read_id(args, "handler", "a callback id", handler)) return args.error();
     const std::uint64_t id = next_id_++;
-    listeners_.push_back({id, event, handler->get<std::uint64_t>()});
-    call.answer(ok_json(id));
+    listeners_.push_back({id, event, handler});
+    return Json(id);
   }
 
-  void unlisten(PluginCall& call) {
-    const auto id = call.args.find("eventId");
-    if (id == call.args.end() || !is_id(*id)) {
-      throw std::runtime_error("invalid args `eventId` for command `unlisten`: expected an event id");
-    }
-    std::erase_if(listeners_, [&](const Listener& l) { return l.id == id->get<std::uint64_t>(); });
-    call.answer(ok_json(nullptr));
+  Result<Json> unlisten(ArgReader& args) {
+    std::uint64_t id = 0;
+    if (!read_id(args, "eventId", "an event id", id)) return args.error();
+    std::erase_if(listeners_, [&](const Listener& l) { return l.id == id; });
+    return Json(nullptr);
   }
 
   void emit(PluginCall& call) {
-    const std::string event = event_name(call.args);
-    const auto payload = call.args.find("payload");
-    const Json payload_value = payload == call.args.end() ? Json(nullptr) : *payload;
+    std::string event;
+    if (!event_name(call.args, event)) return call.answer(call.args.failure());
+    const Json payload_value = json_or_null(call.args, "payload");
     // Answer first: a listener may unlisten itself while the event runs.
     call.answer(ok_json(nullptr));
     const std::vector<Listener> listeners = listeners_;

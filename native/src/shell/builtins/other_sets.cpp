@@ -10,11 +10,12 @@ class ResourcesSet final : public Plugin {
   std::string_view name() const override { return "resources"; }
   bool handle(PluginCall& call) override {
     if (call.command != "close") return false;
-    const auto rid = call.args.find("rid");
-    if (rid == call.args.end() || !rid->is_number_integer() || rid->get<std::int64_t>() < 0) {
-      throw std::runtime_error("invalid args `rid` for command `close`: expected a resource id");
+    std::uint64_t rid = 0;
+    if (!read_id(call.args, "rid", "a resource id", rid)) {
+      call.answer(call.args.failure());
+      return true;
     }
-    host_.resources().close(rid->get<std::uint64_t>());
+    host_.resources().close(rid);
     call.answer(ok_json(nullptr));
     return true;
   }

@@ -64,7 +64,10 @@ class WindowSet final : public Plugin {
       const auto monitors = backend_.monitors();
       return answer(call, monitors.empty() ? Json(nullptr) : monitor_json(monitors.front()));
     }
-    if (c == "monitor_from_point") return answer(call, monitor_at(call.args));
+    if (c == "monitor_from_point") {
+      call.answer(reply_of(monitor_at(call.args)));
+      return true;
+    }
     if (c == "cursor_position") return answer(call, position_json(backend_.cursor_position()));
     if (c == "current_monitor") return answer(call, optional_monitor(backend_.current_monitor(label(call))));
     if (c == "internal_toggle_maximize") {
@@ -89,26 +92,26 @@ class WindowSet final : public Plugin {
     return true;
   }
 
-  static std::string label(const PluginCall& call) {
-    const auto found = call.args.find("label");
-    if (found != call.args.end() && found->is_string()) return found->get<std::string>();
-    return std::string(call.window);
-  }
+  static std::string label(const PluginCall& call) { return text_or(call.args, "label", call.window); }
 
-  Json monitor_at(const Json& args) const {
-    const auto x = args.find("x");
-    const auto y = args.find("y");
-    if (x == args.end() || y == args.end() || !x->is_number() || !y->is_number()) {
-      throw std::runtime_error("invalid args for command `monitor_from_point`: expected numbers `x` and `y`");
+  Result<Json> monitor_at(ArgReader& args) const {
+    double point[2] = {0, 0};
+    const char* keys[] = {"x", "y"};
+    for (int i = 0; i < 2; ++i) {
+      const auto found = args.present(keys[i]);
+      if (!found || !found->is_number() || found->get_double().get(point[i])) {
+        args.reject(keys[i], "expected numbers `x` and `y`");
+        return args.error();
+      }
     }
-    const double px = x->get<double>(), py = y->get<double>();
+    const double px = point[0], py = point[1];
     for (const MonitorFacts& m : backend_.monitors()) {
       if (px >= m.position.x && py >= m.position.y && px < m.position.x + m.size.width &&
           py < m.position.y + m.size.height) {
         return monitor_json(m);
       }
     }
-    return nullptr;
+    return Json(nullptr);
   }
 
   WindowBackend& backend_;

@@ -122,7 +122,7 @@ void GtkShell::build() {
                                             std::cerr);
   for (auto& set : builtins_) router_->add_set(*set);
   for (auto& plugin : parts_.plugins) {
-    plugin->initialize(config, *this);
+    if (const Check ready = plugin->initialize(config, *this); !ready) throw std::runtime_error(ready.error());
     router_->add_set(*plugin);
   }
   assets_ = std::make_unique<AssetProtocol>(*config.assets, config.content_security_policy, random_nonce);

@@ -8,16 +8,19 @@ namespace {
 class ProcessPlugin final : public Plugin {
  public:
   std::string_view name() const override { return "process"; }
-  void initialize(const AppConfig&, ShellHost& host) override { host_ = &host; }
+  Check initialize(const AppConfig&, ShellHost& host) override {
+    host_ = &host;
+    return pass();
+  }
 
   bool handle(PluginCall& call) override {
     if (call.command == "exit") {
-      const auto code = call.args.find("code");
-      if (code != call.args.end() && !(code->is_number_integer() && code->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                       code->get<std::int64_t>() <= std::numeric_limits<int>::max())) {
-        throw std::runtime_error("invalid args `code` for command `exit`: expected i32");
+      int code = 0;
+      if (!exit_code(call.args, code)) {
+        call.answer(call.args.failure());
+        return true;
       }
-      host_->exit_process(code == call.args.end() ? 0 : code->get<int>());
+      host_->exit_process(code);
       return true;
     }
     if (call.command == "restart") {
@@ -29,6 +32,18 @@ class ProcessPlugin final : public Plugin {
   }
 
  private:
+  // The exit status, 0 when the call names none.
+  static bool exit_code(ArgReader& args, int& out) {
+    const auto given = args.present("code");
+    if (!given) return true;
+    std::int64_t code = 0;
+    if (given->get_int64().get(code) || code < std::numeric_limits<int>::min() || code > std::numeric_limits<int>::max()) {
+      return args.reject("code", "expected i32");
+    }
+    out = static_cast<int>(code);
+    return true;
+  }
+
   ShellHost* host_ = nullptr;
 };
 

@@ -12,21 +12,16 @@ struct HeldUpdate {
   std::shared_ptr<const updater::VerifiedPackage> package;
 };
 
-std::uint64_t resource_id(const Json& args, std::string_view command) {
-  const auto rid = args.find("rid");
-  if (rid == args.end() || !rid->is_number_integer() || rid->get<std::int64_t>() < 0) {
-    throw std::runtime_error("invalid args `rid` for command `" + std::string(command) + "`: expected a resource id");
+// A `timeout` in milliseconds, none when absent or null.
+bool read_timeout(ArgReader& args, std::optional<std::chrono::milliseconds>& out) {
+  const auto timeout = args.present("timeout");
+  if (!timeout || timeout->is_null()) return true;
+  double ms = 0;
+  if (!timeout->is_number() || timeout->get_double().get(ms) || ms <= 0) {
+    return args.reject("timeout", "expected milliseconds");
   }
-  return rid->get<std::uint64_t>();
-}
-
-std::optional<std::chrono::milliseconds> timeout_of(const Json& args) {
-  const auto timeout = args.find("timeout");
-  if (timeout == args.end() || timeout->is_null()) return std::nullopt;
-  if (!timeout->is_number() || timeout->get<double>() <= 0) {
-    throw std::runtime_error("invalid args `timeout` for command `check`: expected milliseconds");
-  }
-  return std::chrono::milliseconds(static_cast<std::int64_t>(timeout->get<double>()));
+  out = std::chrono::milliseconds(static_cast<std::int64_t>(ms));
+  return true;
 }
 
 // The updater's calls block, so each runs on a thread of its own; its answer and its progress
@@ -36,24 +31,28 @@ class UpdaterPlugin final : public Plugin {
   explicit UpdaterPlugin(UpdaterAdjust adjust) : adjust_(std::move(adjust)) {}
   std::string_view name() const override { return "updater"; }
 
-  void initialize(const AppConfig& config, ShellHost& host) override {
+  Check initialize(const AppConfig& config, ShellHost& host) override {
     host_ = &host;
     version_ = config.version;
     const auto section = config.plugins.find("updater");
-    if (section == config.plugins.end()) throw std::runtime_error("the updater plug-in has no settings");
+    if (section == config.plugins.end()) return Err{"the updater plug-in has no settings"};
     auto settings = updater::read_settings(section->dump());
-    if (!settings) throw std::runtime_error("the updater's settings: " + settings.error());
+    if (!settings) return Err{"the updater's settings: " + settings.error()};
     if (adjust_) adjust_(settings.value());
     settings_ = std::make_shared<const updater::Settings>(std::move(settings).value());
+    return pass();
   }
 
+  // Each command answers later, from its thread; a call it cannot start is answered at once.
   bool handle(PluginCall& call) override {
     const std::string_view c = call.command;
-    if (c == "check") check(call);
-    else if (c == "download") download(call, false);
-    else if (c == "download_and_install") download(call, true);
-    else if (c == "install") install(call);
+    Check started = pass();
+    if (c == "check") started = check(call);
+    else if (c == "download") started = download(call, false);
+    else if (c == "download_and_install") started = download(call, true);
+    else if (c == "install") started = install(call);
     else return false;
+    if (!started) call.answer(Reply::failure(started.error()));
     return true;
   }
 
@@ -67,8 +66,9 @@ class UpdaterPlugin final : public Plugin {
     }).detach();
   }
 
-  void check(PluginCall& call) {
-    const auto timeout = timeout_of(call.args);
+  Check check(PluginCall& call) {
+    std::optional<std::chrono::milliseconds> timeout;
+    if (!read_timeout(call.args, timeout)) return call.args.error();
     // The program's own platform: a page never picks which platform's package is written over it.
     const std::string target = updater::current_target();
     auto settings = settings_;
@@ -82,18 +82,21 @@ class UpdaterPlugin final : public Plugin {
                     const std::uint64_t rid = host->resources().add(held);
                     answer(Reply::success_json(updater::update_handle_json(held->update, rid)));
                   });
+    return pass();
   }
 
-  std::shared_ptr<HeldUpdate> held(const PluginCall& call) const {
-    auto update = host_->resources().get<HeldUpdate>(resource_id(call.args, call.command));
-    if (!update) throw std::runtime_error("the update is no longer available");
+  Result<std::shared_ptr<HeldUpdate>> held(const PluginCall& call) const {
+    std::uint64_t rid = 0;
+    if (!read_id(call.args, "rid", "a resource id", rid)) return call.args.error();
+    auto update = host_->resources().get<HeldUpdate>(rid);
+    if (!update) return Err{"the update is no longer available"};
     return update;
   }
 
-  void download(PluginCall& call, bool and_install) {
-    auto update = held(call);
+  Check download(PluginCall& call, bool and_install) {
+    ZORVU_TRY(auto update, held(call));
     std::optional<Channel> channel;
-    if (const auto on_event = call.args.find("onEvent"); on_event != call.args.end()) {
+    if (const auto on_event = call.args.present("onEvent")) {
       if (const auto id = channel_id(*on_event)) channel.emplace(*host_, *id);
     }
     ShellHost* host = host_;
@@ -109,7 +112,7 @@ class UpdaterPlugin final : public Plugin {
                     [answer = call.answer](Check installed) {
                       answer(installed ? Reply::success_json("null") : Reply::failure(installed.error()));
                     });
-      return;
+      return pass();
     }
     in_background([=] { return updater::download(*settings, what, progress); },
                   [update, answer = call.answer](Result<updater::VerifiedPackage> package) {
@@ -117,17 +120,19 @@ class UpdaterPlugin final : public Plugin {
                     update->package = std::make_shared<const updater::VerifiedPackage>(std::move(package).value());
                     answer(Reply::success_json("null"));
                   });
+    return pass();
   }
 
-  void install(PluginCall& call) {
-    auto update = held(call);
-    if (!update->package) throw std::runtime_error("the update has not been downloaded");
+  Check install(PluginCall& call) {
+    ZORVU_TRY(auto update, held(call));
+    if (!update->package) return Err{"the update has not been downloaded"};
     auto settings = settings_;
     auto package = update->package;
     in_background([=] { return updater::install(*settings, *package); },
                   [answer = call.answer](Check installed) {
                     answer(installed ? Reply::success_json("null") : Reply::failure(installed.error()));
                   });
+    return pass();
   }
 
   UpdaterAdjust adjust_;
