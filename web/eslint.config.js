@@ -1,3 +1,5 @@
+import { fileURLToPath } from 'node:url';
+import { readdirSync } from 'node:fs';
 import js from '@eslint/js';
 import { defineConfig, globalIgnores } from 'eslint/config';
 import reactHooks from 'eslint-plugin-react-hooks';
@@ -5,11 +7,57 @@ import tseslint from 'typescript-eslint';
 
 const readonly = (names) => Object.fromEntries(names.map((name) => [name, 'readonly']));
 
+// The layers of src/, each importing only downwards: features sit on components, session, stores,
+// api and lib; no feature imports another (what two screens share moves down); components/ and
+// stores/ import no feature; only api/ holds the local-first database and the HTTP client, which
+// the rest reach through posApi and api's other modules. Tests may drive a neighbouring screen.
+const FEATURES = readdirSync(fileURLToPath(new globalThis.URL('./src/features', import.meta.url)), { withFileTypes: true })
+  .filter((entry) => entry.isDirectory())
+  .map((entry) => entry.name);
+const SOURCES = '*.{ts,tsx}';
+const TESTS = ['src/**/__tests__/**', 'src/**/*.test.{ts,tsx}', 'src/test/**'];
+
+const serverTransport = {
+  regex: '^(@/|(\\.\\./)+)api/(client|httpClient|localFirst/db)$',
+  message: 'Only api/ talks to the HTTP client and the local-first database: use posApi or another api/ module.',
+};
+const serverTransportNames = {
+  name: '@/api',
+  importNames: ['apiClient', 'httpClient', 'createHttpClient', 'createResultClient', 'localDb'],
+  message: 'Only api/ talks to the HTTP client and the local-first database: use posApi or another api/ module.',
+};
+const anyFeature = {
+  regex: '^(@/|(\\.\\./)+)features(/|$)',
+  message: 'components/ and stores/ sit below the screens: move what they need out of the feature.',
+};
+// From a file `depth` folders inside features/<name>/, any other feature by alias or relative path.
+const otherFeature = (name, depth) => ({
+  regex: `^(@/features/|(\\.\\./){${depth}})(?!${name}(/|$))[^./][^/]*`,
+  message: 'A feature imports no other feature: move what both need to components/, session/, stores/ or lib/.',
+});
+const restricted = (patterns) => ['error', { paths: [serverTransportNames], patterns }];
+
+const layerRules = [
+  { files: ['src/**/*.{ts,tsx}'], ignores: ['src/api/**', 'src/main.tsx', ...TESTS], rules: { 'no-restricted-imports': restricted([serverTransport]) } },
+  {
+    files: ['src/components/**/*.{ts,tsx}', 'src/stores/**/*.{ts,tsx}'],
+    ignores: TESTS,
+    rules: { 'no-restricted-imports': restricted([serverTransport, anyFeature]) },
+  },
+  ...FEATURES.flatMap((name) => [1, 2, 3, 4].map((depth) => ({
+    files: [`src/features/${name}/${'*/'.repeat(depth - 1)}${SOURCES}`],
+    ignores: TESTS,
+    rules: { 'no-restricted-imports': restricted([serverTransport, otherFeature(name, depth)]) },
+  }))),
+];
+
+
 export default defineConfig(
   globalIgnores(['dist/', 'node_modules/', 'e2e/.dist/']),
   js.configs.recommended,
   tseslint.configs.recommended,
   reactHooks.configs.flat.recommended,
+  ...layerRules,
   {
     // End-to-end suites run on Node and hand callbacks to the browser page.
     files: ['e2e/**/*.mjs'],

@@ -1,5 +1,6 @@
 import { apiClient } from './client';
 import { localFirstClient } from './localFirst/client';
+import { withIdempotencyKey } from './localFirst/transport';
 import type { ApiResult, JsonRecord, ResultClient } from './localFirst/types';
 
 export type Id = number | string;
@@ -174,3 +175,11 @@ export const localFirst = localFirstClient(apiClient);
 
 /** The REST table every screen, store and hook uses. */
 export const posApi = createPosApi(localFirst);
+
+/**
+ * The result client straight to the server, past the local-first layer: a dropped connection is
+ * a plain failure. With a key, every write carries it as its idempotency key.
+ */
+export function directClient(idempotencyKey?: string): ResultClient {
+  return idempotencyKey === undefined ? apiClient : withIdempotencyKey(apiClient, idempotencyKey);
+}

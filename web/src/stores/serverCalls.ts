@@ -1,6 +1,5 @@
-import { apiClient } from '@/api/client';
 import { unwrapResult, type ResultClient } from '@/api/result';
-import { createPosApi, posApi } from '@/api/posApi';
+import { createPosApi, directClient, posApi } from '@/api/posApi';
 import type { CashMovementPayload } from './queues/cashMovementQueue';
 import type { OrderCreatePayload } from './queues/offlineQueue';
 
@@ -9,7 +8,7 @@ type Body = Record<string, unknown>;
 
 // Made on first use: screens whose tests stand in for posApi load this module without it.
 let direct: ReturnType<typeof createPosApi> | undefined;
-const directPosApi = () => (direct ??= createPosApi(apiClient));
+const directPosApi = () => (direct ??= createPosApi(directClient()));
 
 /**
  * The server operations the stores and the sign-in views use, each unwrapped: it resolves to
@@ -49,7 +48,7 @@ export type ServerCalls = typeof serverCalls;
  * - The set-up wizard's location and terminal creates: a queued create would come back as a
  *   second "Register 1" when its row replays after the operator tried again online.
  */
-export function directCalls(client: ResultClient = apiClient) {
+export function directCalls(client: ResultClient = directClient()) {
   const direct = createPosApi(client);
   return {
     createOrder: (payload: OrderCreatePayload) => unwrapResult(direct.createOrder(payload)),

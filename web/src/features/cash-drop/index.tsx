@@ -6,7 +6,7 @@ import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { useSettingsStore } from '@/stores/settings';
 import { CASH_ACTIONS, cashActionName, recordCashMovement, type CashAction } from './recordCashMovement';
-import '../back-office.css';
+import '@/components/back-office.css';
 import './cashDrop.css';
 
 const RECENT = 20;

@@ -10,9 +10,9 @@ import { closeSessionWithFallback, computeCloseSession, NoOpenSessionError, reso
 import { useSessionCloseQueueStore } from '@/stores/queues/sessionCloseQueue';
 import { useSettingsStore } from '@/stores/settings';
 import { useTerminalContextStore } from '@/stores/terminalContext';
-import { useDaySummary } from '../day-summary/useDaySummary';
+import { useDaySummary } from '@/components/daySummary/useDaySummary';
 import { shownVariance, varianceTone } from './variance';
-import '../back-office.css';
+import '@/components/back-office.css';
 import './closeSession.css';
 
 export const NO_SESSION_TO_CLOSE = 'This terminal has no open register session to close.';

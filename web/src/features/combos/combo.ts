@@ -1,5 +1,5 @@
 import { z } from 'zod';
-import { coercedNumber, idText, listOf } from '../catalogue/readers';
+import { coercedNumber, idText, listOf } from '@/components/catalogue/readers';
 
 export interface ComboItem {
   itemId: string;

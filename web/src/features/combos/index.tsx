@@ -7,9 +7,9 @@ import { ListBody } from '@/components/ListBody';
 import { comboToCartProduct } from '@/stores/cart/cartProduct';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useSettingsStore } from '@/stores/settings';
-import { useCatalogueList } from '../catalogue/useCatalogueList';
+import { useCatalogueList } from '@/components/catalogue/useCatalogueList';
 import { parseCombos, type Combo } from './combo';
-import '../catalogue/catalogue.css';
+import '@/components/catalogue/catalogue.css';
 
 export default function CombosScreen() {
   const currency = useSettingsStore((s) => s.currency);

@@ -1,6 +1,6 @@
 import { z } from 'zod';
 import '@/app/startup/zod';
-import { listOf } from '../catalogue/readers';
+import { listOf } from '@/components/catalogue/readers';
 
 /** One search result as the lookup reads it. */
 export interface CustomerSummary {

@@ -9,7 +9,7 @@ import { Skeleton } from '@/components/Skeleton';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { attachableId, type CustomerSummary } from './customerSummary';
 import { useCustomerSearch } from './useCustomerSearch';
-import '../back-office.css';
+import '@/components/back-office.css';
 
 function contactLine(customer: CustomerSummary): string {
   return [customer.phone, customer.email].filter((part) => part !== undefined && part !== '').join(' · ');

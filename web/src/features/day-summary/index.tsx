@@ -3,9 +3,9 @@ import { EmptyState } from '@/components/EmptyState';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { Skeleton } from '@/components/Skeleton';
 import { useSettingsStore } from '@/stores/settings';
-import type { DaySummary } from './daySummary';
-import { useDaySummary } from './useDaySummary';
-import '../back-office.css';
+import type { DaySummary } from '@/components/daySummary/daySummary';
+import { useDaySummary } from '@/components/daySummary/useDaySummary';
+import '@/components/back-office.css';
 
 const TILES: readonly { label: string; field: keyof Omit<DaySummary, 'date'>; tone?: 'green' | 'red'; plain?: boolean }[] = [
   { label: 'Gross sales', field: 'grossSales', tone: 'green' },

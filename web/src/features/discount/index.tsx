@@ -5,7 +5,7 @@ import { posApi } from '@/api/posApi';
 import { unwrapResult } from '@/api/result';
 import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
-import { normalizeOrder } from '@/features/orders/ordersWorkflow';
+import { normalizeOrder } from '@/lib/orderRecord';
 import { ManagerRequired } from '@/session/ManagerRequired';
 import { failureText } from '@/api/errors';
 import { useRouteOrderId } from '@/session/routeOrder';

@@ -10,7 +10,7 @@ import { capitalise } from '@/lib/text';
 import { useGiftCardStore } from '@/stores/giftCards';
 import { useSettingsStore } from '@/stores/settings';
 import { issueGiftCard, lookUpBalance, redeemGiftCard, refreshGiftCards } from './giftCardActions';
-import '../back-office.css';
+import '@/components/back-office.css';
 import './giftCards.css';
 
 const TABS = ['list', 'sell', 'redeem', 'balance'] as const;

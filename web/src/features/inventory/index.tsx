@@ -11,7 +11,7 @@ import { useTerminalContextStore } from '@/stores/terminalContext';
 import { MovementDialog } from './MovementDialog';
 import { filterStockItems, lowStockBanner, mergeLocations, readStockItems, readStockLocations, type StockItem, type StockLocation } from './stockItem';
 import { STOCK_ACTIONS, type StockAction } from './stockMovement';
-import '../back-office.css';
+import '@/components/back-office.css';
 import './inventory.css';
 
 interface StockLists {

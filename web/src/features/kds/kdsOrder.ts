@@ -1,5 +1,5 @@
 import { z } from 'zod';
-import { idText, listOf } from '../catalogue/readers';
+import { idText, listOf } from '@/components/catalogue/readers';
 
 export type KdsStatus = 'new' | 'cooking' | 'ready' | 'served';
 

@@ -13,7 +13,7 @@ import { useSettingsStore } from '@/stores/settings';
 import { CategoryTabs } from './CategoryTabs';
 import { MenuItemCard } from './MenuItemCard';
 import { ALL_TAB, filterMenuItems, menuWording } from './menuFilter';
-import '../catalogue/catalogue.css';
+import '@/components/catalogue/catalogue.css';
 import './menu.css';
 
 export default function MenuItemsScreen() {

@@ -3,9 +3,9 @@ import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { ListBody } from '@/components/ListBody';
 import { useSettingsStore } from '@/stores/settings';
-import { useCatalogueList } from '../catalogue/useCatalogueList';
+import { useCatalogueList } from '@/components/catalogue/useCatalogueList';
 import { parseModifierGroups, priceDeltaText } from './modifierGroup';
-import '../catalogue/catalogue.css';
+import '@/components/catalogue/catalogue.css';
 
 export default function ModifiersScreen() {
   const currency = useSettingsStore((s) => s.currency);

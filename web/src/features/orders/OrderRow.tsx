@@ -1,5 +1,5 @@
 import { formatDateTime, formatMoney } from '@/components/format';
-import { orderLabel, statusBadges, statusLabels, type OrderRecord } from './ordersWorkflow';
+import { orderLabel, statusBadges, statusLabels, type OrderRecord } from '@/lib/orderRecord';
 
 /** "2x Latte, 1x Scone, 1x Tea, +2 more" from the first three lines. */
 export function lineSummary(order: OrderRecord): string {

@@ -3,7 +3,7 @@
 import { positiveIntegerId } from '@/lib/ids';
 import type { CartModifier, CartProduct } from '@/stores/cart/cartProduct';
 import type { HeldOrder } from '@/stores/heldOrders';
-import { idText, listAt, textOf, type Reply } from './readers';
+import { idText, listAt, textOf, type Reply } from '@/lib/readers';
 import { isRecord } from '@/lib/records';
 
 export interface HeldLine {

@@ -10,7 +10,7 @@ import { ManagerRequired } from '@/session/ManagerRequired';
 import { useCapabilities } from '@/session/capabilities';
 import { useSettingsStore } from '@/stores/settings';
 import { OrderRow, type RowAction } from './OrderRow';
-import { isOpenStatus, orderLabel, statusLabels, type OrderRecord } from './ordersWorkflow';
+import { isOpenStatus, orderLabel, statusLabels, type OrderRecord } from '@/lib/orderRecord';
 import { PAGE_SIZE, useOrderList, type StatusFilter } from './useOrderList';
 import './orders.css';
 

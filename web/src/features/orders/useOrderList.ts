@@ -2,7 +2,7 @@ import { useEffect, useState } from 'react';
 import { posApi } from '@/api/posApi';
 import { unwrapResult } from '@/api/result';
 import { isRecord } from '@/lib/records';
-import { normalizeOrderList, type OrderRecord, type OrderStatus } from './ordersWorkflow';
+import { normalizeOrderList, type OrderRecord, type OrderStatus } from '@/lib/orderRecord';
 
 export const PAGE_SIZE = 25;
 export const SEARCH_DELAY_MS = 250;

@@ -16,7 +16,7 @@ import { computeCashTender, makeLocalOrderId, qrCheckoutLink } from './amounts';
 import { ChargeRefused, chargeSale, defaultChargeDeps, PAYMENT_FAILED, type SaleSnapshot } from './chargeSale';
 import { totalsDisagree } from './serverOrderFigures';
 import { useServerOrderCheck } from './useServerOrderCheck';
-import { buildOrderCreatePayload, type PaymentMethodId } from './orderPayload';
+import { buildOrderCreatePayload, type PaymentMethodId } from '@/stores/cart/orderPayload';
 import { QrPanel } from './QrPanel';
 import { MethodPicker, type MethodChoice } from './MethodPicker';
 import { TipSelector } from './TipSelector';

@@ -10,7 +10,7 @@ import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { roundMoney } from '@/stores/money';
 import { useSettingsStore } from '@/stores/settings';
 import { PAYMENT_FAILED } from './chargeSale';
-import { normalizeOrder, type OrderRecord } from '@/features/orders/ordersWorkflow';
+import { normalizeOrder, type OrderRecord } from '@/lib/orderRecord';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { serverCalls } from '@/stores/serverCalls';
 import { useCartStore } from '@/stores/cart/cartStore';

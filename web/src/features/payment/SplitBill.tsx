@@ -7,7 +7,7 @@ import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useSettingsStore } from '@/stores/settings';
-import { normalizeOrder } from '@/features/orders/ordersWorkflow';
+import { normalizeOrder } from '@/lib/orderRecord';
 import { notOpenForPayment } from './serverOrderFigures';
 import { evenShares, matchServerLines, seatOf, splitGroups, SplitError, splitOrderId, ticketsText } from './splitRequest';
 import './payment.css';

@@ -13,7 +13,7 @@ import type { SaleFigures } from '@/stores/cart/salePricing';
 import type { BusinessDetails, PrinterSettings } from '@/stores/settings';
 import type { CashTender } from './amounts';
 import { loyaltyPoints } from './amounts';
-import { type OrderCreatePayload, type PaymentMethodId } from './orderPayload';
+import { type OrderCreatePayload, type PaymentMethodId } from '@/stores/cart/orderPayload';
 import { openDrawerFromSettings, printSaleReceipt, receiptItemOf, type PrintOutcome, type SaleReceipt } from './drawer';
 
 export const PAYMENT_FAILED = 'Payment failed. Please try again.';

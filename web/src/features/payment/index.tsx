@@ -1,7 +1,7 @@
 import { Checkout } from './Checkout';
 
-export { buildOrderCreatePayload } from './orderPayload';
-export type { OrderCreateItem, OrderCreatePayload, OrderForm, OrderSource, PaymentMethodId } from './orderPayload';
+export { buildOrderCreatePayload } from '@/stores/cart/orderPayload';
+export type { OrderCreateItem, OrderCreatePayload, OrderForm, OrderSource, PaymentMethodId } from '@/stores/cart/orderPayload';
 export { TipSelector } from './TipSelector';
 export {
   buildSaleReceiptInput, openDrawerFromSettings, printerTargetFromSettings, printSaleReceipt,

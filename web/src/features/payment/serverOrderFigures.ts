@@ -1,4 +1,4 @@
-import { isOpenStatus, statusLabels, type OrderRecord } from '@/features/orders/ordersWorkflow';
+import { isOpenStatus, statusLabels, type OrderRecord } from '@/lib/orderRecord';
 import type { CartLine } from '@/stores/cart/cartStore';
 import { lineAmount, type SaleFigures } from '@/stores/cart/salePricing';
 import { roundMoney } from '@/stores/money';

@@ -2,7 +2,7 @@ import { positiveIntegerId } from '@/lib/ids';
 import { useEffect, useState } from 'react';
 import { posApi } from '@/api/posApi';
 import { unwrapResult } from '@/api/result';
-import { normalizeOrder, type OrderRecord } from '@/features/orders/ordersWorkflow';
+import { normalizeOrder, type OrderRecord } from '@/lib/orderRecord';
 import type { CartLine } from '@/stores/cart/cartStore';
 import type { SaleFigures } from '@/stores/cart/salePricing';
 import { checkServerOrder, type ServerOrderCheck } from './serverOrderFigures';

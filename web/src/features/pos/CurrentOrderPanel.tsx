@@ -7,7 +7,7 @@ import { formatMoney } from '@/components/format';
 import { useCartStore, type CartLine } from '@/stores/cart/cartStore';
 import { priceCart } from '@/stores/cart/salePricing';
 import { useSettingsStore } from '@/stores/settings';
-import { ConfirmModal } from './ConfirmModal';
+import { ConfirmModal } from '@/components/ConfirmModal';
 import { NoteDialog } from './NoteDialog';
 import { OrderLine } from './OrderLine';
 import { useOrderActions } from './useOrderActions';

@@ -1,6 +1,6 @@
 import { useEffect, useId, useRef, useState } from 'react';
-import { dialogKeyDown } from './dialogKeys';
-import './dialogs.css';
+import { dialogKeyDown } from '@/components/dialogKeys';
+import '@/components/dialogs.css';
 
 export interface NoteDialogProps {
   open: boolean;

@@ -1,3 +1,3 @@
 export { TerminalScreen as default } from './TerminalScreen';
-export { ConfirmModal, type ConfirmModalProps } from './ConfirmModal';
+export { ConfirmModal, type ConfirmModalProps } from '@/components/ConfirmModal';
 export { NoteDialog, type NoteDialogProps } from './NoteDialog';

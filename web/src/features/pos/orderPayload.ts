@@ -1,4 +1,4 @@
-import { buildOrderCreatePayload, type OrderCreatePayload } from '@/features/payment/orderPayload';
+import { buildOrderCreatePayload, type OrderCreatePayload } from '@/stores/cart/orderPayload';
 import type { CartData } from '@/stores/cart/cartStore';
 
 type PayloadCart = Pick<CartData, 'items' | 'tableId' | 'orderType' | 'customerId' | 'customerName' | 'notes'>;

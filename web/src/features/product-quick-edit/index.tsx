@@ -9,7 +9,7 @@ import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { ListBody } from '@/components/ListBody';
 import { useSettingsStore } from '@/stores/settings';
 import { initialRow, quickEditUpdate, withNewRows, type RowValues } from './quickEdit';
-import '../catalogue/catalogue.css';
+import '@/components/catalogue/catalogue.css';
 import './quickEdit.css';
 
 export default function ProductQuickEditScreen() {

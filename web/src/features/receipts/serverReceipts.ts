@@ -1,6 +1,6 @@
 import { isRecord } from '@/lib/records';
 import type { ReceiptItem, ReceiptPayment, ReceiptRecord } from '@/stores/receipts';
-import { listOf } from '../catalogue/readers';
+import { listOf } from '@/components/catalogue/readers';
 
 type Raw = Record<string, unknown>;
 

@@ -12,7 +12,7 @@ import { useCapabilities } from '@/session/capabilities';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { useReceiptsStore } from '@/stores/receipts';
 import { useSettingsStore } from '@/stores/settings';
-import { ConfirmModal } from '@/features/pos/ConfirmModal';
+import { ConfirmModal } from '@/components/ConfirmModal';
 import {
   fieldNumber, planRefund, receiptPaid, REFUND_REASONS, refundOrderId, serverOrderPaid,
   type PaidOrder, type RefundMode, type RefundReason,

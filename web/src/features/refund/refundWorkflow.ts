@@ -1,7 +1,7 @@
 // What a refund sends and what it gives back in cash, from the local receipt or the server's order.
 import { positiveIntegerId } from '@/lib/ids';
 import { isRecord } from '@/lib/records';
-import { orderEnvelope } from '@/features/orders/ordersWorkflow';
+import { orderEnvelope } from '@/lib/orderRecord';
 import type { ReceiptRecord } from '@/stores/receipts';
 import { roundMoney } from '@/stores/money';
 

@@ -1,7 +1,6 @@
 import { createdOrderId } from '@/lib/ids';
 import { roundMoney } from '../money';
-import { apiClient } from '@/api/client';
-import { withIdempotencyKey } from '@/api/localFirst/transport';
+import { directClient } from '@/api/posApi';
 import { directCalls, serverCalls } from '../serverCalls';
 import { useCashMovementQueueStore, type CashMovementEntry } from './cashMovementQueue';
 import { useOfflineQueueStore, type OfflineOrderEntry, type OrderCreatePayload } from './offlineQueue';
@@ -43,8 +42,8 @@ export function orderSender(api: OrderApi | ((entry: OfflineOrderEntry) => Order
 /** The direct calls for one entry, each write with its own idempotency key. */
 export function keyedOrderCalls(entry: OfflineOrderEntry): OrderApi {
   return {
-    createOrder: (payload) => directCalls(withIdempotencyKey(apiClient, `${entry.id}-create`)).createOrder(payload),
-    chargeOrder: (orderId, payment) => directCalls(withIdempotencyKey(apiClient, `${entry.id}-payment`)).chargeOrder(orderId, payment),
+    createOrder: (payload) => directCalls(directClient(`${entry.id}-create`)).createOrder(payload),
+    chargeOrder: (orderId, payment) => directCalls(directClient(`${entry.id}-payment`)).chargeOrder(orderId, payment),
   };
 }
 

@@ -5,7 +5,7 @@ import { parseCombos } from '../../combos/combo';
 import { filterMenuItems, menuWording, stockText } from '../../menu-items/menuFilter';
 import { parseModifierGroups, priceDeltaText } from '../../modifiers/modifierGroup';
 import { quickEditUpdate, withNewRows } from '../../product-quick-edit/quickEdit';
-import { failureMessage } from '../readers';
+import { failureMessage } from '@/components/catalogue/readers';
 
 describe('modifier groups', () => {
   it('fills absent members; a group without bounds is min 0, max 1', () => {

@@ -1,5 +1,5 @@
 import { readTokenCookie } from '@/api/cookies';
-import { bearerFor } from '@/api/httpClient';
+import { bearerFor } from '@/api';
 
 /** The endpoint's address under the API base (a "/" added to the base when it has none). */
 export function assistantUrl(apiBaseUrl: string, path: string): string {

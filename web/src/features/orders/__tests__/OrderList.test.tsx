@@ -5,7 +5,7 @@ import { posApi } from '@/api/posApi';
 import { failed, ok, renderAt, signIn } from '@/test/renderScreen';
 import OrdersScreen, { footerText } from '../index';
 import { lineSummary } from '../OrderRow';
-import { readOrder } from '../ordersWorkflow';
+import { readOrder } from '@/lib/orderRecord';
 import { readOrderPage } from '../useOrderList';
 
 vi.mock('@/api/posApi', async (importOriginal) => ({

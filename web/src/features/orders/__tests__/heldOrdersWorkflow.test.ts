@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { chargeSale, defaultChargeDeps } from '@/features/payment/chargeSale';
-import { buildOrderCreatePayload } from '@/features/payment/orderPayload';
+import { buildOrderCreatePayload } from '@/stores/cart/orderPayload';
 import { defaultSettings } from '@/stores/settings';
 import { heldOrderInput } from '@/features/pos/heldOrder';
 import { comboToCartProduct, toCartProduct } from '@/stores/cart/cartProduct';

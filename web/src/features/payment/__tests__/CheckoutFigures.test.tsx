@@ -9,7 +9,7 @@ import { useReceiptsStore } from '@/stores/receipts';
 import { useSettingsStore } from '@/stores/settings';
 import { SALES, tableCartLines } from '@/test/salesTable';
 import { Checkout } from '../Checkout';
-import type { OrderCreatePayload } from '../orderPayload';
+import type { OrderCreatePayload } from '@/stores/cart/orderPayload';
 import { line } from './fixtures';
 import { renderAt, resetStores } from './render';
 

@@ -4,7 +4,7 @@ import { defaultSettings } from '@/stores/settings';
 import { computeCashTender } from '../amounts';
 import type { SaleFigures } from '@/stores/cart/salePricing';
 import { chargeSale, type ChargeDeps, type SaleSnapshot } from '../chargeSale';
-import type { PaymentMethodId } from '../orderPayload';
+import type { PaymentMethodId } from '@/stores/cart/orderPayload';
 import type { PrintOutcome } from '../drawer';
 import { line } from './fixtures';
 

@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest';
-import { buildOrderCreatePayload, type OrderSource } from '../orderPayload';
+import { buildOrderCreatePayload, type OrderSource } from '@/stores/cart/orderPayload';
 import { line } from './fixtures';
 
 const espresso = line({ productId: 1, name: 'Espresso', unitPrice: 2.8, quantity: 2, taxRate: 10 });

@@ -1,6 +1,6 @@
 import { fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { ConfirmModal } from '../ConfirmModal';
+import { ConfirmModal } from '@/components/ConfirmModal';
 import { NoteDialog } from '../NoteDialog';
 
 const appWideKeys = vi.fn();

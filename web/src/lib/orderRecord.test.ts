@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it, vi } from 'vitest';
-import { isOpenStatus, normalizeOrder, normalizeOrderList, orderStatuses, readOrder } from '../ordersWorkflow';
+import { isOpenStatus, normalizeOrder, normalizeOrderList, orderStatuses, readOrder } from './orderRecord';
 
 const order = (extra: Record<string, unknown> = {}) => ({ id: 7, status: 'paid', createdAt: '2026-01-02T10:00:00Z', ...extra });
 
