@@ -1,11 +1,10 @@
 // CUPS stands in for the Windows spooler: its destinations are the printers, and the scheme
 // of a queue's device URI says how the printer is attached.
-#include <cups/cups.h>
-
 #include <array>
 #include <string_view>
 #include <utility>
 
+#include "platform/linux/cups_client.h"
 #include "platform/printer_list.h"
 
 namespace zorvu::platform {
@@ -37,11 +36,13 @@ std::string port_name_for_device_uri(std::string_view uri) {
 }  // namespace
 
 Result<SpoolerPrinterList> list_spooler_printers() {
+  const cups::Client* cups = cups::client();
+  if (cups == nullptr) return Err{"EnumPrintersW failed"};
   cups_dest_t* dests = nullptr;
-  const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  const int count = cups->get_dests(CUPS_HTTP_DEFAULT, &dests);
   if (count <= 0) {
-    const ipp_status_t status = cupsLastError();
-    cupsFreeDests(count, dests);
+    const ipp_status_t status = cups->last_error();
+    cups->free_dests(count, dests);
     // No queue at all is "no destinations", not a failure.
     if (status == IPP_STATUS_OK || status == IPP_STATUS_ERROR_NOT_FOUND) return SpoolerPrinterList{};
     return Err{"EnumPrintersW failed"};
@@ -51,11 +52,11 @@ Result<SpoolerPrinterList> list_spooler_printers() {
     const cups_dest_t& dest = dests[i];
     // Instances are saved option sets of a queue, not printers of their own.
     if (dest.name == nullptr || dest.instance != nullptr) continue;
-    const char* uri = cupsGetOption("device-uri", dest.num_options, dest.options);
+    const char* uri = cups->get_option("device-uri", dest.num_options, dest.options);
     list.printers.push_back({dest.name, port_name_for_device_uri(uri == nullptr ? "" : uri)});
     if (dest.is_default) list.default_name = dest.name;
   }
-  cupsFreeDests(count, dests);
+  cups->free_dests(count, dests);
   return list;
 }
 
