@@ -1,8 +1,4 @@
-import { useState } from 'react';
 import { useNavigate, useSearchParams } from 'react-router';
-import { toast } from 'sonner';
-import { posApi } from '@/api/posApi';
-import { unwrapResult } from '@/api/result';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { SearchBar } from '@/components/SearchBar';
 import { ListBody } from '@/components/ListBody';
@@ -10,7 +6,8 @@ import { ManagerRequired } from '@/session/ManagerRequired';
 import { useCapabilities } from '@/session/capabilities';
 import { useSettingsStore } from '@/stores/settings';
 import { OrderRow, type RowAction } from './OrderRow';
-import { isOpenStatus, orderLabel, statusLabels, type OrderRecord } from '@/lib/orderRecord';
+import { isOpenStatus, statusLabels, type OrderRecord } from '@/lib/orderRecord';
+import { useOrderWorkflow } from './useOrderWorkflow';
 import { PAGE_SIZE, useOrderList, type StatusFilter } from './useOrderList';
 import './orders.css';
 
@@ -28,44 +25,7 @@ function OrderList({ reopenMode }: { reopenMode: boolean }) {
   const { canVoid } = useCapabilities();
   const currency = useSettingsStore((s) => s.currency);
   const navigate = useNavigate();
-  // Busy rows by id: two rows may be in flight at once without clearing each other's mark.
-  const [voiding, setVoiding] = useState<ReadonlySet<string>>(new Set());
-  const [reopening, setReopening] = useState<ReadonlySet<string>>(new Set());
-  const mark = (set: typeof setVoiding, id: string, busy: boolean) =>
-    set((current) => {
-      const next = new Set(current);
-      if (busy) next.add(id);
-      else next.delete(id);
-      return next;
-    });
-
-  const voidOrder = async (order: OrderRecord) => {
-    const label = orderLabel(order);
-    if (!window.confirm(`Void order #${label}? This cannot be undone.`)) return;
-    mark(setVoiding, order.id, true);
-    try {
-      await unwrapResult(posApi.voidOrder(order.id, { reason: 'Manager void' }));
-      list.setOrderStatus(order.id, 'voided');
-      toast.success(`Order #${label} voided`);
-    } catch {
-      toast.error('Failed to void order');
-    } finally {
-      mark(setVoiding, order.id, false);
-    }
-  };
-
-  const reopenOrder = async (order: OrderRecord) => {
-    mark(setReopening, order.id, true);
-    try {
-      await unwrapResult(posApi.reopenOrder(order.id));
-      list.setOrderStatus(order.id, 'pending');
-      toast.success(`Order #${orderLabel(order)} reopened`);
-    } catch {
-      toast.error('Failed to reopen order');
-    } finally {
-      mark(setReopening, order.id, false);
-    }
-  };
+  const { voiding, reopening, voidOrder, reopenOrder } = useOrderWorkflow(list.setOrderStatus);
 
   const actionFor = (order: OrderRecord): RowAction | undefined => {
     if (reopenMode) {
