@@ -1,14 +1,12 @@
-import { useCallback, useEffect, useState } from 'react';
-import { toast } from 'sonner';
-import { posApi, unwrapResult } from '@/api';
+import { useEffect, useState } from 'react';
 import { EmptyState } from '@/components/EmptyState';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { Skeleton } from '@/components/Skeleton';
-import { readPositiveInt } from '@/lib/ids';
 import { useSettingsStore } from '@/stores/settings';
 import { useUserStore } from '@/stores/user';
 import { KdsTicketCard } from './KdsTicketCard';
-import { isActive, nextStatus, stationOptions, type KdsOrder } from './kdsOrder';
+import { isActive, stationOptions } from './kdsOrder';
+import { useKdsBump } from './useKdsBump';
 import { useKdsForwarding } from './useKdsForwarding';
 import { useKdsKeyboard } from './useKdsKeyboard';
 import { useKdsOrders } from './useKdsOrders';
@@ -35,20 +33,7 @@ export default function KitchenDisplayScreen() {
   useKdsRealtime(userId, station, reload);
   useKdsForwarding(orders, hardware);
 
-  const bump = useCallback(
-    (order: KdsOrder) => {
-      const id = readPositiveInt(order.id);
-      if (id === null) {
-        toast.error('Select a valid KDS item before updating status.');
-        return;
-      }
-      const status = nextStatus(order.status);
-      setOrders((list) => list.map((row) => (row.id === order.id ? { ...row, status } : row)));
-      // Failures are ignored: the server's next change event reloads the list anyway.
-      unwrapResult(posApi.updateKDSItemStatus(id, status)).catch(() => undefined);
-    },
-    [setOrders],
-  );
+  const bump = useKdsBump(setOrders);
   const selected = useKdsKeyboard(orders, bump);
   const selectedId = orders.filter(isActive)[selected]?.id;
 
