@@ -46,9 +46,10 @@ class Schedule {
       // Nothing in flight: either all is answered, or the lanes still waiting for a socket
       // will never get one, and their addresses count as not taken.
       if (sockets.empty()) break;
-      const auto left = std::chrono::ceil<Milliseconds>(soonest - clock::now()).count();
+      const auto left = std::chrono::ceil<std::chrono::microseconds>(soonest - clock::now()).count();
       outcomes.assign(sockets.size(), attempt::Outcome::pending);
-      if (!attempt::wait_connects(sockets, Milliseconds(std::clamp<std::int64_t>(left, 0, 60'000)), outcomes)) {
+      if (!attempt::wait_connects(sockets, std::chrono::microseconds(std::clamp<std::int64_t>(left, 0, 60'000'000)),
+                                  outcomes)) {
         break;  // what the failed wait left undecided counts as not taken
       }
       const auto now = clock::now();

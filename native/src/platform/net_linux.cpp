@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "platform/internal/connect_attempt.h"
@@ -132,12 +134,13 @@ void close_orderly(Socket socket, Milliseconds drain_limit) {
   const Deadline deadline(drain_limit);
   std::uint8_t sink[4096];
   for (;;) {
-    const ssize_t n = ::recv(fd(socket), sink, sizeof sink, 0);
-    if (n == 0) return;  // the peer has everything and closed its side
-    if (n > 0) continue;
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return;
+    // Wait first: the peer has rarely closed its side already, and a read would find nothing.
     if (wait_for(fd(socket), POLLIN, deadline) != Readiness::ready) return;
+    ssize_t n;
+    while ((n = ::recv(fd(socket), sink, sizeof sink, 0)) > 0 || (n < 0 && errno == EINTR)) {
+    }
+    if (n == 0) return;  // the peer has everything and closed its side
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return;
   }
 }
 
@@ -161,11 +164,15 @@ Begun begin_connect(const SocketAddress& address) {
 }
 
 // A decided connect shows as writable (or in error); SO_ERROR tells which way it went.
-bool wait_connects(std::span<const NativeSocket> sockets, Milliseconds limit, std::span<Outcome> outcomes) {
+bool wait_connects(std::span<const NativeSocket> sockets, std::chrono::microseconds limit,
+                   std::span<Outcome> outcomes) {
   std::vector<pollfd> polled;
   polled.reserve(sockets.size());
   for (const NativeSocket s : sockets) polled.push_back({static_cast<int>(s), POLLOUT, 0});
-  if (::poll(polled.data(), polled.size(), static_cast<int>(limit.count())) < 0) return errno == EINTR;
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit);
+  const timespec wait{static_cast<time_t>(seconds.count()),
+                      static_cast<long>(std::chrono::nanoseconds(limit - seconds).count())};
+  if (::ppoll(polled.data(), polled.size(), &wait, nullptr) < 0) return errno == EINTR;
   for (std::size_t k = 0; k < polled.size(); ++k) {
     if (polled[k].revents == 0) continue;
     outcomes[k] = pending_error(polled[k].fd) == 0 ? Outcome::connected : Outcome::failed;

@@ -212,7 +212,8 @@ Begun begin_connect(const SocketAddress& address) {
 }
 
 // A failed connect shows in select's exception set, a made one in its write set.
-bool wait_connects(std::span<const NativeSocket> sockets, Milliseconds limit, std::span<Outcome> outcomes) {
+bool wait_connects(std::span<const NativeSocket> sockets, std::chrono::microseconds limit,
+                   std::span<Outcome> outcomes) {
   fd_set writable, failed;
   FD_ZERO(&writable);
   FD_ZERO(&failed);
@@ -220,8 +221,8 @@ bool wait_connects(std::span<const NativeSocket> sockets, Milliseconds limit, st
     FD_SET(static_cast<SOCKET>(s), &writable);
     FD_SET(static_cast<SOCKET>(s), &failed);
   }
-  const long ms = static_cast<long>(limit.count());
-  timeval wait{ms / 1000, (ms % 1000) * 1000};
+  const long long us = limit.count();
+  timeval wait{static_cast<long>(us / 1'000'000), static_cast<long>(us % 1'000'000)};
   if (::select(0, nullptr, &writable, &failed, &wait) == SOCKET_ERROR) return false;
   for (std::size_t k = 0; k < sockets.size(); ++k) {
     const auto s = static_cast<SOCKET>(sockets[k]);

@@ -3,6 +3,7 @@
 // non-blocking socket and start its connect, wait on many such attempts at once, close. Each
 // system implements it beside its sockets (net_<os>.cpp); what is done with the answers is
 // platform-neutral.
+#include <chrono>
 #include <cstddef>
 #include <span>
 
@@ -29,8 +30,10 @@ Begun begin_connect(const SocketAddress& address);
 enum class Outcome { pending, connected, failed };
 
 // Waits until at least one of the attempts is decided or the limit passes, and sets each
-// one's outcome. False when the wait itself failed.
-bool wait_connects(std::span<const NativeSocket> sockets, Milliseconds limit, std::span<Outcome> outcomes);
+// one's outcome. False when the wait itself failed. The limit is in microseconds: a wait
+// rounded up to whole milliseconds would hold every attempt of a lane up to that much longer.
+bool wait_connects(std::span<const NativeSocket> sockets, std::chrono::microseconds limit,
+                   std::span<Outcome> outcomes);
 
 void close_socket(NativeSocket socket);
 
