@@ -110,7 +110,8 @@ describe('closing the session', () => {
     fireEvent.change(screen.getByPlaceholderText('0.00'), { target: { value: '120' } });
     fireEvent.click(screen.getByRole('button', { name: 'Close Session' }));
     await eventually(() => expect(error).toHaveBeenCalledWith(message));
-    expect(screen.getByRole('button', { name: 'Close Session' })).toBeEnabled();
+    // The toast comes before the button's own render back from "Closing…".
+    expect(await screen.findByRole('button', { name: 'Close Session' })).toBeEnabled();
     expect(useSessionCloseQueueStore.getState().queue).toEqual([]);
     expect(useCashDrawerStore.getState().opened).toBe(true);
   });
