@@ -1,4 +1,5 @@
 import { reportStorageRefused } from '../storageHealth';
+import { currentAccount } from './account';
 import { inBackground } from './background';
 import { bestEffort } from './bestEffort';
 import { loadStored } from './loadStored';
@@ -13,6 +14,8 @@ export function localFirstClient(http: ResultClient): ResultClient {
   async function get<T>(url: string, config?: RequestConfig): Promise<ApiResult<T>> {
     const params = copyParams(config?.params);
     const key = requestKey(url, params);
+    // Its copy is written later, for the account the answer is given to now.
+    const account = currentAccount();
     // The database side loads while the request is out: the first read does not wait for it.
     const stored = loadStored();
     const answerFromCopy = async (): Promise<ApiResult<T> | undefined> => {
@@ -28,7 +31,7 @@ export function localFirstClient(http: ResultClient): ResultClient {
       // first read). Every later call of the layer starts its database work after this one's,
       // so none of them can read or patch the remembered lists without it.
       inBackground(stored.then(async ({ logRequest, writeSnapshot }) => {
-        await bestEffort('remembering the read', () => writeSnapshot(url, params, result.data));
+        await bestEffort('remembering the read', () => writeSnapshot(url, params, result.data, account));
         await bestEffort('the request log', () => logRequest({ method: 'get', url, params, responseBody: result.data, status: 'ok' }));
       }, (error: unknown) => reportStorageRefused('local database: remembering the read', error)));
       return result;

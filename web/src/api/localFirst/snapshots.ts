@@ -28,10 +28,10 @@ export async function findSnapshot(key: string): Promise<ApiSnapshot | undefined
   return ownAnswer(await storedRow(stored, () => localDb.apiSnapshots.get(stored)));
 }
 
-/** Remembers the body as the answer to the read of url with these parameters. */
-export async function writeSnapshot(url: string, params: JsonRecord | undefined, responseBody: unknown, now = Date.now()) {
+/** Remembers the body as the answer to the read of url with these parameters, for the account it was given to. */
+export async function writeSnapshot(url: string, params: JsonRecord | undefined, responseBody: unknown, account = currentAccount(), now = Date.now()) {
   const copy = copyParams(params);
-  const row = withAccount({ key: requestKey(url, copy), method: 'get', url, ...(copy ? { params: copy } : {}), responseBody, updatedAt: now }, currentAccount());
+  const row = withAccount({ key: requestKey(url, copy), method: 'get', url, ...(copy ? { params: copy } : {}), responseBody, updatedAt: now }, account);
   snapshotMemory.forget({ keys: [row.key] });
   try {
     await localDb.apiSnapshots.put(row);
