@@ -16,9 +16,9 @@ export { IDEMPOTENCY_HEADER };
 export const INTERRUPTED = 'Sending was cut off: the back office may already have it. It will be sent again.';
 
 /** Rows marked "syncing" in one flushed commit, ahead of their sending. */
-export const REPLAY_WINDOW = 25;
+export const REPLAY_WINDOW = 50;
 /** Settled rows are written at the latest once the oldest has waited this long, or at the window's end. */
-export const SETTLE_AFTER_MS = 250;
+export const SETTLE_AFTER_MS = 1000;
 
 let running = false;
 
@@ -67,8 +67,9 @@ interface Marked {
 /**
  * One pass over the rows due. The rows of a window are marked "syncing" together, in one
  * flushed commit, before the first of them is sent; each is then sent in its turn, and what the
- * server answered is written for several rows at once (PendingSettle). A row not sent after all
- * (the pass ended, or it waits for a create) goes back to what it was.
+ * server answered is written for several rows at once (PendingSettle), while the next rows are
+ * sent. A row not sent after all (the pass ended, or it waits for a create) goes back to what
+ * it was.
  */
 class ReplayPass {
   /** Links of reconciled creates, local -> server id: read for the ids rows name, and made by this pass. */
@@ -120,7 +121,9 @@ class ReplayPass {
         for (const create of await durableDb.apiMutations.where('url').anyOf([...CREATE_ROOTS]).toArray()) {
           const root = createRootOf(create);
           const localId = identityOf(create.optimisticResponse);
-          if (root && localId !== undefined) this.creates.set(linkKey(root, localId), create);
+          const key = root && localId !== undefined ? linkKey(root, localId) : undefined;
+          // What this pass has learnt of a create is newer than what is stored.
+          if (key && !this.creates.has(key) && !this.links.has(key)) this.creates.set(key, create);
         }
       }
       const now = Date.now();
@@ -158,23 +161,28 @@ class ReplayPass {
   }
 
   async run(due: string[]): Promise<void> {
-    let left: Marked[] = [];
+    const windows: string[][] = [];
+    for (let at = 0; at < due.length; at += REPLAY_WINDOW) windows.push(due.slice(at, at + REPLAY_WINDOW));
+    // Marked and not yet sent, in order; the next window is marked while this one is sent.
+    const left: Marked[] = [];
+    let marking = windows.length > 0 ? this.mark(windows[0] as string[]) : undefined;
     try {
-      for (let at = 0; at < due.length; at += REPLAY_WINDOW) {
-        if (!isOnline()) return;
-        left = await this.mark(due.slice(at, at + REPLAY_WINDOW));
+      for (let w = 0; w < windows.length; w += 1) {
+        left.push(...(await (marking as Promise<Marked[]>)));
+        marking = w + 1 < windows.length ? this.mark(windows[w + 1] as string[]) : undefined;
         while (left.length > 0) {
           if (!isOnline()) return;
-          const next = left.shift() as Marked;
-          const stop = await this.attempt(next);
+          const stop = await this.attempt(left.shift() as Marked);
           if (this.settle.broken) throw this.settle.broken;
           if (stop) return;
-          if (this.settle.age() >= SETTLE_AFTER_MS) await this.settle.write();
+          // Written while the next rows are sent; what could not be written ends the pass above.
+          if (this.settle.age() >= SETTLE_AFTER_MS) this.settle.write().catch(() => undefined);
         }
-        await this.settle.write();
+        this.settle.write().catch(() => undefined);
       }
     } finally {
       // Marked and not sent: back to what they were.
+      if (marking) left.push(...(await marking.catch(() => [])));
       for (const { before } of left) this.settle.put(before);
       await this.settle.write();
     }

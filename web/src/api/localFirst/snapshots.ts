@@ -45,10 +45,10 @@ export async function writeSnapshot(url: string, params: JsonRecord | undefined,
  * instead of two on the path of every offline read. Should the log fail, the answer still comes.
  */
 export async function answerFromSnapshot(key: string, line: Omit<LogLine, 'status' | 'responseBody'>): Promise<ApiSnapshot | undefined> {
-  // Kept in memory: the answer comes at once and its log line follows on its own.
+  // Kept in memory: the answer comes at once and its log line follows in a later task.
   const recalled = ownAnswer(snapshotMemory.recall(accountKey(currentAccount(), key)));
   if (recalled) {
-    inBackground(bestEffort('the request log', () => logRequest({ ...line, responseBody: recalled.responseBody, status: 'cached' })));
+    inBackground(new Promise((done) => setTimeout(done, 0)).then(() => bestEffort('the request log', () => logRequest({ ...line, responseBody: recalled.responseBody, status: 'cached' }))));
     return recalled;
   }
   const stored = accountKey(currentAccount(), key);

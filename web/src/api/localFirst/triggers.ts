@@ -59,6 +59,9 @@ export function installReplayTriggers(http: ResultClient): void {
   window.addEventListener('online', pass);
   window.addEventListener(SYNC_EVENT, pass);
   window.setTimeout(() => {
+    // The database side loads now even offline, while its chunk can still be fetched: the
+    // first offline write must not depend on it.
+    loadStored().catch((error: unknown) => console.warn('local-first: the database side did not load', error));
     if (isOnline()) pass();
   }, STARTUP_REPLAY_DELAY_MS);
 }
