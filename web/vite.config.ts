@@ -3,11 +3,17 @@ import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vitest/config';
 import { releaseFiles } from './build/releaseFiles';
 
-// Libraries every page load needs, kept in one long-cached vendor chunk beside the core
-// bundle. The telemetry SDKs stay out: they load only when their key is set. So do the
-// schemas of zod: only the catalogue screens validate with them, and in the vendor chunk they
-// would be parsed before the first screen of every start.
-const VENDOR = /\/node_modules\/(react|react-dom|scheduler|react-router|@tanstack|zustand|i18next|react-i18next|sonner|axios|dexie|dexie-react-hooks)\//;
+// Libraries the PIN screen needs, kept in one long-cached vendor chunk beside the core bundle.
+// The others load after it, each in a chunk of its own: the database library at the first
+// local-first call, the toaster when the page is first idle or at the first toast, the markdown
+// renderer with the assistant, the telemetry SDKs only when their key is set, and the schemas of
+// zod with the catalogue screens that validate with them.
+const VENDOR = /\/node_modules\/(react|react-dom|scheduler|react-router|@tanstack|zustand|i18next|react-i18next|axios)\//;
+const LATER: ReadonlyArray<[string, RegExp]> = [
+  ['database', /\/node_modules\/(dexie|dexie-react-hooks)\//],
+  ['toaster', /\/node_modules\/sonner\//],
+];
+const chunkOf = (id: string) => (VENDOR.test(id) ? 'vendor' : LATER.find(([, pattern]) => pattern.test(id))?.[0]);
 
 export default defineConfig({
   // Served at the origin root: zorvu://pos/ in the program, a loopback HTTP server in tests.
@@ -27,7 +33,7 @@ export default defineConfig({
     assetsInlineLimit: 0,
     rollupOptions: {
       output: {
-        manualChunks: (id) => (VENDOR.test(id) ? 'vendor' : undefined),
+        manualChunks: chunkOf,
       },
     },
   },

@@ -15,6 +15,14 @@ const RUNS = Number(process.env.BOOT_BENCH_RUNS ?? 15);
 const CORE_BUDGET = 250 * 1024;
 const TIME_BUDGET = 1.5;
 
+// Each library that loads after the PIN screen, by a text only its own code holds.
+const LATER = [
+  ['telemetry SDKs', /posthog|@sentry|sentry\.io/],
+  ['database library', /DexieError/],
+  ['toaster', /data-sonner-toaster/],
+  ['markdown renderer', /micromark/],
+];
+
 const brotli = (bytes) => brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
 const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
 
@@ -31,8 +39,9 @@ function sizes() {
   const coreBytes = core.map((path) => brotli(readFileSync(join(WEB_DIST, path))));
   const all = files(WEB_DIST);
   const allBytes = all.reduce((sum, path) => sum + brotli(readFileSync(path)), 0);
-  // The telemetry SDKs belong in chunks of their own, loaded only when a key is set.
-  const eager = core.filter((path) => /posthog|@sentry|sentry\.io/.test(readFileSync(join(WEB_DIST, path), 'utf8')));
+  // What the PIN screen does not need belongs in chunks of its own, loaded later.
+  const texts = core.map((path) => readFileSync(join(WEB_DIST, path), 'utf8'));
+  const eager = LATER.filter(([, mark]) => texts.some((text) => mark.test(text))).map(([name]) => name);
   return { core, coreBytes, coreTotal: coreBytes.reduce((a, b) => a + b, 0), allCount: all.length, allBytes, eager };
 }
 
@@ -116,7 +125,8 @@ console.log('core bundle (brotli, quality 11):');
 size.core.forEach((path, i) => console.log(`  ${path.padEnd(40)} ${kb(size.coreBytes[i])}`));
 console.log(`  total ${kb(size.coreTotal)}  budget ${kb(CORE_BUDGET)}  ratio ${(size.coreTotal / CORE_BUDGET).toFixed(2)}`);
 console.log(`everything built: ${size.allCount} files, ${kb(size.allBytes)} brotli`);
-console.log(`telemetry SDKs in the core bundle: ${size.eager.length ? size.eager.join(', ') : 'none'}`);
+console.log(`telemetry SDKs in the core bundle: ${size.eager.includes('telemetry SDKs') ? 'yes' : 'none'}`);
+console.log(`libraries loaded later, yet in the core bundle: ${size.eager.length ? size.eager.join(', ') : 'none'}`);
 
 // Cold: every file fetched and compiled again; warm: the HTTP cache and its compiled code kept.
 for (const [label, cacheDisabled, key] of [['HTTP cache off', true, 'pin-screen-cold'], ['HTTP cache on', false, 'pin-screen-warm']]) {

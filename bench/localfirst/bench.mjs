@@ -1,6 +1,7 @@
-// Figures: replay rows per second and the local overhead per row (the pass's time less the time
-// spent waiting for the server), against sending the same writes straight through the HTTP
-// client; and a cached read of a 1,000-item catalogue against the same read from the server.
+// Figures, each with its goal: the local time per replayed row (the pass's time less the time
+// spent waiting for the server; goal 2 ms), beside sending the same writes straight through the
+// HTTP client; and a cached read of a 1,000-item catalogue (goal 5 ms), beside the same read
+// answered by the server. Runs on its own (bench/localfirst/run), for any summary to call.
 import { launchBrowser } from '../../web/e2e/harness.mjs';
 import { record } from '../figures.mjs';
 import { buildPage, signIn, startPageServer } from '../../web/e2e/localfirst/page.mjs';
@@ -16,6 +17,7 @@ const median = (values) => {
   return sorted[Math.floor(sorted.length / 2)];
 };
 const fixed = (value, digits = 2) => value.toFixed(digits);
+const verdict = (value, goal) => `ratio ${fixed(value / goal)}  goal <= ${fixed(goal)} ms ${value <= goal ? 'MET' : 'NOT MET'}`;
 
 buildPage();
 const server = await startPageServer();
@@ -26,6 +28,8 @@ try {
   await page.goto(`${server.origin}/?manual`);
   await page.locator('#state', { hasText: 'ready' }).waitFor();
 
+  // The layer's database side loaded, as a page has it shortly after start-up.
+  await page.evaluate(() => window.localFirstPage.loadStored());
   // Queue CREATES orders and a payment for each, offline.
   await context.setOffline(true);
   const queued = await page.evaluate(async ({ creates, item }) => {
@@ -101,9 +105,13 @@ try {
   const overhead = (replay.totalMs - replay.serverMs) / rows;
   console.log(`replay: ${rows} queued writes (${CREATES} creates, then a payment on each local id)`);
   console.log(`  total ${fixed(replay.totalMs, 0)} ms, ${fixed(rows / (replay.totalMs / 1000), 0)} rows/s`);
-  console.log(`  waiting for the server ${fixed(replay.serverMs, 0)} ms; local overhead ${fixed(overhead)} ms per row (target at most ${REPLAY_GOAL_MS} ms)`);
+  console.log(`  waiting for the server ${fixed(replay.serverMs, 0)} ms`);
+  console.log(`  local time per row ${fixed(overhead)} ms  ${verdict(overhead, REPLAY_GOAL_MS)}`);
   console.log(`  peer, the same writes sent straight through the HTTP client: ${fixed(direct, 0)} ms; replay/peer ratio ${fixed(replay.totalMs / direct)}`);
-  console.log(`cached read of a 1,000-item catalogue: median ${fixed(median(cached))} ms over ${READS} reads (target at most ${CACHED_GOAL_MS} ms)`);
+  // The database work overlaps the requests: what it delays them by shows here, not above.
+  console.log(`  replay time over the peer's, per row: ${fixed((replay.totalMs - direct) / rows)} ms`);
+  const range = `${fixed(Math.min(...cached))}..${fixed(Math.max(...cached))}`;
+  console.log(`cached read of a 1,000-item catalogue: median ${fixed(median(cached))} ms (${range}, ${READS} reads)  ${verdict(median(cached), CACHED_GOAL_MS)}`);
   console.log(`  peer, the same read answered by the server: median ${fixed(median(online))} ms; cached/peer ratio ${fixed(median(cached) / median(online))}`);
   const problems = browser.problems([/Failed to load resource/]);
   if (problems.length > 0) throw new Error(problems.join('\n'));

@@ -1,13 +1,15 @@
 // Start-up of the core bundle, in this order, before anything is drawn.
-import './app/startup/zod';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { apiClient } from '@/api/client';
-import { installReplayTriggers } from '@/api/localFirst';
+import { installReplayTriggers } from '@/api/localFirst/triggers';
 import { setAccountSource } from '@/api/localFirst/account';
 import { createQueryClient } from '@/api/queryClient';
 import { App } from '@/app/App';
+import { firstGateView } from '@/app/boot/gateView';
 import { initTranslations } from '@/app/i18n/i18n';
+import { requestRosterEarly } from '@/session/rosterRequest';
+import { useTerminalContextStore } from '@/stores/terminalContext';
 import { startTelemetry } from '@/telemetry/telemetry';
 // 2. The persisted stores read themselves back as their modules load.
 import '@/stores/serverConfig';
@@ -37,4 +39,7 @@ if (container) {
       <App queryClient={queryClient} i18n={i18n} />
     </StrictMode>,
   );
+  // The PIN screen's roster leaves now, beside the first render, rather than once the screen has drawn.
+  const { locationId } = useTerminalContextStore.getState();
+  if (firstGateView() === 'pin' && locationId !== null) requestRosterEarly(locationId);
 }

@@ -7,4 +7,5 @@ export { camelToSnake, snakeToCamel, toCamelKeys, toSnakeKeys } from './keys';
 export { readCookie, readTokenCookie } from './cookies';
 export { createPosApi, localFirst, posApi, type PosApi } from './posApi';
 export { createQueryClient } from './queryClient';
-export { installReplayTriggers, localDb, QUEUED_EVENT, SYNC_EVENT } from './localFirst';
+export { QUEUED_EVENT, SYNC_EVENT } from './localFirst/events';
+export { installReplayTriggers } from './localFirst/triggers';

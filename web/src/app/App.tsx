@@ -3,13 +3,13 @@ import type { i18n as I18n } from 'i18next';
 import { Suspense } from 'react';
 import { I18nextProvider } from 'react-i18next';
 import { BrowserRouter } from 'react-router';
-import { Toaster } from 'sonner';
 import { AssistantProvider } from '@/components/frame/assistantSlot';
 import { captureException } from '@/telemetry/telemetry';
 import { posAssistant } from './assistant/AssistantSlot';
 import { ShellGate } from './boot/ShellGate';
 import { ErrorBoundary } from './ErrorBoundary';
 import { reloadOnceAfterChunkFailure } from './navigation/reloadGuard';
+import { ToasterHost } from './ToasterHost';
 import './styles/theme.css';
 
 function reportAndMaybeReload(error: Error, componentStack: string) {
@@ -29,7 +29,7 @@ export function App({ queryClient, i18n }: { queryClient: QueryClient; i18n: I18
                 <ShellGate />
               </AssistantProvider>
             </ErrorBoundary>
-            <Toaster richColors expand={false} />
+            <ToasterHost richColors expand={false} />
           </BrowserRouter>
         </QueryClientProvider>
       </I18nextProvider>

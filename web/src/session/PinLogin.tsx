@@ -1,10 +1,11 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
-import { toast } from 'sonner';
+import { toast } from '@/components/toast';
 import { AppLogo } from '@/components/AppLogo';
 import { useEmployeeSessionStore } from '@/stores/employeeSession';
 import { serverCalls } from '@/stores/serverCalls';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { buildRoster, type RosterEntry } from './directory';
+import { takeRoster } from './rosterRequest';
 import { failureText } from '@/api/errors';
 import { PinPad, PinBoxes } from './PinPad';
 import { Spinner } from './Spinner';
@@ -51,7 +52,7 @@ export function PinLogin() {
   useEffect(() => {
     if (locationId === null) return undefined;
     let live = true;
-    serverCalls.getLocationRoster(locationId).then(
+    takeRoster(locationId).then(
       (reply) => live && setRoster({ state: 'ready', entries: buildRoster(reply) }),
       () => live && setRoster({ state: 'failed' }),
     );

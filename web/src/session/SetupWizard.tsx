@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { MapPin, Monitor, Plus } from 'lucide-react';
-import { toast } from 'sonner';
+import { toast } from '@/components/toast';
 import { AppLogo } from '@/components/AppLogo';
 import { serverCalls } from '@/stores/serverCalls';
 import { useUserStore } from '@/stores/user';

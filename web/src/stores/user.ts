@@ -1,7 +1,7 @@
 import { getBusinessMe } from '@/api/businessMe';
 import { readTokenCookie } from '@/api/cookies';
 import { toApiError } from '@/api/errors';
-import { SYNC_EVENT } from '@/api/localFirst/mutationQueue';
+import { SYNC_EVENT } from '@/api/localFirst/events';
 import { createPersistedStore } from './persist';
 import { isRecord } from '@/lib/records';
 

@@ -1,4 +1,6 @@
+import { backgroundDone } from '@/api/localFirst/background';
 import { localDb } from '@/api/localFirst/db';
+import { snapshotMemory } from '@/api/localFirst/snapshotMemory';
 import type { ApiError, ApiResult, RequestConfig, ResultClient } from '@/api/localFirst/types';
 import { vi } from 'vitest';
 
@@ -41,6 +43,8 @@ export function setOnline(online: boolean) {
 }
 
 export async function clearLocalDb() {
+  await backgroundDone();
+  snapshotMemory.forgetAll();
   await Promise.all([localDb.apiSnapshots.clear(), localDb.apiMutations.clear(), localDb.apiRequestLog.clear(), localDb.apiIdLinks.clear()]);
 }
 

@@ -1,4 +1,4 @@
-import { toast } from 'sonner';
+import { toast } from '@/components/toast';
 import { nativeShell } from '@/hardware/shell';
 import type { UpdaterShell, UpdateToasts } from './desktopUpdate';
 

@@ -1,6 +1,7 @@
 import { liveQuery } from 'dexie';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { clearLocalDb, fakeHttp, ok, refused, setOnline, settle, timedOut, unreachable } from '@/test/fakeHttp';
+import { backgroundDone } from './background';
 import { localFirstClient } from './client';
 import { durableDb, localDb } from './db';
 import { QUEUED_EVENT } from './mutationQueue';
@@ -175,6 +176,7 @@ describe('the request log', () => {
     const api = localFirstClient(fakeHttp(() => ok({})).http);
     const urls = ['/pos/a', '/pos/b', '/pos/c', '/pos/d', '/pos/e', '/pos/f'];
     for (const url of urls) await api.get(url);
+    await backgroundDone();
     expect((await log()).map((line) => line.url)).toEqual(urls);
   });
 

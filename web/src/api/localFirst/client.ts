@@ -1,11 +1,10 @@
+import { reportStorageRefused } from '../storageHealth';
+import { currentAccount } from './account';
+import { inBackground } from './background';
 import { bestEffort } from './bestEffort';
-import { queueWrite } from './mutationQueue';
-import { patchCachedLists } from './patchCachedLists';
-import { resolveLocalIds } from './localIds';
+import { loadStored } from './loadStored';
 import { copyParams, jsonCopy, requestKey } from './requestKey';
-import { logRequest } from './requestLog';
 import { createRefused, isNetworkLike, isOnline, isQueueable, NEEDS_CONNECTION, networkError, OFFLINE_NO_COPY } from './rules';
-import { answerFromSnapshot, writeSnapshot } from './snapshots';
 import { fail, send, sendWrite } from './transport';
 import { startReplay } from './triggers';
 import type { ApiResult, RequestConfig, ResultClient, WriteMethod } from './types';
@@ -15,8 +14,12 @@ export function localFirstClient(http: ResultClient): ResultClient {
   async function get<T>(url: string, config?: RequestConfig): Promise<ApiResult<T>> {
     const params = copyParams(config?.params);
     const key = requestKey(url, params);
+    // Its copy is written later, for the account the answer is given to now.
+    const account = currentAccount();
+    // The database side loads while the request is out: the first read does not wait for it.
+    const stored = loadStored();
     const answerFromCopy = async (): Promise<ApiResult<T> | undefined> => {
-      const snapshot = await answerFromSnapshot(key, { method: 'get', url, params });
+      const snapshot = await (await stored).answerFromSnapshot(key, { method: 'get', url, params });
       return snapshot ? { ok: true, data: snapshot.responseBody as T } : undefined;
     };
 
@@ -24,15 +27,20 @@ export function localFirstClient(http: ResultClient): ResultClient {
 
     const result = await send(() => http.get<T>(url, config));
     if (result.ok) {
-      await bestEffort('remembering the read', () => writeSnapshot(url, params, result.data));
-      await bestEffort('the request log', () => logRequest({ method: 'get', url, params, responseBody: result.data, status: 'ok' }));
+      // The answer does not wait for its copy to be written (nor for the database to open on the
+      // first read). Every later call of the layer starts its database work after this one's,
+      // so none of them can read or patch the remembered lists without it.
+      inBackground(stored.then(async ({ logRequest, writeSnapshot }) => {
+        await bestEffort('remembering the read', () => writeSnapshot(url, params, result.data, account));
+        await bestEffort('the request log', () => logRequest({ method: 'get', url, params, responseBody: result.data, status: 'ok' }));
+      }, (error: unknown) => reportStorageRefused('local database: remembering the read', error)));
       return result;
     }
     if (isNetworkLike(result.error)) {
       const cached = await answerFromCopy();
       if (cached) return cached;
     }
-    await bestEffort('the request log', () => logRequest({ method: 'get', url, params, status: 'failed', error: result.error.message }));
+    await bestEffort('the request log', async () => (await stored).logRequest({ method: 'get', url, params, status: 'failed', error: result.error.message }));
     return result;
   }
 
@@ -40,30 +48,32 @@ export function localFirstClient(http: ResultClient): ResultClient {
     const params = copyParams(config?.params);
     const queueable = isQueueable(givenUrl);
     const asGiven = { method, url: givenUrl, requestBody: method === 'delete' ? undefined : jsonCopy(body) };
+    const stored = loadStored();
+    stored.catch(() => undefined);
     // A write never goes out with a local id: a reconciled one becomes the server's id, and one
     // whose create is still queued waits behind it, or fails with it when it was refused.
-    const { write: addressed, waitsFor } = queueable ? await resolveLocalIds(asGiven) : { write: asGiven, waitsFor: undefined };
+    const { write: addressed, waitsFor } = queueable ? await (await stored).resolveLocalIds(asGiven) : { write: asGiven, waitsFor: undefined };
     const { url, requestBody } = addressed;
     if (waitsFor?.status === 'failed') return fail(createRefused(waitsFor.lastError));
 
     if (!isOnline() || waitsFor) {
       if (!queueable) return fail(networkError(NEEDS_CONNECTION));
-      return { ok: true, data: (await queueWrite({ method, url, params, requestBody })) as T };
+      return { ok: true, data: (await (await stored).queueWrite({ method, url, params, requestBody })) as T };
     }
 
     const result = await sendWrite<T>(http, method, url, addressed === asGiven ? body : requestBody, config);
     if (result.ok) {
       // Accepted by the server: nothing below may turn this into a failure or a queued copy.
-      await bestEffort('patching the lists', () => patchCachedLists(method, url, requestBody, result.data));
-      await bestEffort('the request log', () => logRequest({ method, url, params, requestBody, responseBody: result.data, status: 'ok' }));
+      await bestEffort('patching the lists', async () => (await stored).patchCachedLists(method, url, requestBody, result.data));
+      await bestEffort('the request log', async () => (await stored).logRequest({ method, url, params, requestBody, responseBody: result.data, status: 'ok' }));
       startReplay(http);
       return result;
     }
     if (queueable && isNetworkLike(result.error)) {
       const lastError = result.error.message;
-      return { ok: true, data: (await queueWrite({ method, url, params, requestBody, lastError })) as T };
+      return { ok: true, data: (await (await stored).queueWrite({ method, url, params, requestBody, lastError })) as T };
     }
-    await bestEffort('the request log', () => logRequest({ method, url, params, requestBody, status: 'failed', error: result.error.message }));
+    await bestEffort('the request log', async () => (await stored).logRequest({ method, url, params, requestBody, status: 'failed', error: result.error.message }));
     return result;
   }
 

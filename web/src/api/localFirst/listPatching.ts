@@ -1,6 +1,7 @@
 import { type LocalDatabase, localDb } from './db';
 import { identityOf, isSameEntry } from './identity';
 import { copyParams, requestKey } from './requestKey';
+import { snapshotMemory } from './snapshotMemory';
 import { isRecord } from '@/lib/records';
 import type { ApiSnapshot, JsonRecord } from './types';
 
@@ -150,11 +151,16 @@ export class SnapshotBatch {
     const urls = [...this.urls];
     this.steps = [];
     this.urls.clear();
-    await db.transaction('rw', db.apiSnapshots, async () => {
-      const view = new SnapshotView(now, this.account);
-      for (const row of await db.apiSnapshots.where('url').anyOf(urls).toArray()) view.rows.set(row.key, row);
-      for (const step of steps) step(view);
-      await db.apiSnapshots.bulkPut([...view.touched].map((key) => view.rows.get(key) as ApiSnapshot));
-    });
+    snapshotMemory.forget({ urls });
+    try {
+      await db.transaction('rw', db.apiSnapshots, async () => {
+        const view = new SnapshotView(now, this.account);
+        for (const row of await db.apiSnapshots.where('url').anyOf(urls).toArray()) view.rows.set(row.key, row);
+        for (const step of steps) step(view);
+        await db.apiSnapshots.bulkPut([...view.touched].map((key) => view.rows.get(key) as ApiSnapshot));
+      });
+    } finally {
+      snapshotMemory.forget({ urls });
+    }
   }
 }

@@ -8,9 +8,9 @@ import { optimisticAnswer } from './optimistic';
 import { patchCachedLists } from './patchCachedLists';
 import { logRequest } from './requestLog';
 import type { ApiMutation, JsonRecord, WriteMethod } from './types';
+import { QUEUED_EVENT, SYNC_EVENT } from './events';
 
-export const QUEUED_EVENT = 'zorvu-local-first-queued';
-export const SYNC_EVENT = 'zorvu-local-first-sync';
+export { QUEUED_EVENT, SYNC_EVENT };
 
 export interface QueuedWrite {
   method: WriteMethod;

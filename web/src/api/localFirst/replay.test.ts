@@ -2,7 +2,7 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { clearLocalDb, fakeHttp, ok, refused, setOnline, settle, unreachable, type SentCall } from '@/test/fakeHttp';
 import { localFirstClient } from './client';
 import { durableDb, localDb } from './db';
-import { IDEMPOTENCY_HEADER, INTERRUPTED, markInterrupted, replayMutations } from './replay';
+import { IDEMPOTENCY_HEADER, INTERRUPTED, markInterrupted, REPLAY_WINDOW, replayMutations } from './replay';
 import { requestKey } from './requestKey';
 import type { ApiResult, JsonRecord } from './types';
 
@@ -180,7 +180,7 @@ describe('failures during a pass', () => {
     await queueOffline((api) => api.post('/pos/orders', { items: [] }));
     setOnline(true);
     const { http, calls } = server();
-    const drop = vi.spyOn(durableDb.apiMutations, 'delete').mockRejectedValue(new Error('disk full'));
+    const drop = vi.spyOn(durableDb.apiMutations, 'bulkDelete').mockRejectedValue(new Error('disk full'));
     await replayMutations(http);
     drop.mockRestore();
     await replayMutations(http);
@@ -235,5 +235,110 @@ describe('passes', () => {
     await localFirstClient(http).post('/pos/customers', { name: 'Kim' });
     await settle();
     expect(calls.map((call) => call.url)).toEqual(['/pos/customers', '/pos/cash/drop']);
+  });
+});
+
+describe('passes over many rows, settled several at a time', () => {
+  const keyOf = (call: SentCall) => (call.config?.headers as Record<string, string>)[IDEMPOTENCY_HEADER] as string;
+
+  /** Queues a create and a payment for each of n sales, offline; returns their local ids. */
+  async function queueSales(n: number): Promise<number[]> {
+    const ids: number[] = [];
+    await queueOffline(async (api) => {
+      for (let i = 0; i < n; i += 1) {
+        const created = await api.post<JsonRecord>('/pos/orders', { items: [{ name: 'Tea', unit_price: 2, quantity: 1 }] });
+        if (created.ok) ids.push(created.data.id as number);
+      }
+      for (const id of ids) await api.post(`/pos/orders/${id}/payment`, { payment_method: 'card', amount_paid: 2 });
+    });
+    return ids;
+  }
+
+  it('sends each row once, in order, each marked "syncing" in the database before it is sent, across several windows', async () => {
+    const sales = REPLAY_WINDOW + 3;
+    await queueSales(sales);
+    setOnline(true);
+    const seen: string[] = [];
+    let next = 900;
+    const { http, calls } = fakeHttp(async (call) => {
+      seen.push((await durableDb.apiMutations.get(keyOf(call)))?.status ?? 'gone');
+      if (call.url === '/pos/orders') return ok({ id: (next += 1), status: 'pending' });
+      return ok({ ok: true });
+    });
+    await replayMutations(http);
+
+    expect(seen).toEqual(Array(2 * sales).fill('syncing'));
+    expect(new Set(calls.map(keyOf)).size).toBe(2 * sales);
+    const payments = calls.slice(sales).map((call) => call.url);
+    expect(payments).toEqual(Array.from({ length: sales }, (_, i) => `/pos/orders/${901 + i}/payment`));
+    expect(await localDb.apiMutations.count()).toBe(0);
+    const list = (await localDb.apiSnapshots.get(requestKey('/pos/orders')))?.responseBody as { orders: JsonRecord[] };
+    expect(list.orders).toHaveLength(sales);
+    expect(list.orders.every((order) => order.status === 'paid' && (order.id as number) > 900)).toBe(true);
+    expect(await localDb.apiRequestLog.where('status').equals('ok').count()).toBe(2 * sales);
+  });
+
+  it('a pass ended midway puts the rows it marked and did not send back as they were', async () => {
+    await queueOffline(async (api) => {
+      for (let amount = 1; amount <= 6; amount += 1) await api.post('/pos/cash/drop', { amount });
+    });
+    const before = await localDb.apiMutations.orderBy('createdAt').toArray();
+    setOnline(true);
+    const { http, calls } = fakeHttp((call) => {
+      if ((call.body as JsonRecord).amount === 3) setOnline(false);
+      return ok({});
+    });
+    await replayMutations(http);
+    expect(calls.map((call) => (call.body as JsonRecord).amount)).toEqual([1, 2, 3]);
+    expect(await localDb.apiMutations.orderBy('createdAt').toArray()).toEqual(before.slice(3));
+  });
+
+  it('an online write made while the pass runs lands after what the pass had accepted', async () => {
+    setOnline(false);
+    const offline = localFirstClient(fakeHttp().http);
+    const created = await offline.post<JsonRecord>('/pos/orders', { items: [] });
+    await offline.post('/pos/cash/drop', { amount: 1 });
+    setOnline(true);
+    let release: () => void = () => {};
+    const gate = new Promise<void>((resolve) => {
+      release = resolve;
+    });
+    const { http, calls } = fakeHttp(async (call) => {
+      if (call.url === '/pos/orders') return ok({ id: 901, status: 'pending' });
+      if (call.url === '/pos/cash/drop') await gate;
+      return ok({});
+    });
+    const pass = replayMutations(http);
+    // The create is accepted, its settling still pending, when the payment is taken online.
+    await vi.waitFor(() => expect(calls.map((call) => call.url)).toEqual(['/pos/orders', '/pos/cash/drop']));
+    expect((await durableDb.apiMutations.toArray()).map((row) => [row.url, row.status])).toContainEqual(['/pos/orders', 'syncing']);
+    await localFirstClient(http).post('/pos/orders/901/payment', { payment_method: 'card', amount_paid: 2 });
+    release();
+    await pass;
+    const list = (await localDb.apiSnapshots.get(requestKey('/pos/orders')))?.responseBody as { orders: JsonRecord[] };
+    expect(list.orders).toEqual([expect.objectContaining({ id: 901, status: 'paid' })]);
+    expect(created.ok && created.data.id).not.toBe(901);
+  });
+
+  it('a page ended mid-window loses nothing: the next page sends what was marked, the accepted ones with their key again', async () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    await queueOffline(async (api) => {
+      for (let amount = 1; amount <= 4; amount += 1) await api.post('/pos/cash/drop', { amount });
+    });
+    setOnline(true);
+    // The first page's pass has row 1 accepted and hangs on row 2: its page ends there.
+    const first = fakeHttp((call) => ((call.body as JsonRecord).amount === 1 ? ok({}) : new Promise<never>(() => {})));
+    void replayMutations(first.http);
+    await vi.waitFor(() => expect(first.calls).toHaveLength(2));
+    expect((await localDb.apiMutations.toArray()).map((row) => row.status)).toEqual(['syncing', 'syncing', 'syncing', 'syncing']);
+
+    vi.resetModules();
+    const nextPage = await import('./replay');
+    await nextPage.markInterrupted();
+    const second = fakeHttp(() => ok({}));
+    await nextPage.replayMutations(second.http);
+    expect(second.calls.map((call) => (call.body as JsonRecord).amount)).toEqual([1, 2, 3, 4]);
+    expect(keyOf(second.calls[0] as SentCall)).toBe(keyOf(first.calls[0] as SentCall));
+    expect(await localDb.apiMutations.count()).toBe(0);
   });
 });

@@ -1,18 +1,24 @@
 import { currentAccount } from './account';
-import { bestEffort } from './bestEffort';
 import { durableDb } from './db';
 import { identityOf, sameIdentity } from './identity';
-import { remove, SnapshotBatch, upsert } from './listPatching';
-import { createRootOf, linkKey, resolveLocalIds } from './localIds';
+import { remove, type SnapshotBatch, upsert } from './listPatching';
+import { CREATE_ROOTS, createRootOf, linkKey, namedIds, readdress } from './localIds';
 import { mergeReply } from './optimistic';
 import { planListPatch } from './patchCachedLists';
-import { logRequest } from './requestLog';
+import { setReplaySettle } from './replayBarrier';
+import { PendingSettle } from './replaySettle';
+import type { LogLine } from './requestLog';
 import { createRefused, isOnline, isRetryable } from './rules';
 import { IDEMPOTENCY_HEADER, sendWrite } from './transport';
 import type { ApiError, ApiIdLink, ApiMutation, ResultClient } from './types';
 
 export { IDEMPOTENCY_HEADER };
 export const INTERRUPTED = 'Sending was cut off: the back office may already have it. It will be sent again.';
+
+/** Rows marked "syncing" in one flushed commit, ahead of their sending. */
+export const REPLAY_WINDOW = 50;
+/** Settled rows are written at the latest once the oldest has waited this long, or at the window's end. */
+export const SETTLE_AFTER_MS = 1000;
 
 let running = false;
 
@@ -26,39 +32,14 @@ function createdLink(row: ApiMutation, reply: unknown): ApiIdLink | undefined {
 }
 
 /** The remembered lists after a replayed write: a create swaps its optimistic entry for the server's. */
-function planReconcile(row: ApiMutation, reply: unknown, link: ApiIdLink | undefined): SnapshotBatch {
-  const batch = new SnapshotBatch(row.account);
+function planReconcile(lists: SnapshotBatch, row: ApiMutation, reply: unknown, link: ApiIdLink | undefined): void {
   if (!link) {
-    planListPatch(batch, row.method, row.url, row.requestBody, reply);
-    return batch;
+    planListPatch(lists, row.method, row.url, row.requestBody, reply);
+    return;
   }
   const merged = mergeReply(row.optimisticResponse, reply, false);
-  batch.patchRoot(link.root, (list) => upsert(merged)(remove(link.localId)(list)));
-  if (link.root === '/pos/orders') batch.write(`/pos/orders/${encodeURIComponent(String(link.serverId))}`, undefined, merged);
-  return batch;
-}
-
-/**
- * An accepted row leaves the queue, its link is kept and the lists take its answer in one
- * transaction, so no later write to the same list can land before its patch. Should the lists
- * not be writable, the row still leaves (the server has it) and the patch is tried on its own.
- */
-async function settleAccepted(row: ApiMutation, reply: unknown): Promise<void> {
-  const link = createdLink(row, reply);
-  const keep = async () => {
-    await durableDb.apiMutations.delete(row.id);
-    if (link) await durableDb.apiIdLinks.put(link);
-  };
-  try {
-    await durableDb.transaction('rw', [durableDb.apiMutations, durableDb.apiIdLinks, durableDb.apiSnapshots], async () => {
-      await keep();
-      await planReconcile(row, reply, link).flush(durableDb);
-    });
-  } catch (error) {
-    console.warn('local-first: reconciling a replayed write failed', error);
-    await durableDb.transaction('rw', [durableDb.apiMutations, durableDb.apiIdLinks], keep);
-    await bestEffort('reconciling the lists', () => planReconcile(row, reply, link).flush());
-  }
+  lists.patchRoot(link.root, (list) => upsert(merged)(remove(link.localId)(list)));
+  if (link.root === '/pos/orders') lists.write(`/pos/orders/${encodeURIComponent(String(link.serverId))}`, undefined, merged);
 }
 
 /**
@@ -66,31 +47,146 @@ async function settleAccepted(row: ApiMutation, reply: unknown): Promise<void> {
  * any other refusal is final: the row stays, "failed", with the back office's reason, and is
  * not sent again. An answered attempt is no longer uncertain.
  */
-async function settleRefused(row: ApiMutation, error: ApiError): Promise<void> {
+function refusedRow(row: ApiMutation, error: ApiError): ApiMutation {
   const again = isRetryable(error) || error.code === 'UNAUTHORIZED';
   const { uncertain, ...rest } = row;
   const settled: ApiMutation = { ...rest, status: again ? 'pending' : 'failed', lastError: error.message, updatedAt: Date.now() };
   if (uncertain && error.status === 0) settled.uncertain = true;
-  await durableDb.apiMutations.put(settled);
+  return settled;
 }
 
-/** Sends one row; true when the pass must stop (the account's token or rights were refused). */
-async function attempt(http: ResultClient, row: ApiMutation): Promise<boolean> {
-  // The durability rule: a row is marked as being sent, durably, before it is sent. A row a
-  // later page finds so marked was cut off mid-send (markInterrupted).
-  const sending: ApiMutation = { ...row, status: 'syncing', retries: row.retries + 1, updatedAt: Date.now() };
-  await durableDb.apiMutations.put(sending);
-  const config = { ...(row.params ? { params: row.params } : {}), headers: { [IDEMPOTENCY_HEADER]: row.id } };
-  const result = await sendWrite(http, row.method, row.url, row.method === 'delete' ? undefined : row.requestBody, config);
-  const line = { method: row.method, url: row.url, params: row.params, requestBody: row.requestBody };
-  if (result.ok) {
-    await settleAccepted(sending, result.data);
-    await bestEffort('the request log', () => logRequest({ ...line, responseBody: result.data, status: 'ok' }));
-    return false;
+const logLine = (row: ApiMutation): Omit<LogLine, 'status'> => ({ method: row.method, url: row.url, params: row.params, requestBody: row.requestBody });
+
+interface Marked {
+  /** The row as it was before this pass: what it goes back to when it is not sent. */
+  before: ApiMutation;
+  /** The row as marked: "syncing", one more attempt. */
+  sending: ApiMutation;
+}
+
+/**
+ * One pass over the rows due. The rows of a window are marked "syncing" together, in one
+ * flushed commit, before the first of them is sent; each is then sent in its turn, and what the
+ * server answered is written for several rows at once (PendingSettle), while the next rows are
+ * sent. A row not sent after all (the pass ended, or it waits for a create) goes back to what
+ * it was.
+ */
+class ReplayPass {
+  /** Links of reconciled creates, local -> server id: read for the ids rows name, and made by this pass. */
+  private readonly links = new Map<string, ApiIdLink>();
+  /** The creates still queued whose local ids rows name, as this pass last knows them. */
+  private readonly creates = new Map<string, ApiMutation>();
+  readonly settle: PendingSettle;
+
+  constructor(
+    private readonly http: ResultClient,
+    private readonly account: string | undefined,
+  ) {
+    this.settle = new PendingSettle(account);
   }
-  await settleRefused(sending, result.error);
-  await bestEffort('the request log', () => logRequest({ ...line, status: 'failed', error: result.error.message }));
-  return result.error.code === 'UNAUTHORIZED' || result.error.code === 'FORBIDDEN';
+
+  private unresolved(row: ApiMutation): Array<{ root: string; id: string }> {
+    return namedIds(this.resolved(row)).filter(({ root, id }) => !this.links.has(linkKey(root, id)));
+  }
+
+  private resolved(row: ApiMutation): ApiMutation {
+    let write = row;
+    for (const { root, id } of namedIds(row)) {
+      const link = this.links.get(linkKey(root, id));
+      if (link) write = readdress(write, link);
+    }
+    return write;
+  }
+
+  /** The queued create the row still waits for, if any. */
+  private waitsFor(write: ApiMutation): ApiMutation | undefined {
+    for (const { root, id } of namedIds(write)) {
+      const create = this.creates.get(linkKey(root, id));
+      if (create) return create;
+    }
+    return undefined;
+  }
+
+  /** Marks the window's rows that are still due, durably, and reads what resolving them needs. */
+  private async mark(ids: string[]): Promise<Marked[]> {
+    return durableDb.transaction('rw', [durableDb.apiMutations, durableDb.apiIdLinks], async () => {
+      const rows = (await durableDb.apiMutations.bulkGet(ids)).filter(
+        (row): row is ApiMutation => row !== undefined && row.status === 'pending' && row.account === this.account,
+      );
+      const wanted = [...new Set(rows.flatMap((row) => this.unresolved(row).map(({ root, id }) => linkKey(root, id))))];
+      if (wanted.length > 0) {
+        for (const link of await durableDb.apiIdLinks.bulkGet(wanted)) if (link) this.links.set(link.key, link);
+      }
+      if (rows.some((row) => this.unresolved(row).length > 0)) {
+        for (const create of await durableDb.apiMutations.where('url').anyOf([...CREATE_ROOTS]).toArray()) {
+          const root = createRootOf(create);
+          const localId = identityOf(create.optimisticResponse);
+          const key = root && localId !== undefined ? linkKey(root, localId) : undefined;
+          // What this pass has learnt of a create is newer than what is stored.
+          if (key && !this.creates.has(key) && !this.links.has(key)) this.creates.set(key, create);
+        }
+      }
+      const now = Date.now();
+      const marked = rows.map((before) => ({ before, sending: { ...before, status: 'syncing' as const, retries: before.retries + 1, updatedAt: now } }));
+      await durableDb.apiMutations.bulkPut(marked.map(({ sending }) => sending));
+      return marked;
+    });
+  }
+
+  /** Sends one marked row; true when the pass must stop (the account's token or rights were refused). */
+  private async attempt({ before, sending }: Marked): Promise<boolean> {
+    const write = this.resolved(sending);
+    const waitsFor = this.waitsFor(write);
+    if (waitsFor) {
+      const refused = waitsFor.status === 'failed';
+      this.settle.put(refused ? { ...this.resolved(before), status: 'failed', lastError: createRefused(waitsFor.lastError).message, updatedAt: Date.now() } : before);
+      return false;
+    }
+    const config = { ...(write.params ? { params: write.params } : {}), headers: { [IDEMPOTENCY_HEADER]: write.id } };
+    const result = await sendWrite(this.http, write.method, write.url, write.method === 'delete' ? undefined : write.requestBody, config);
+    const root = createRootOf(write);
+    const localId = identityOf(write.optimisticResponse);
+    const createKey = root && localId !== undefined ? linkKey(root, localId) : undefined;
+    if (result.ok) {
+      const link = createdLink(write, result.data);
+      if (createKey) this.creates.delete(createKey);
+      if (link) this.links.set(link.key, link);
+      this.settle.accepted(write, link, (lists) => planReconcile(lists, write, result.data, link), { ...logLine(write), responseBody: result.data, status: 'ok' });
+      return false;
+    }
+    const settled = refusedRow(write, result.error);
+    if (createKey) this.creates.set(createKey, settled);
+    this.settle.put(settled, { ...logLine(write), status: 'failed', error: result.error.message });
+    return result.error.code === 'UNAUTHORIZED' || result.error.code === 'FORBIDDEN';
+  }
+
+  async run(due: string[]): Promise<void> {
+    const windows: string[][] = [];
+    for (let at = 0; at < due.length; at += REPLAY_WINDOW) windows.push(due.slice(at, at + REPLAY_WINDOW));
+    // Marked and not yet sent, in order; the next window is marked while this one is sent.
+    const left: Marked[] = [];
+    let marking = windows.length > 0 ? this.mark(windows[0] as string[]) : undefined;
+    try {
+      for (let w = 0; w < windows.length; w += 1) {
+        left.push(...(await (marking as Promise<Marked[]>)));
+        marking = w + 1 < windows.length ? this.mark(windows[w + 1] as string[]) : undefined;
+        while (left.length > 0) {
+          if (!isOnline()) return;
+          const stop = await this.attempt(left.shift() as Marked);
+          if (this.settle.broken) throw this.settle.broken;
+          if (stop) return;
+          // Written while the next rows are sent; what could not be written ends the pass above.
+          if (this.settle.age() >= SETTLE_AFTER_MS) this.settle.write().catch(() => undefined);
+        }
+        this.settle.write().catch(() => undefined);
+      }
+    } finally {
+      // Marked and not sent: back to what they were.
+      if (marking) left.push(...(await marking.catch(() => [])));
+      for (const { before } of left) this.settle.put(before);
+      await this.settle.write();
+    }
+  }
 }
 
 /**
@@ -102,27 +198,16 @@ async function attempt(http: ResultClient, row: ApiMutation): Promise<boolean> {
 export async function replayMutations(http: ResultClient): Promise<void> {
   if (running || !isOnline()) return;
   running = true;
+  const pass = new ReplayPass(http, currentAccount());
+  setReplaySettle(() => pass.settle.write());
   try {
-    const account = currentAccount();
-    const due = await durableDb.apiMutations.orderBy('createdAt').filter((row) => row.status === 'pending').toArray();
-    for (const { id } of due) {
-      if (!isOnline()) break;
-      // Read again at its turn: an earlier row of the pass may have settled what it waits for.
-      const row = await durableDb.apiMutations.get(id);
-      if (!row || row.status !== 'pending' || row.account !== account) continue;
-      const { write, waitsFor } = await resolveLocalIds(row);
-      if (waitsFor) {
-        if (waitsFor.status === 'failed') {
-          await durableDb.apiMutations.put({ ...write, status: 'failed', lastError: createRefused(waitsFor.lastError).message, updatedAt: Date.now() });
-        }
-        continue;
-      }
-      if (await attempt(http, write)) break;
-    }
+    const due = (await durableDb.apiMutations.orderBy('createdAt').filter((row) => row.status === 'pending').toArray()).map((row) => row.id);
+    await pass.run(due);
   } catch (error) {
     // The local database failed; the rows keep their state for a later pass.
     console.warn('local-first: replay pass stopped', error);
   } finally {
+    setReplaySettle(undefined);
     running = false;
   }
 }

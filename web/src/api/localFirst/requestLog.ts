@@ -96,10 +96,21 @@ export async function pruneRequestLog(now = Date.now()): Promise<void> {
   if (over > 0) await localDb.apiRequestLog.orderBy('createdAt').limit(over).delete();
 }
 
+/** The entries the log keeps for these lines, counted towards the next pruning. */
+export function logEntries(lines: LogLine[]): ApiRequestLogEntry[] {
+  const entries = lines
+    .filter((line) => !(line.status === 'ok' && QUIET.some((pattern) => pattern.test(line.url))))
+    .map((line) => {
+      const { responseBody, ...rest } = line;
+      return logEntry(line.method === 'get' && line.status === 'ok' ? rest : { ...rest, responseBody });
+    });
+  sincePrune += entries.length;
+  return entries;
+}
+
 export async function logRequest(line: LogLine): Promise<void> {
-  if (line.status === 'ok' && QUIET.some((pattern) => pattern.test(line.url))) return;
-  const { responseBody, ...rest } = line;
-  await localDb.apiRequestLog.put(logEntry(line.method === 'get' && line.status === 'ok' ? rest : { ...rest, responseBody }));
-  sincePrune += 1;
+  const [entry] = logEntries([line]);
+  if (!entry) return;
+  await localDb.apiRequestLog.put(entry);
   if (sincePrune >= PRUNE_EVERY) await pruneRequestLog();
 }

@@ -1,7 +1,10 @@
 import { currentAccount } from './account';
+import { inBackground } from './background';
+import { bestEffort } from './bestEffort';
 import { localDb } from './db';
 import { accountKey, withAccount } from './listPatching';
-import { logEntry, type LogLine } from './requestLog';
+import { logEntry, logRequest, type LogLine } from './requestLog';
+import { snapshotMemory } from './snapshotMemory';
 import { copyParams, requestKey } from './requestKey';
 import type { ApiSnapshot, JsonRecord } from './types';
 
@@ -10,16 +13,31 @@ function ownAnswer(snapshot: ApiSnapshot | undefined): ApiSnapshot | undefined {
   return snapshot && snapshot.account === currentAccount() ? snapshot : undefined;
 }
 
-export async function findSnapshot(key: string): Promise<ApiSnapshot | undefined> {
-  return ownAnswer(await localDb.apiSnapshots.get(accountKey(currentAccount(), key)));
+/** The stored row of the key, from memory when it was read lately, else from the database. */
+async function storedRow(stored: string, read: () => Promise<ApiSnapshot | undefined>): Promise<ApiSnapshot | undefined> {
+  const recalled = snapshotMemory.recall(stored);
+  if (recalled) return recalled;
+  const mark = snapshotMemory.mark();
+  const row = await read();
+  snapshotMemory.remember(stored, row, mark);
+  return row;
 }
 
-/** Remembers the body as the answer to the read of url with these parameters. */
-export async function writeSnapshot(url: string, params: JsonRecord | undefined, responseBody: unknown, now = Date.now()) {
+export async function findSnapshot(key: string): Promise<ApiSnapshot | undefined> {
+  const stored = accountKey(currentAccount(), key);
+  return ownAnswer(await storedRow(stored, () => localDb.apiSnapshots.get(stored)));
+}
+
+/** Remembers the body as the answer to the read of url with these parameters, for the account it was given to. */
+export async function writeSnapshot(url: string, params: JsonRecord | undefined, responseBody: unknown, account = currentAccount(), now = Date.now()) {
   const copy = copyParams(params);
-  await localDb.apiSnapshots.put(
-    withAccount({ key: requestKey(url, copy), method: 'get', url, ...(copy ? { params: copy } : {}), responseBody, updatedAt: now }, currentAccount()),
-  );
+  const row = withAccount({ key: requestKey(url, copy), method: 'get', url, ...(copy ? { params: copy } : {}), responseBody, updatedAt: now }, account);
+  snapshotMemory.forget({ keys: [row.key] });
+  try {
+    await localDb.apiSnapshots.put(row);
+  } finally {
+    snapshotMemory.forget({ keys: [row.key] });
+  }
 }
 
 /**
@@ -27,9 +45,19 @@ export async function writeSnapshot(url: string, params: JsonRecord | undefined,
  * instead of two on the path of every offline read. Should the log fail, the answer still comes.
  */
 export async function answerFromSnapshot(key: string, line: Omit<LogLine, 'status' | 'responseBody'>): Promise<ApiSnapshot | undefined> {
+  // Kept in memory: the answer comes at once and its log line follows in a later task.
+  const recalled = ownAnswer(snapshotMemory.recall(accountKey(currentAccount(), key)));
+  if (recalled) {
+    inBackground(new Promise((done) => setTimeout(done, 0)).then(() => bestEffort('the request log', () => logRequest({ ...line, responseBody: recalled.responseBody, status: 'cached' }))));
+    return recalled;
+  }
+  const stored = accountKey(currentAccount(), key);
+  const mark = snapshotMemory.mark();
   try {
     return await localDb.transaction('rw', localDb.apiSnapshots, localDb.apiRequestLog, async () => {
-      const snapshot = ownAnswer(await localDb.apiSnapshots.get(accountKey(currentAccount(), key)));
+      const row = await localDb.apiSnapshots.get(stored);
+      snapshotMemory.remember(stored, row, mark);
+      const snapshot = ownAnswer(row);
       if (snapshot) await localDb.apiRequestLog.put(logEntry({ ...line, responseBody: snapshot.responseBody, status: 'cached' }));
       return snapshot;
     });

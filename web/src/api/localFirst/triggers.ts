@@ -1,14 +1,13 @@
 import { bestEffort } from './bestEffort';
-import { SYNC_EVENT } from './mutationQueue';
-import { pruneRequestLog } from './requestLog';
-import { markInterrupted, replayMutations } from './replay';
+import { SYNC_EVENT } from './events';
+import { loadStored } from './loadStored';
 import { isOnline } from './rules';
 import type { ResultClient } from './types';
 
 export const STARTUP_REPLAY_DELAY_MS = 500;
 
 let installed = false;
-let interruptedMarked: Promise<void> = Promise.resolve();
+let interruptedMarked: Promise<void> | undefined;
 const followers = new Set<() => void>();
 
 /**
@@ -20,10 +19,32 @@ export function afterReplay(follower: () => void): () => void {
   return () => followers.delete(follower);
 }
 
+/**
+ * Before the first pass of this page: whatever is still "syncing" was cut off by an earlier one.
+ * Done at the first trigger rather than at start-up, so that the database library loads after
+ * the first screen.
+ */
+function markedOnce(): Promise<void> {
+  interruptedMarked ??= loadStored().then(
+    async (stored) => {
+      await stored.markInterrupted();
+      void bestEffort('pruning the request log', () => stored.pruneRequestLog());
+    },
+    (error: unknown) => {
+      // The database side did not load; the next trigger tries again.
+      interruptedMarked = undefined;
+      throw error;
+    },
+  );
+  return interruptedMarked;
+}
+
 /** One replay trigger: a pass of the layer's queue, then the followers. Not awaited by callers. */
 export function startReplay(http: ResultClient): void {
-  void interruptedMarked
-    .then(() => replayMutations(http))
+  void markedOnce()
+    .catch((error: unknown) => console.warn('local-first: marking cut-off rows failed', error))
+    .then(async () => (await loadStored()).replayMutations(http))
+    .catch((error: unknown) => console.warn('local-first: replay pass failed to start', error))
     .finally(() => {
       if (!isOnline()) return;
       for (const follower of followers) follower();
@@ -34,13 +55,13 @@ export function startReplay(http: ResultClient): void {
 export function installReplayTriggers(http: ResultClient): void {
   if (installed || typeof window === 'undefined') return;
   installed = true;
-  // Before any pass of this page: whatever is still "syncing" was cut off by an earlier one.
-  interruptedMarked = markInterrupted().catch((error: unknown) => console.warn('local-first: marking cut-off rows failed', error));
-  void bestEffort('pruning the request log', () => pruneRequestLog());
   const pass = () => startReplay(http);
   window.addEventListener('online', pass);
   window.addEventListener(SYNC_EVENT, pass);
   window.setTimeout(() => {
+    // The database side loads now even offline, while its chunk can still be fetched: the
+    // first offline write must not depend on it.
+    loadStored().catch((error: unknown) => console.warn('local-first: the database side did not load', error));
     if (isOnline()) pass();
   }, STARTUP_REPLAY_DELAY_MS);
 }

@@ -9,6 +9,7 @@ import { ServerChoiceScreen } from '../server-choice/ServerChoiceScreen';
 import { gateTokenCookie } from './accountRestore';
 import { useBootEffects } from './bootEffects';
 import { useFirstScreenForNextOperator } from './firstScreen';
+import { gateView } from './gateView';
 
 const AppRoutes = lazy(async () => ({ default: (await import('../routes/AppRoutes')).AppRoutes }));
 
@@ -24,14 +25,16 @@ export function ShellGate() {
   useUserStore((s) => s.token);
   useFirstScreenForNextOperator(signedIn);
 
-  if (!configured) return <ServerChoiceScreen />;
-  // Requests are signed with the cookie's token only. Without one the page is on its way to the
-  // sign-in page, even with a token remembered from before: nothing below may call the server
-  // first (its refusal would start a second sign-in redirect, racing the account restore's).
-  if (gateTokenCookie() === null) return null;
-  if (locationId === null || terminalId === null) {
-    return <SetupWizard onComplete={(location, terminal) => setTerminalContext(location, terminal)} />;
+  switch (gateView({ configured, hasTokenCookie: gateTokenCookie() !== null, locationId, terminalId, signedIn })) {
+    case 'server-choice':
+      return <ServerChoiceScreen />;
+    case 'none':
+      return null;
+    case 'setup':
+      return <SetupWizard onComplete={(location, terminal) => setTerminalContext(location, terminal)} />;
+    case 'pin':
+      return <PinLogin />;
+    case 'app':
+      return <AppRoutes />;
   }
-  if (!signedIn) return <PinLogin />;
-  return <AppRoutes />;
 }

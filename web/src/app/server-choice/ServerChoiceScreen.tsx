@@ -1,7 +1,7 @@
 import { Cloud, Server } from 'lucide-react';
 import { useEffect, useRef, useState, type FormEvent, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
-import { toast } from 'sonner';
+import { toast } from '@/components/toast';
 import { AppLogo } from '@/components/AppLogo';
 import { hasNativeShell } from '@/hardware/shell';
 import { checkServerAddress, useServerConfigStore, type ServerMode } from '@/stores/serverConfig';

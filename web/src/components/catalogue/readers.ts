@@ -1,4 +1,4 @@
-import { z } from 'zod';
+import { z } from '@/components/zod';
 
 /** Converted as a number: null and empty text give 0, anything without a finite value the fallback. */
 export const coercedNumber = (fallback: number) =>

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useSettingsStore } from '@/stores/settings';
 import { useOfflineQueueStore } from '@/stores/queues/offlineQueue';
 import { useSessionCloseQueueStore } from '@/stores/queues/sessionCloseQueue';
-import { localDb } from '@/api';
+import { localDb } from '@/api/localFirst/db';
 import { useEmployeeSessionStore, type Employee } from '@/stores/employeeSession';
 import { useThemeStore } from '@/stores/theme';
 import { userIdForAssistant } from './frameSession';

@@ -1,5 +1,4 @@
-import { z } from 'zod';
-import '@/app/startup/zod';
+import { z } from '@/components/zod';
 import { listOf } from '@/components/catalogue/readers';
 
 /** One search result as the lookup reads it. */

@@ -1,4 +1,4 @@
-import { z } from 'zod';
+import { z } from '@/components/zod';
 import { idText, listOf } from '@/components/catalogue/readers';
 
 export type KdsStatus = 'new' | 'cooking' | 'ready' | 'served';

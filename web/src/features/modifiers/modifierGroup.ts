@@ -1,4 +1,4 @@
-import { z } from 'zod';
+import { z } from '@/components/zod';
 import { coercedNumber, idText, listOf } from '@/components/catalogue/readers';
 
 export interface ModifierOption {

@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { toast } from 'sonner';
+import { toast } from '@/components/toast';
 import { useEmployeeSessionStore } from '@/stores/employeeSession';
 import { serverCalls } from '@/stores/serverCalls';
 import { useTerminalContextStore } from '@/stores/terminalContext';
@@ -9,7 +9,7 @@ import { PinLogin, REVEAL_MS, SHAKE_MS } from '../PinLogin';
 vi.mock('@/stores/serverCalls', () => ({
   serverCalls: { getLocationRoster: vi.fn(), verifyPIN: vi.fn(), setPIN: vi.fn() },
 }));
-vi.mock('sonner', () => ({ toast: { error: vi.fn() } }));
+vi.mock('@/components/toast', () => ({ toast: { error: vi.fn() } }));
 const calls = vi.mocked(serverCalls);
 
 const ROSTER = [

@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { toast } from 'sonner';
+import { toast } from '@/components/toast';
 import { serverCalls } from '@/stores/serverCalls';
 import { useUserStore } from '@/stores/user';
 import { LOCATION_NEEDS_CONNECTION, SetupWizard, TERMINAL_NEEDS_CONNECTION } from '../SetupWizard';
@@ -8,7 +8,7 @@ import { LOCATION_NEEDS_CONNECTION, SetupWizard, TERMINAL_NEEDS_CONNECTION } fro
 vi.mock('@/stores/serverCalls', () => ({
   serverCalls: { getMyLocations: vi.fn(), getBranches: vi.fn(), getTerminals: vi.fn(), createBranch: vi.fn(), createTerminal: vi.fn() },
 }));
-vi.mock('sonner', () => ({ toast: { error: vi.fn() } }));
+vi.mock('@/components/toast', () => ({ toast: { error: vi.fn() } }));
 const calls = vi.mocked(serverCalls);
 const offline = { status: 0, code: 'NETWORK_ERROR', message: 'Offline and no local copy exists yet.', cause: null };
 

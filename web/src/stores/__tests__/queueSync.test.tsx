@@ -1,5 +1,6 @@
 import { act, renderHook } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { loadStored } from '@/api/localFirst/loadStored';
 import { installReplayTriggers } from '@/api/localFirst/triggers';
 import { fakeHttp, setOnline } from '@/test/fakeHttp';
 import { useOfflineQueueStore } from '../queues/offlineQueue';
@@ -17,8 +18,10 @@ vi.mock('../serverCalls', () => {
 const calls = vi.mocked(serverCalls);
 const settle = () => act(async () => { await new Promise((r) => setTimeout(r, 0)); });
 
-// The layer's replay trigger, on a back office whose own queue is empty.
+// The layer's replay trigger, on a back office whose own queue is empty; its database side
+// loaded up front, as a page has it after its first call.
 installReplayTriggers(fakeHttp().http);
+await loadStored();
 const goOnline = (online: boolean) => {
   setOnline(online);
   window.dispatchEvent(new Event(online ? 'online' : 'offline'));

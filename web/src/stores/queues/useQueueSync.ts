@@ -1,5 +1,5 @@
 import { useEffect } from 'react';
-import { SYNC_EVENT } from '@/api/localFirst/mutationQueue';
+import { SYNC_EVENT } from '@/api/localFirst/events';
 import { isOnline } from '@/api/localFirst/rules';
 import { afterReplay } from '@/api/localFirst/triggers';
 import { syncCashMovements, syncOfflineOrders, syncSessionCloses } from './sync';

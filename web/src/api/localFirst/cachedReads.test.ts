@@ -1,0 +1,100 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { clearLocalDb, fakeHttp, ok, setOnline } from '@/test/fakeHttp';
+import { setAccountSource } from './account';
+import { localFirstClient } from './client';
+import { LOCAL_DB_NAME, LocalDatabase, localDb } from './db';
+import { accountKey } from './listPatching';
+import { requestKey } from './requestKey';
+import { snapshotMemory } from './snapshotMemory';
+import { backgroundDone } from './background';
+import type { JsonRecord } from './types';
+
+let signedIn: string | undefined;
+beforeEach(async () => {
+  await clearLocalDb();
+  signedIn = 'A';
+  setAccountSource(() => signedIn);
+});
+afterEach(() => setAccountSource(() => undefined));
+
+const MENU = { items: [{ id: 1, name: 'Tea', price: 2 }] };
+
+/** The menu answered online once (its copy written), then read offline once, so that memory holds it. */
+async function menuInMemory() {
+  setOnline(true);
+  await localFirstClient(fakeHttp(() => ok(MENU)).http).get('/pos/menu-items');
+  await backgroundDone();
+  setOnline(false);
+  const offline = localFirstClient(fakeHttp().http);
+  expect(await offline.get('/pos/menu-items')).toEqual({ ok: true, data: MENU });
+  return offline;
+}
+
+describe('remembered answers kept in memory', () => {
+  it('answer a repeated offline read without the database, as a copy of their own', async () => {
+    const offline = await menuInMemory();
+    const read = vi.spyOn(localDb.apiSnapshots, 'get');
+    const first = await offline.get<typeof MENU>('/pos/menu-items');
+    if (first.ok) first.data.items[0]!.name = 'changed by a screen';
+    expect(await offline.get('/pos/menu-items')).toEqual({ ok: true, data: MENU });
+    expect(read).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ['a queued create', (api: ReturnType<typeof localFirstClient>) => api.post('/pos/menu-items', { id: 2, name: 'Scone', price: 3 })],
+    ['a queued change of an entry', (api: ReturnType<typeof localFirstClient>) => api.patch('/pos/menu-items/1', { name: 'Green Tea' })],
+  ])('are not served stale after %s', async (_, write) => {
+    const offline = await menuInMemory();
+    await write(offline);
+    const after = await offline.get<{ items: JsonRecord[] }>('/pos/menu-items');
+    expect(after.ok && after.data.items).not.toEqual(MENU.items);
+    expect(after.ok && after.data.items).toEqual(expect.arrayContaining([expect.objectContaining({ id: expect.anything() })]));
+    expect(after.ok && after.data).toEqual((await localDb.apiSnapshots.get(accountKey('A', requestKey('/pos/menu-items'))))?.responseBody);
+  });
+
+  it('are not served stale after a newer online answer', async () => {
+    await menuInMemory();
+    setOnline(true);
+    await localFirstClient(fakeHttp(() => ok({ items: [] })).http).get('/pos/menu-items');
+    await backgroundDone();
+    setOnline(false);
+    expect(await localFirstClient(fakeHttp().http).get('/pos/menu-items')).toEqual({ ok: true, data: { items: [] } });
+  });
+
+  it("are never another account's", async () => {
+    const offline = await menuInMemory();
+    signedIn = 'B';
+    expect(await offline.get('/pos/menu-items')).toMatchObject({ ok: false, error: { message: 'Offline and no local copy exists yet.' } });
+    signedIn = undefined;
+    expect(await offline.get('/pos/menu-items')).toMatchObject({ ok: false });
+    signedIn = 'A';
+    expect(await offline.get('/pos/menu-items')).toEqual({ ok: true, data: MENU });
+  });
+
+  it("are forgotten when another page of the terminal writes the remembered reads", async () => {
+    const offline = await menuInMemory();
+    const otherPage = new LocalDatabase(LOCAL_DB_NAME);
+    const key = accountKey('A', requestKey('/pos/menu-items'));
+    const row = await otherPage.apiSnapshots.get(key);
+    await otherPage.apiSnapshots.put({ ...row!, responseBody: { items: [] } });
+    await vi.waitFor(async () => expect(await offline.get('/pos/menu-items')).toEqual({ ok: true, data: { items: [] } }));
+    otherPage.close();
+  });
+
+  it('keep no row read while a write to it was under way', () => {
+    const row = { key: 'k', method: 'get' as const, url: '/pos/tables', responseBody: { tables: [] }, updatedAt: 1 };
+    const cases: Array<[string, (mark: number) => void, boolean]> = [
+      ['nothing written meanwhile', () => {}, true],
+      ['its key written meanwhile', () => snapshotMemory.forget({ keys: ['k'] }), false],
+      ['its url patched meanwhile', () => snapshotMemory.forget({ urls: ['/pos/tables'] }), false],
+      ['another url patched meanwhile', () => snapshotMemory.forget({ urls: ['/pos/orders'] }), false],
+    ];
+    for (const [, meanwhile, kept] of cases) {
+      snapshotMemory.forgetAll();
+      const mark = snapshotMemory.mark();
+      meanwhile(mark);
+      snapshotMemory.remember('k', row, mark);
+      expect(snapshotMemory.recall('k') !== undefined).toBe(kept);
+    }
+  });
+});

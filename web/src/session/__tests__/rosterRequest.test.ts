@@ -1,0 +1,45 @@
+// @vitest-environment node
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { serverCalls } from '@/stores/serverCalls';
+import { EARLY_ROSTER_KEEP_MS, requestRosterEarly, takeRoster } from '../rosterRequest';
+
+vi.mock('@/stores/serverCalls', () => ({ serverCalls: { getLocationRoster: vi.fn() } }));
+const roster = vi.mocked(serverCalls.getLocationRoster);
+
+beforeEach(() => {
+  roster.mockReset();
+  let n = 0;
+  roster.mockImplementation(async () => ({ roster: [], request: (n += 1) }));
+  // Nothing left over from an earlier case.
+  void takeRoster('none');
+  roster.mockClear();
+});
+
+describe('the early roster request', () => {
+  it('is taken once by the screen of the same location: no second request', async () => {
+    requestRosterEarly(3);
+    expect(roster).toHaveBeenCalledTimes(1);
+    expect(await takeRoster(3)).toEqual({ roster: [], request: 2 });
+    expect(roster).toHaveBeenCalledTimes(1);
+    // A retry asks afresh.
+    await takeRoster(3);
+    expect(roster).toHaveBeenCalledTimes(2);
+  });
+
+  it.each([
+    ['another location', 4, 0],
+    ['too old', 3, EARLY_ROSTER_KEEP_MS + 1],
+  ])('is not used when it is for %s', async (_, location, age) => {
+    requestRosterEarly(3);
+    await takeRoster(location, Date.now() + age);
+    expect(roster).toHaveBeenCalledTimes(2);
+    expect(roster).toHaveBeenLastCalledWith(location);
+  });
+
+  it('hands its failure to the screen that takes it, and none before', async () => {
+    roster.mockRejectedValueOnce(new Error('Network Error'));
+    requestRosterEarly(3);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    await expect(takeRoster(3)).rejects.toThrow('Network Error');
+  });
+});
