@@ -5,7 +5,7 @@ import { I18nextProvider } from 'react-i18next';
 import { BrowserRouter } from 'react-router';
 import { AssistantProvider } from '@/components/frame/assistantSlot';
 import { captureException } from '@/telemetry/telemetry';
-import { posAssistant } from './assistant/AssistantSlot';
+import { lazyAssistant } from './assistant/lazyAssistant';
 import { ShellGate } from './boot/ShellGate';
 import { ErrorBoundary } from './ErrorBoundary';
 import { reloadOnceAfterChunkFailure } from './navigation/reloadGuard';
@@ -25,7 +25,7 @@ export function App({ queryClient, i18n }: { queryClient: QueryClient; i18n: I18
         <QueryClientProvider client={queryClient}>
           <BrowserRouter>
             <ErrorBoundary onError={reportAndMaybeReload}>
-              <AssistantProvider value={posAssistant}>
+              <AssistantProvider value={lazyAssistant}>
                 <ShellGate />
               </AssistantProvider>
             </ErrorBoundary>
