@@ -11,6 +11,10 @@ import { useNuvikSessionStore } from '../state/sessionStore';
 import { useNuvikSettingsStore, useNuvikViewStore } from '../state/settingsStore';
 import type { ChatMessage, MessageBlock } from '../types';
 import { controlledBody, json, resetNuvik, session, stubFetch } from './helpers';
+// The reply renderer loads lazily, with the first reply. Loaded here, its import (markdown and
+// its plug-ins, transformed on first use) falls in the file's collection, which has no time-out,
+// instead of inside a test's wait, which on a loaded machine it can outlast.
+import '../panel/markdown/Markdown';
 
 const CONTEXT: PageContext = { app: 'pos', appName: 'POS', route: '/', page: 'Terminal', module: 'terminal', hints: ['current shift, open orders, tables, receipts, stock, and customers'] };
 
