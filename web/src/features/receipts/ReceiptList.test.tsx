@@ -1,6 +1,4 @@
-import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
 import { act, fireEvent, render, renderHook, screen, waitFor, within } from '@testing-library/react';
-import type { ReactNode } from 'react';
 import { MemoryRouter, Route, Routes } from 'react-router';
 import { toast } from 'sonner';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -35,12 +33,8 @@ function serve(...replies: ApiResult<unknown>[]) {
   return spy;
 }
 
-function wrapper({ children }: { children: ReactNode }) {
-  return <QueryClientProvider client={new QueryClient()}>{children}</QueryClientProvider>;
-}
-
 function renderList() {
-  return render(<MemoryRouter initialEntries={['/receipts']}><ReceiptList /></MemoryRouter>, { wrapper });
+  return render(<MemoryRouter initialEntries={['/receipts']}><ReceiptList /></MemoryRouter>);
 }
 
 const list = () => within(screen.getByRole('region', { name: 'Receipts' }));
@@ -162,7 +156,7 @@ describe('receipt history', () => {
 describe('useReceiptHistory', () => {
   it('keeps the last good server list when a reload fails or returns a list that does not fit', async () => {
     const spy = serve(ok(SERVER), down, ok({ receipts: [{ id: 1, items: [{ name: 5 }] }] }), ok({ data: [{ id: 30, total: 1 }] }));
-    const { result } = renderHook(() => useReceiptHistory(), { wrapper });
+    const { result } = renderHook(() => useReceiptHistory());
     await waitFor(() => expect(result.current.loading).toBe(false));
     const ids = () => result.current.receipts.map((r) => r.id);
     expect(ids()).toEqual(['receipt-local-1', 'receipt-local-2', '7', '8']);
@@ -178,7 +172,7 @@ describe('useReceiptHistory', () => {
 
   it('a first load that fails leaves the local records alone', async () => {
     serve(down);
-    const { result } = renderHook(() => useReceiptHistory(), { wrapper });
+    const { result } = renderHook(() => useReceiptHistory());
     await waitFor(() => expect(result.current.loading).toBe(false));
     expect(result.current.receipts.map((r) => r.id)).toEqual(['receipt-local-1', 'receipt-local-2']);
   });
@@ -186,7 +180,7 @@ describe('useReceiptHistory', () => {
   it.each([['0'], ['-3'], ['1.5'], ['receipt-local-1'], [''], ['12abc']])('id %j is not e-mailed', async (id) => {
     serve(ok({ receipts: [] }));
     const send = vi.spyOn(posApi, 'emailReceipt');
-    const { result } = renderHook(() => useReceiptHistory(), { wrapper });
+    const { result } = renderHook(() => useReceiptHistory());
     expect(await result.current.email(id, 'ola@example.test')).toBe(false);
     expect(send).not.toHaveBeenCalled();
   });
@@ -195,7 +189,7 @@ describe('useReceiptHistory', () => {
     act(() => useReceiptsStore.setState({ receipts: [local('41', '41')] }));
     serve(ok({ receipts: [] }));
     vi.spyOn(posApi, 'emailReceipt').mockResolvedValue(ok({}) as never);
-    const { result } = renderHook(() => useReceiptHistory(), { wrapper });
+    const { result } = renderHook(() => useReceiptHistory());
     let answer = false;
     await act(async () => {
       answer = await result.current.email('41', 'ola@example.test');
@@ -214,7 +208,6 @@ describe('useReceiptHistory', () => {
           <Route path="/refund/:orderId" element={<p>refund screen</p>} />
         </Routes>
       </MemoryRouter>,
-      { wrapper },
     );
     await waitFor(() => expect(rows()).toHaveLength(2));
     await press(row('Order #local-4'));

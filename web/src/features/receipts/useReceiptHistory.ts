@@ -1,8 +1,7 @@
-import { useQuery } from '@tanstack/react-query';
-import { useCallback, useMemo } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { posApi, unwrapResult } from '@/api';
 import { useReceiptsStore, type ReceiptRecord } from '@/stores/receipts';
-import { serverReceiptsQuery } from './api/serverReceipts';
+import { readServerReceipts, receiptListOf } from './serverReceipts';
 
 /**
  * This terminal's records first, in store order, then the server's receipts that are not among
@@ -31,14 +30,32 @@ export interface ReceiptHistory {
 export function useReceiptHistory(): ReceiptHistory {
   const local = useReceiptsStore((s) => s.receipts);
   const markEmailed = useReceiptsStore((s) => s.markEmailed);
-  // A reload cancels the read still under way, so a slow earlier reply cannot overwrite a newer
-  // one; a failed read keeps the list of the last good one and the screen shows no message.
-  const query = useQuery(serverReceiptsQuery());
-  const { refetch } = query;
-  const server = query.data;
+  const [server, setServer] = useState<ReceiptRecord[]>([]);
+  const [loading, setLoading] = useState(true);
+  const latest = useRef(0);
+
+  // Only the newest load may replace the list, so a slow earlier reply cannot overwrite it.
+  const load = useCallback(async (ticket: number) => {
+    try {
+      const reply = await unwrapResult(posApi.getReceipts());
+      const read = readServerReceipts(receiptListOf(reply));
+      if (read && ticket === latest.current) setServer(read);
+    } catch {
+      // A failed load keeps the list of the last good one; the screen shows no message.
+    } finally {
+      if (ticket === latest.current) setLoading(false);
+    }
+  }, []);
+
   const reload = useCallback(async () => {
-    await refetch();
-  }, [refetch]);
+    const ticket = ++latest.current;
+    setLoading(true);
+    await load(ticket);
+  }, [load]);
+
+  useEffect(() => {
+    void load(++latest.current);
+  }, [load]);
 
   const email = useCallback(
     async (receiptId: string, address: string) => {
@@ -55,6 +72,6 @@ export function useReceiptHistory(): ReceiptHistory {
     [markEmailed],
   );
 
-  const receipts = useMemo(() => mergeReceipts(local, server ?? []), [local, server]);
-  return { receipts, loading: query.isFetching, reload, email };
+  const receipts = useMemo(() => mergeReceipts(local, server), [local, server]);
+  return { receipts, loading, reload, email };
 }
