@@ -16,19 +16,22 @@ describe('a sale is charged once', () => {
   it('while a slow card charge runs, Back, Split and Enter are refused, and the sale is one order and one payment', async () => {
     const { page } = suite.browser;
     await seed(suite.browser.context, withCart([ESPRESSOS]));
-    await suite.backoffice.fault({ method: 'POST', path: '/pos/orders', delayMs: 1500, times: 1 });
-    await suite.backoffice.fault({ method: 'POST', path: '/pos/orders/*', delayMs: 3000, times: 1 });
+    // The charge is held at the back office until every refused press has been tried.
+    await suite.backoffice.fault({ method: 'POST', path: '/pos/orders/*', hold: true, times: 1 });
     await page.goto(`${suite.backoffice.origin}/payment`);
     // 2 × 2.80 at 10 %: 5.60 and 0.56 tax.
     const confirm = page.getByRole('button', { name: 'Confirm Payment · $6.16' });
     await confirm.click();
     await page.getByRole('button', { name: /Processing/ }).waitFor();
+    await suite.backoffice.whenHeld(1, 'the card charge to be held');
     for (const name of ['← Back to POS', 'Split Payment']) assert.equal(await page.getByRole('button', { name }).isDisabled(), true);
     await page.getByRole('button', { name: 'Multi-pay' }).waitFor();
     assert.equal(await page.getByRole('button', { name: 'Multi-pay' }).isDisabled(), true);
     await page.locator('body').press('Enter');
     await page.getByText('A payment is being taken for this sale. Wait for it to finish.').waitFor();
     await page.getByRole('button', { name: '← Back to POS' }).click({ force: true });
+    assert.equal(new URL(page.url()).pathname, '/payment');
+    assert.equal((await suite.backoffice.release()).released, 1);
     await page.waitForURL(/\/receipt$/);
     assert.equal((await posts(suite.backoffice, ORDER_CREATE)).length, 1);
     assert.deepEqual((await posts(suite.backoffice, PAYMENT)).map((e) => [e.path, e.body]), [['/pos/orders/1/payment', { payment_method: 'card', amount_paid: 6.16 }]]);
@@ -38,16 +41,20 @@ describe('a sale is charged once', () => {
   it('while a slow Complete Order saves, Hold, Charge and Enter are refused, and the order is created once and held nowhere', async () => {
     const { page } = suite.browser;
     await seed(suite.browser.context, withCart([ESPRESSOS]));
-    await suite.backoffice.fault({ method: 'POST', path: '/pos/orders', delayMs: 3000, times: 1 });
+    // The save is held at the back office until every refused press has been tried.
+    await suite.backoffice.fault({ method: 'POST', path: '/pos/orders', hold: true, times: 1 });
     await page.goto(`${suite.backoffice.origin}/`);
     const panel = page.getByRole('complementary', { name: 'Current order' });
     await panel.getByRole('button', { name: 'Complete Order' }).click();
     await panel.getByRole('button', { name: 'Saving…' }).waitFor();
+    await suite.backoffice.whenHeld(1, 'the order save to be held');
     for (const name of ['Hold', 'Charge $6.16', 'Split Pay', 'Clear']) assert.equal(await panel.getByRole('button', { name }).isDisabled(), true, name);
     await page.locator('body').press('Enter');
     await page.getByText('This order is being saved. Wait for it to finish.').waitFor();
     await panel.getByRole('button', { name: 'Hold' }).click({ force: true });
     await panel.getByRole('button', { name: 'Charge $6.16' }).click({ force: true });
+    assert.equal(new URL(page.url()).pathname, '/');
+    assert.equal((await suite.backoffice.release()).released, 1);
     await page.waitForURL(/\/orders$/);
     await page.getByText('Order saved to Orders').waitFor();
     assert.equal((await posts(suite.backoffice, ORDER_CREATE)).length, 1);

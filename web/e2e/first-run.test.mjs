@@ -27,7 +27,7 @@ describe('first run', () => {
     await page.getByLabel('Server address').fill(`  ${suite.backoffice.origin.replace('http:', 'HTTP:')}//  `);
     await page.getByRole('button', { name: 'Continue' }).click();
     await page.getByRole('button', { name: 'Connecting…' }).waitFor();
-    await until(async () => (await suite.backoffice.held()) === 1, 'the runtime configuration to be held');
+    await suite.backoffice.whenHeld(1, 'the runtime configuration to be held');
     assert.equal(page.url(), `${suite.backoffice.origin}/`);
     await suite.backoffice.release();
 

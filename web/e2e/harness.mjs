@@ -78,6 +78,7 @@ export async function startBackoffice(webDist = WEB_DIST) {
     });
     return reply.json();
   };
+  const held = async () => (await control('GET', '/_control/faults/held')).held;
   return {
     origin,
     control,
@@ -85,7 +86,9 @@ export async function startBackoffice(webDist = WEB_DIST) {
     clearJournal: () => control('DELETE', '/_control/journal'),
     fault: (spec) => control('POST', '/_control/faults', spec),
     /** How many requests a `hold` fault holds now. */
-    held: async () => (await control('GET', '/_control/faults/held')).held,
+    held,
+    /** Waits until `count` requests are held. */
+    whenHeld: (count, what) => until(async () => (await held()) === count, what),
     /** Held requests go on, and no fault holds one after. */
     release: () => control('POST', '/_control/faults/release', {}),
     push: (topic, event) => control('POST', '/_control/push', { topic, event }),

@@ -27,6 +27,16 @@ describe('writes made offline', () => {
     return page;
   };
   const queued = (page) => page.evaluate(() => window.localFirstPage.localDb.apiMutations.orderBy('createdAt').toArray());
+  // A trigger that lands while an earlier pass is still finishing starts none of its own, and a
+  // busy page may still be finishing one when the test acts: passes are asked for until `check`
+  // answers.
+  const passesUntil = (page, check, what) =>
+    until(async () => {
+      const answer = await check();
+      if (answer) return answer;
+      await page.evaluate(() => { window.dispatchEvent(new Event('zorvu-local-first-sync')); });
+      return false;
+    }, what);
 
   it('survive a reload and are replayed once each, in order, when the page comes back online', async () => {
     let page = await open();
@@ -86,7 +96,9 @@ describe('writes made offline', () => {
     await browser.context.unroute(`${server.origin}/pos/**`);
     await browser.context.setOffline(true);
     await browser.context.setOffline(false);
-    await until(async () => (await queued(page)).length === 0, 'the replay');
+    // The start-up pass may not have ended yet (its rows are written before it lets go), and
+    // then the online trigger starts nothing.
+    await passesUntil(page, async () => (await queued(page)).length === 0, 'the replay');
     // More triggers with the queue empty send nothing again. A marker write queued after them
     // goes out in a later pass than any they started (passes never overlap), so once the
     // stand-in has the marker, whatever those passes sent is in the journal before it.
@@ -100,13 +112,10 @@ describe('writes made offline', () => {
       if (!marker.ok) throw new Error(marker.error.message);
     });
     await browser.context.setOffline(false);
-    // A trigger that lands while an earlier pass is still running starts none of its own: the
-    // marker goes with the next pass, so passes are asked for until it has gone.
-    const journal = await until(async () => {
+    // The marker goes with the next pass that starts.
+    const journal = await passesUntil(page, async () => {
       const entries = await server.journal();
-      if (entries.some((entry) => entry.body?.reason === 'Marker')) return entries;
-      await page.evaluate(() => { window.dispatchEvent(new Event('zorvu-local-first-sync')); });
-      return false;
+      return entries.some((entry) => entry.body?.reason === 'Marker') && entries;
     }, 'the marker write');
 
     const writes = journal.filter((entry) => entry.method !== 'GET');

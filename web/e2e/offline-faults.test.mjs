@@ -82,7 +82,7 @@ describe('offline sales replayed through faults', () => {
         await context.setOffline(false);
         if (during) {
           // The back office holds the faulted write until the operator's step is done.
-          await until(async () => (await suite.backoffice.held()) === 1, 'the faulted write to be held');
+          await suite.backoffice.whenHeld(1, 'the faulted write to be held');
           await during({ page, context });
           await suite.backoffice.release();
         }
