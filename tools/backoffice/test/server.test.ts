@@ -147,6 +147,24 @@ describe('control interface', () => {
     assert.deepEqual((await call(bo, '/_control/faults/held')).body, { held: 0 });
   });
 
+  it('holds only its own method and path, answers its status once released, and a reset lets held requests go', async () => {
+    await post(bo, '/_control/faults', { method: 'POST', path: '/runtime-config', hold: true, status: 503, times: 1 });
+    // Another method to the same path is not held.
+    assert.equal((await call(bo, '/runtime-config')).status, 200);
+    const faulted = call(bo, '/runtime-config', { method: 'POST' });
+    await until(async () => (await call(bo, '/_control/faults/held')).body.held === 1, 'the faulted request to be held');
+    assert.equal((await call(bo, '/runtime-config')).status, 200);
+    await post(bo, '/_control/faults/release', {});
+    assert.equal((await faulted).status, 503);
+
+    await post(bo, '/_control/faults', { path: '/runtime-config', hold: true });
+    const waiting = call(bo, '/runtime-config');
+    await until(async () => (await call(bo, '/_control/faults/held')).body.held === 1, 'the request to be held');
+    await post(bo, '/_control/reset', {});
+    assert.equal((await waiting).status, 200);
+    assert.deepEqual((await call(bo, '/_control/faults/held')).body, { held: 0 });
+  });
+
   it('pushes events to subscribers of their own topic only, answers pings, and drops sockets', async () => {
     const token = await ownerToken(bo);
     const { ws, messages } = await openSocket(bo, token);
