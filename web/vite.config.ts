@@ -44,9 +44,11 @@ export default defineConfig({
     setupFiles: ['./src/test/setup.ts'],
     include: ['src/**/*.test.{ts,tsx}'],
     restoreMocks: true,
-    // jsdom suites run beside native builds in CI; a loaded machine must not fail them. Hooks
-    // (a fresh import of a screen's modules, a loopback server) get as long as tests.
-    testTimeout: 30000,
-    hookTimeout: 30000,
+    // jsdom suites run beside native builds in CI; a loaded machine must not fail them. A screen
+    // test that takes a second here has taken 45 s with the CPU shared fifty ways, so the bound
+    // only catches a hang. Hooks (a fresh import of a screen's modules, a loopback server) get as
+    // long as tests.
+    testTimeout: 120000,
+    hookTimeout: 120000,
   },
 });
