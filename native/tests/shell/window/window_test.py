@@ -642,7 +642,11 @@ def the_app_installs_an_update_and_the_restart_runs_the_new_program(display):
 
 
 def signed_in_terminal(driver, origin, stores):
-    """Puts a signed-in, registered terminal with a manager on duty into the page's storage."""
+    """Puts a signed-in, registered terminal with a manager on duty into the page's storage. The
+    program runs on storage of its own: a page started on another test's terminal writes that
+    terminal's settings back over the planted ones when its screens mount. The first screen drawn
+    first, so that nothing of the start-up is left to run after the planting."""
+    wait_for_text(driver, "Connect this terminal", "the server choice on empty storage")
     employee = {"id": "201", "posUserId": "201", "locationId": 1, "name": "Maya Okafor", "role": "manager",
                 "capabilities": {"canVoid": True, "canRefund": True, "canOpenDrawer": True,
                                  "canApplyDiscount": True, "maxDiscountPct": 100}}
@@ -663,7 +667,7 @@ def a_cash_sale_prints_a_proper_receipt_on_the_virtual_printer(display):
     folder = os.path.join(display.root, "cash-sale")
     rendered = os.path.join(OUT, "cash-sale.txt")
     with virtual_printer(os.path.join(folder, "prints"), rendered) as port, backoffice() as origin, \
-            bridge(display, "cash-sale") as b:
+            bridge(display, "cash-sale", {"XDG_DATA_HOME": os.path.join(folder, "data")}) as b:
         d = b.driver
         # The first run is driven by its own test; this one starts on a signed-in terminal whose
         # printer is the virtual one.
@@ -719,7 +723,7 @@ def the_settings_screen_lists_printers_and_checks_them_against_the_virtual_print
     queues = {"Front_Counter": "socket://127.0.0.1:9", "Kitchen_USB": "usb://Zorvu/Kitchen"}
     with closed_port() as kds_port, virtual_printer(os.path.join(folder, "prints")) as port, backoffice() as origin, \
             cups_scheduler(os.path.join(folder, "cups"), queues, default="Front_Counter") as cups, \
-            bridge(display, "settings", {"CUPS_SERVER": cups}) as b:
+            bridge(display, "settings", {"CUPS_SERVER": cups, "XDG_DATA_HOME": os.path.join(folder, "data")}) as b:
         d = b.driver
         # The restaurant profile (as the back office's own settings say): the drawer and the kitchen device in use.
         signed_in_terminal(d, origin, {"pos-settings": {
