@@ -11,6 +11,7 @@ import { ErrorBoundary } from './ErrorBoundary';
 import { reloadOnceAfterChunkFailure } from './navigation/reloadGuard';
 import { ToasterHost } from './ToasterHost';
 import './styles/theme.css';
+import './styles/surfaces.css';
 
 function reportAndMaybeReload(error: Error, componentStack: string) {
   captureException(error, { contexts: { react: { componentStack } }, tags: { surface: 'root-error-boundary' } });
