@@ -35,6 +35,11 @@ const otherFeature = (name, depth) => ({
   regex: `^(@/features/|(\\.\\./){${depth}})(?!${name}(/|$))[^./][^/]*`,
   message: 'A feature imports no other feature: move what both need to components/, session/, stores/ or lib/.',
 });
+// From a file `depth` folders inside packages/nuvik/, the app by alias or any path out of the package.
+const outsidePackage = (depth) => ({
+  regex: `^(@/|(\\.\\./){${depth}})`,
+  message: 'The assistant package imports nothing from the app: take what it needs through configureNuvik.',
+});
 const restricted = (patterns) => ['error', { paths: [serverTransportNames], patterns }];
 
 const layerRules = [
@@ -49,8 +54,14 @@ const layerRules = [
     ignores: TESTS,
     rules: { 'no-restricted-imports': restricted([serverTransport, otherFeature(name, depth)]) },
   }))),
+  // The assistant package stands apart from the app: what it needs from the app (the token, the
+  // storage, the keyboard rule, the query client) is handed to it through configureNuvik.
+  ...[1, 2, 3, 4].map((depth) => ({
+    files: [`packages/nuvik/${'*/'.repeat(depth - 1)}${SOURCES}`],
+    ignores: ['packages/**/__tests__/**', 'packages/**/*.test.{ts,tsx}'],
+    rules: { 'no-restricted-imports': ['error', { patterns: [outsidePackage(depth)] }] },
+  })),
 ];
-
 
 export default defineConfig(
   globalIgnores(['dist/', 'node_modules/', 'e2e/.dist/']),

@@ -20,7 +20,10 @@ export default defineConfig({
   base: '/',
   plugins: [react(), releaseFiles('0.1.0')],
   resolve: {
-    alias: { '@': fileURLToPath(new URL('./src', import.meta.url)) },
+    alias: {
+      '@nuvik': fileURLToPath(new URL('./packages/nuvik', import.meta.url)),
+      '@': fileURLToPath(new URL('./src', import.meta.url)),
+    },
   },
   build: {
     outDir: 'dist',
@@ -42,7 +45,7 @@ export default defineConfig({
     // costs about a second per file, several on a loaded machine.
     environment: 'jsdom',
     setupFiles: ['./src/test/setup.ts'],
-    include: ['src/**/*.test.{ts,tsx}'],
+    include: ['src/**/*.test.{ts,tsx}', 'packages/**/*.test.{ts,tsx}'],
     restoreMocks: true,
     // jsdom suites run beside native builds in CI; a loaded machine must not fail them. A screen
     // test that takes a second here has taken 45 s with the CPU shared fifty ways, so the bound

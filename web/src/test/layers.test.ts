@@ -6,11 +6,14 @@ import { describe, expect, it } from 'vitest';
 const web = fileURLToPath(new URL('../..', import.meta.url));
 const eslint = new ESLint({ cwd: web });
 
-/** The import restrictions a one-line module at `file` (under src/) meets. */
-async function restrictions(file: string, line: string): Promise<number> {
-  const [result] = await eslint.lintText(`${line}\nexport { x };\n`, { filePath: `${web}src/${file}` });
+/** The import restrictions a one-line module at `path` (under web/) meets. */
+async function restrictionsAt(path: string, line: string): Promise<number> {
+  const [result] = await eslint.lintText(`${line}\nexport { x };\n`, { filePath: `${web}${path}` });
   return result?.messages.filter((message) => message.ruleId === 'no-restricted-imports').length ?? -1;
 }
+
+/** The import restrictions a one-line module at `file` (under src/) meets. */
+const restrictions = (file: string, line: string) => restrictionsAt(`src/${file}`, line);
 
 describe('the layer rules of src/', () => {
   it.each([
@@ -30,5 +33,18 @@ describe('the layer rules of src/', () => {
     ['features/pos/__tests__/a.test.ts', "import { x } from '@/features/payment/chargeSale';", 0],
   ])('%s: %s breaks %i rule(s)', async (file, line, expected) => {
     expect(await restrictions(file, line)).toBe(expected);
+  });
+});
+
+describe('the assistant package', () => {
+  it.each([
+    ['packages/nuvik/a.ts', "import { x } from '@/stores/persist';", 1],
+    ['packages/nuvik/a.ts', "import { x } from '../src/lib/records';", 1],
+    ['packages/nuvik/panel/a.ts', "import { x } from '../../../src/api';", 1],
+    ['packages/nuvik/panel/markdown/a.ts', "import { x } from '../../host';", 0],
+    ['packages/nuvik/panel/a.ts', "import { x } from '@tanstack/react-query';", 0],
+    ['src/app/assistant/a.ts', "import { x } from '@nuvik';", 0],
+  ])('%s: %s breaks %i rule(s)', async (path, line, expected) => {
+    expect(await restrictionsAt(path, line)).toBe(expected);
   });
 });

@@ -1,7 +1,10 @@
-import { NuvikPanel, NuvikToggleButton, POS_SYSTEM_CONTEXT, useNuvikSessionStore, useNuvikSettingsStore, usePosPageContext } from '@/features/nuvik';
+import './nuvikHost';
+import { NuvikPanel, NuvikToggleButton, useNuvikSessionStore, useNuvikSettingsStore } from '@nuvik';
 import { getApiBaseUrl } from '@/stores/serverConfig';
 import type { AssistantParts } from '@/components/frame/assistantSlot';
 import '@/components/frame/frame.css';
+import { usePosPageContext } from './pageContext/usePosPageContext';
+import { POS_SYSTEM_CONTEXT } from './pageContext/posRoutes';
 
 // The assistant panel's slot beside the page: as wide as the panel while it is open, 0 px
 // while closed (the panel stays mounted so its conversation survives). Opening is immediate,

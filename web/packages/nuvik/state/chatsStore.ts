@@ -1,5 +1,5 @@
-import { createPersistedStore } from '@/stores/persist';
-import { isRecord } from '@/lib/records';
+import { createPersistedStore } from './persistedStore';
+import { isRecord } from '../lib/records';
 import type { ChatSummary } from '../types';
 import { readChatSummary } from './chatSummary';
 import { normalizeChatTitle } from './chatTitle';

@@ -8,7 +8,7 @@ import { useSettingsStore } from '@/stores/settings';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { getBusinessDisplayName, useUserStore } from '@/stores/user';
 import { buildPosPageContext, type PosFrameInputs } from './posPageContext';
-import type { PageContext } from './types';
+import type { PageContext } from '@nuvik/pageContext/types';
 
 /** The page context of the current screen, rebuilt whenever one of the frame's inputs changes. */
 export function usePosPageContext(): PageContext {

@@ -1,3 +1,5 @@
+// The assistant runs here with the parts the app lends it (its token rule, storage, keyboard rule).
+import '@/app/assistant/nuvikHost';
 import { act } from '@testing-library/react';
 import { vi } from 'vitest';
 import { useNuvikChatsStore } from '../state/chatsStore';

@@ -1,4 +1,4 @@
-import { isRecord } from '@/lib/records';
+import { isRecord } from '../lib/records';
 import { toolCallStatusOrError, type ToolCallStatus } from '../types';
 
 /** One event of the reply stream (members camelCase, as the stream writes them). */

@@ -1,4 +1,4 @@
-import { isRecord } from '@/lib/records';
+import { isRecord } from '../lib/records';
 import { toolCallStatusOrError, type ToolCallStatus } from '../types';
 import { assistantFetch, httpFailure } from './request';
 

@@ -1,5 +1,5 @@
-import { createPersistedStore } from '@/stores/persist';
-import { isRecord } from '@/lib/records';
+import { createPersistedStore } from './persistedStore';
+import { isRecord } from '../lib/records';
 import type { ChatMessage, MessageBlock, ToolCallBlock, ToolCallStatus } from '../types';
 
 type ToolCallMembers = Partial<Pick<ToolCallBlock, 'output' | 'summary' | 'error' | 'preview'>>;

@@ -1,8 +1,7 @@
+export { configureNuvik, type NuvikHost } from './host';
 export { NuvikPanel, type NuvikPanelProps } from './panel/NuvikPanel';
 export { NuvikToggleButton } from './panel/NuvikToggleButton';
-export { usePosPageContext } from './pageContext/usePosPageContext';
 export { buildPageContext } from './pageContext/buildPageContext';
-export { POS_SYSTEM_CONTEXT } from './pageContext/posRoutes';
 export type { PageContext } from './pageContext/types';
 export { useNuvikSessionStore } from './state/sessionStore';
 export { useNuvikSettingsStore, useNuvikViewStore } from './state/settingsStore';

@@ -1,5 +1,4 @@
-import { readTokenCookie } from '@/api/cookies';
-import { bearerFor } from '@/api';
+import { nuvikHost } from '../host';
 
 /** The endpoint's address under the API base (a "/" added to the base when it has none). */
 export function assistantUrl(apiBaseUrl: string, path: string): string {
@@ -14,12 +13,12 @@ export interface AssistantRequest {
 }
 
 /**
- * One call to the assistant's endpoints: the browser's cookies, the bearer token when there is
- * one, JSON bodies. Its own request on purpose: no key conversion and no local-first layer.
+ * One call to the assistant's endpoints: the browser's cookies, the host's bearer token when
+ * there is one, JSON bodies. Its own request on purpose: no key conversion and no local-first layer.
  */
 export function assistantFetch(apiBaseUrl: string, path: string, request: AssistantRequest): Promise<Response> {
   const headers: Record<string, string> = {};
-  const bearer = bearerFor(readTokenCookie());
+  const bearer = nuvikHost().authorization();
   if (bearer) headers.Authorization = bearer;
   if (request.body !== undefined) headers['Content-Type'] = 'application/json';
   return fetch(assistantUrl(apiBaseUrl, path), {

@@ -1,4 +1,4 @@
-import { isRecord } from '@/lib/records';
+import { isRecord } from '../lib/records';
 import { readChatSummaries } from '../state/chatSummary';
 import type { ChatMessage, ChatSummary } from '../types';
 import { assistantFetch } from './request';

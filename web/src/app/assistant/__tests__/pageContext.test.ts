@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest';
-import { buildPageContext, lookupRoute, routeOf } from '../pageContext/buildPageContext';
+import { buildPageContext, lookupRoute, routeOf } from '@nuvik/pageContext/buildPageContext';
 import { buildPosPageContext, type PosFrameInputs } from '../pageContext/posPageContext';
 import { orderIdFromPath, POS_ROUTE_LABELS, POS_ROUTE_MODULES } from '../pageContext/posRoutes';
 

@@ -1,6 +1,6 @@
 import { create } from 'zustand';
-import { createPersistedStore } from '@/stores/persist';
-import { isRecord } from '@/lib/records';
+import { createPersistedStore } from './persistedStore';
+import { isRecord } from '../lib/records';
 import { ASSISTANT_MODES } from '../modes/modes';
 import type { AssistantModeId } from '../types';
 

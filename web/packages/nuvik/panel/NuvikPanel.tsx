@@ -1,6 +1,6 @@
 import { QueryClient, QueryClientContext } from '@tanstack/react-query';
 import { useContext, useMemo, useState } from 'react';
-import { createQueryClient } from '@/api/queryClient';
+import { nuvikHost } from '../host';
 import { sendWithModeChoice } from '../modes/sendWithMode';
 import type { PageContext } from '../pageContext/types';
 import { useNuvikPanelActions, useNuvikSessions } from '../state/panelActions';
@@ -36,7 +36,7 @@ let ownClient: QueryClient | null = null;
 function usePanelQueryClient(): QueryClient {
   const shared = useContext(QueryClientContext);
   if (shared) return shared;
-  ownClient ??= createQueryClient();
+  ownClient ??= nuvikHost().createQueryClient();
   return ownClient;
 }
 

@@ -1,7 +1,7 @@
 import { roundMoney } from '@/stores/money';
-import { buildPageContext } from './buildPageContext';
+import { buildPageContext } from '@nuvik/pageContext/buildPageContext';
 import { orderIdFromPath, POS_ROUTE_LABELS, POS_ROUTE_MODULES, SHIFT_HINT } from './posRoutes';
-import type { PageContext } from './types';
+import type { PageContext } from '@nuvik/pageContext/types';
 
 /** What the POS frame reads from its stores for the assistant. */
 export interface PosFrameInputs {

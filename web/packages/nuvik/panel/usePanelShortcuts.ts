@@ -1,5 +1,5 @@
 import { useEffect } from 'react';
-import { isTypingTarget } from '@/app/navigation/shortcuts';
+import { nuvikHost } from '../host';
 import { useNuvikSessionStore } from '../state/sessionStore';
 import { useNuvikViewStore } from '../state/settingsStore';
 import { FOCUS_COMPOSER_EVENT } from './Composer';
@@ -28,7 +28,7 @@ export function usePanelShortcuts(): void {
           window.dispatchEvent(new Event(FOCUS_COMPOSER_EVENT));
         }, REFOCUS_MS);
         timers.add(timer);
-      } else if (event.key === 'Escape' && session.isOpen && !isTypingTarget(event.target)) {
+      } else if (event.key === 'Escape' && session.isOpen && !nuvikHost().isTypingTarget(event.target)) {
         session.close();
       }
     };
