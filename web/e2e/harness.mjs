@@ -113,6 +113,7 @@ let chromiumProcess;
 let browsersInUse = 0;
 let idleTimer;
 const CHROMIUM_IDLE_MS = 5_000;
+const CONTEXT_CLOSE_MS = 60_000;
 
 function sharedChromium() {
   clearTimeout(idleTimer);
@@ -186,17 +187,26 @@ export async function launchBrowser() {
     close: async () => {
       if (closed) return;
       closed = true;
+      // A close that never returns would hold the file until its time-out; fail it by name.
+      let timer;
+      const stuck = new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error(`the browser context did not close within ${CONTEXT_CLOSE_MS} ms`)), CONTEXT_CLOSE_MS);
+      });
       try {
-        await context.close();
+        await Promise.race([context.close(), stuck]);
       } finally {
+        clearTimeout(timer);
         releaseChromium();
       }
     },
   };
 }
 
-/** Waits until the check passes (polling), or fails with what it was waiting for. */
-export async function until(check, what, ms = 20_000) {
+/**
+ * Waits until the check passes (polling), or fails with what it was waiting for. The bound only
+ * names a stuck wait: a shared CI machine can be slow by a factor of ten or more.
+ */
+export async function until(check, what, ms = 60_000) {
   const end = Date.now() + ms;
   for (;;) {
     const result = await check();

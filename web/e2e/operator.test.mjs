@@ -29,7 +29,9 @@ describe('operator sign-in and sessions', () => {
     await page.goto(`${suite.backoffice.origin}/`);
     await page.getByText('Select terminal at Harbour Lane — Main Street').waitFor();
     await page.getByRole('heading', { name: 'Register this terminal' }).waitFor();
-    assert.equal(await page.getByRole('textbox', { name: 'Terminal name' }).inputValue(), 'Register 1');
+    // The suggested name is filled in once the terminal list has been read, after the heading shows.
+    const name = page.getByRole('textbox', { name: 'Terminal name' });
+    await until(async () => (await name.inputValue()) === 'Register 1', 'the suggested terminal name');
     await page.screenshot({ path: '/tmp/zorvu-setup-wizard.png' });
     await page.getByRole('button', { name: 'Add' }).click();
 
