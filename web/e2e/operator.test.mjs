@@ -166,14 +166,17 @@ describe('operator sign-in and sessions', () => {
       'employee-session': { state: { employee: CASHIER, isActive: true } },
       'pos-offline-queue': { state: { queue: [entry], online: false } },
     });
-    // The first attempt meets a server fault: the entry must stay pending, not be given up.
-    await suite.backoffice.fault({ path: '/pos/orders', method: 'POST', status: 503, body: { message: 'Back office is restarting' }, times: 1 });
+    // The back office fails every attempt until the test lifts the fault: the entry must stay
+    // pending, not be given up. (A fault of one use could be followed by a second pass's success
+    // before the test looks.)
+    await suite.backoffice.fault({ path: '/pos/orders', method: 'POST', status: 503, body: { message: 'Back office is restarting' } });
     await page.goto(`${suite.backoffice.origin}/`);
     const first = await until(async () => {
       const queue = (await stored(page, 'pos-offline-queue'))?.queue ?? [];
-      return queue[0]?.status === 'pending' && queue[0].retries === 1 ? queue[0] : null;
+      return queue[0]?.status === 'pending' && queue[0].retries >= 1 ? queue[0] : null;
     }, 'the failed first attempt');
     assert.equal(first.lastError, 'Back office is restarting');
+    await suite.backoffice.control('DELETE', '/_control/faults');
 
     await suite.browser.context.setOffline(true);
     await until(async () => (await stored(page, 'pos-offline-queue'))?.online === false, 'the offline flag');
@@ -182,7 +185,8 @@ describe('operator sign-in and sessions', () => {
 
     const journal = await suite.backoffice.journal();
     const creates = journal.filter((e) => e.method === 'POST' && e.path === '/pos/orders');
-    assert.deepEqual(creates.map((e) => e.status), [503, 201]);
+    assert.deepEqual(creates.map((e) => e.status), [...creates.slice(0, -1).map(() => 503), 201]);
+    assert.ok(creates.length >= 2, 'the first attempt was refused');
     assert.deepEqual(creates[1].body, order);
     const payments = journal.filter((e) => e.method === 'POST' && /^\/pos\/orders\/\d+\/payment$/.test(e.path));
     assert.equal(payments.length, 1);
