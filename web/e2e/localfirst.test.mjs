@@ -67,6 +67,10 @@ describe('writes made offline', () => {
     assert.equal(local.refused, 'This action needs a connection.');
     assert.deepEqual(local.listed, [[local.id, 'paid']]);
     assert.equal((await queued(page)).length, 5);
+    // Closing a page lifts its offline emulation before the page is gone: it would see "online"
+    // and start a pass the close then cuts off, leaving its rows "syncing". It leaves the app
+    // first, while still offline.
+    await page.goto('about:blank');
     await page.close();
 
     // A fresh page load with the server out of reach: the queue is still there, and the
@@ -79,10 +83,14 @@ describe('writes made offline', () => {
     // Tried or not: a busy machine may fit a second pass in before the check, which tries the
     // same rows again and still sends neither dependant.
     const tried = [true, false, false, true, true];
+    let seen = [];
     const settled = await until(async () => {
       const rows = await queued(page);
+      seen = rows.map((row) => [row.url, row.status, row.retries, row.uncertain ?? false]);
       return rows.every((row, index) => row.status === 'pending' && (row.retries > 0) === tried[index]) && rows;
-    }, 'the start-up pass to fail', 60_000);
+    }, 'the start-up pass to fail', 60_000).catch((error) => {
+      throw new Error(`${error.message}; the queue last read ${JSON.stringify(seen)}`);
+    });
     assert.deepEqual(settled.map((row) => [row.method, row.url, row.status, row.retries > 0]), [
       ['post', '/pos/orders', 'pending', true],
       ['post', `/pos/orders/${local.id}/payment`, 'pending', false],
