@@ -11,18 +11,24 @@ function Where() {
   return <output data-testid="where">{location.pathname + location.search}</output>;
 }
 
+/**
+ * Renders under a query cache of the test's own: a failed read fails at once instead of being
+ * retried, and reads run offline as the app's do.
+ */
+export function renderWithQueryClient(ui: ReactElement) {
+  const client = new QueryClient({ defaultOptions: { queries: { retry: false, networkMode: 'always' }, mutations: { networkMode: 'always' } } });
+  return render(<QueryClientProvider client={client}>{ui}</QueryClientProvider>);
+}
+
 export function renderAt(path: string, pattern: string, screen: ReactElement, history: string[] = []) {
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false, networkMode: 'always' } } });
-  return render(
-    <QueryClientProvider client={client}>
-      <MemoryRouter initialEntries={[...history, path]} initialIndex={history.length}>
-        <Routes>
-          <Route path={pattern} element={screen} />
-          <Route path="*" element={null} />
-        </Routes>
-        <Where />
-      </MemoryRouter>
-    </QueryClientProvider>,
+  return renderWithQueryClient(
+    <MemoryRouter initialEntries={[...history, path]} initialIndex={history.length}>
+      <Routes>
+        <Route path={pattern} element={screen} />
+        <Route path="*" element={null} />
+      </Routes>
+      <Where />
+    </MemoryRouter>,
   );
 }
 

@@ -1,4 +1,4 @@
-import { fireEvent, render, screen } from '@testing-library/react';
+import { fireEvent, screen } from '@testing-library/react';
 import { MemoryRouter, Route, Routes } from 'react-router';
 import { toast } from 'sonner';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -10,13 +10,14 @@ import { useTerminalContextStore } from '@/stores/terminalContext';
 import DaySummaryScreen from '../day-summary/index';
 import CloseSessionScreen from './index';
 import { eventually } from '@/test/eventually';
+import { renderWithQueryClient } from '@/test/renderScreen';
 
 const ok = (data: unknown) => Promise.resolve({ ok: true as const, data });
 const unreachable = () =>
   Promise.resolve({ ok: false as const, error: { status: 0, code: 'NETWORK_ERROR' as const, message: 'Offline and no local copy exists yet.', cause: null } });
 
 function renderAt(path: string) {
-  return render(
+  return renderWithQueryClient(
     <MemoryRouter initialEntries={[path]}>
       <Routes>
         <Route path="/close-session" element={<CloseSessionScreen />} />

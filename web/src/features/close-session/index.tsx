@@ -1,16 +1,14 @@
 import { useState } from 'react';
 import { useNavigate } from 'react-router';
 import { toast } from 'sonner';
-import { unwrapResult, posApi } from '@/api';
 import { failureText, messageOr } from '@/api/errors';
 import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
-import { closeSessionWithFallback, computeCloseSession, NoOpenSessionError, resolveOpenSessionId } from '@/stores/queues/sessionOps';
-import { useSessionCloseQueueStore } from '@/stores/queues/sessionCloseQueue';
+import { computeCloseSession, NoOpenSessionError } from '@/stores/queues/sessionOps';
 import { useSettingsStore } from '@/stores/settings';
-import { useTerminalContextStore } from '@/stores/terminalContext';
 import { useDaySummary } from '@/components/daySummary/useDaySummary';
+import { useCloseSession } from './api/closeSession';
 import { shownVariance, varianceTone } from './variance';
 import '@/components/back-office.css';
 import './closeSession.css';
@@ -22,6 +20,7 @@ export default function CloseSessionScreen() {
   const currency = useSettingsStore((s) => s.currency);
   const expected = useCashDrawerStore((s) => s.expectedCash());
   const { summary } = useDaySummary();
+  const closeSession = useCloseSession();
   const [counted, setCounted] = useState('');
   const [closing, setClosing] = useState(false);
   const variance = shownVariance(expected, counted);
@@ -35,15 +34,9 @@ export default function CloseSessionScreen() {
       return;
     }
     setClosing(true);
-    const { terminalId } = useTerminalContextStore.getState();
     let status;
     try {
-      ({ status } = await closeSessionWithFallback({
-        payload,
-        closeSession: (sessionId, body) => unwrapResult(posApi.closeSession(sessionId, body)),
-        enqueue: (queued) => useSessionCloseQueueStore.getState().enqueue(queued, terminalId),
-        resolveSessionId: () => resolveOpenSessionId(terminalId),
-      }));
+      ({ status } = await closeSession.mutateAsync(payload));
     } catch (failure) {
       setClosing(false);
       toast.error(failure instanceof NoOpenSessionError ? NO_SESSION_TO_CLOSE : messageOr(failure, 'Unable to close session.'));

@@ -2,8 +2,6 @@ import { useQuery } from '@tanstack/react-query';
 import type { ReactNode } from 'react';
 import { useNavigate } from 'react-router';
 import { toast } from 'sonner';
-import { posApi } from '@/api/posApi';
-import { unwrapResult } from '@/api/result';
 import { EmptyState } from '@/components/EmptyState';
 import { formatDateTime, formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
@@ -13,11 +11,10 @@ import { useHeldOrdersStore, type HeldOrder } from '@/stores/heldOrders';
 import { saleBusyText } from '@/stores/saleWork';
 import { useSettingsStore } from '@/stores/settings';
 import { failureText } from '@/api/errors';
-import { heldOrderProducts, normalizeHeldOrders, serverHeldProducts, type ServerHeldOrder } from './heldOrdersWorkflow';
+import { heldOrdersQuery } from './api/heldOrders';
+import { heldOrderProducts, serverHeldProducts, type ServerHeldOrder } from './heldOrdersWorkflow';
 import './orders.css';
 
-export const HELD_ORDERS_KEY = ['pos', 'held-orders'] as const;
-export const HELD_REFETCH_MS = 15_000;
 export const CART_BUSY = 'Finish or clear the current order before bringing back another.';
 
 /**
@@ -75,12 +72,7 @@ export default function HeldOrders() {
   const currency = useSettingsStore((s) => s.currency);
   const local = useHeldOrdersStore((s) => s.orders);
   const navigate = useNavigate();
-  const { data } = useQuery({
-    queryKey: HELD_ORDERS_KEY,
-    queryFn: () => unwrapResult(posApi.getHeldOrders()),
-    refetchInterval: HELD_REFETCH_MS,
-  });
-  const server = normalizeHeldOrders(data);
+  const server = useQuery(heldOrdersQuery()).data ?? [];
 
   const release = (order: HeldOrder) => {
     const products = bringBack('local', () => heldOrderProducts(order), 'Failed to release held order');

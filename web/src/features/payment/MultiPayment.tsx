@@ -1,6 +1,7 @@
 import { positiveIntegerId } from '@/lib/ids';
 import { Banknote, CreditCard, Ellipsis, Gift, Loader2 } from 'lucide-react';
-import { useEffect, useState } from 'react';
+import { useQuery } from '@tanstack/react-query';
+import { useState } from 'react';
 import { useNavigate, useParams } from 'react-router';
 import { toast } from 'sonner';
 import { unwrapResult } from '@/api/result';
@@ -10,11 +11,12 @@ import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { roundMoney } from '@/stores/money';
 import { useSettingsStore } from '@/stores/settings';
 import { PAYMENT_FAILED } from './chargeSale';
-import { normalizeOrder, type OrderRecord } from '@/lib/orderRecord';
+import type { OrderRecord } from '@/lib/orderRecord';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { serverCalls } from '@/stores/serverCalls';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useSaleWorkStore } from '@/stores/saleWork';
+import { orderToChargeQuery } from './api/orderToCharge';
 import { notOpenForPayment } from './serverOrderFigures';
 import { GiftCardRefused, settleTenders } from './settleTenders';
 import { COVERED_BELOW, FinalizeError, newTenderId, tenderAmount, tenderTotals, type Tender, type TenderMethod } from './tenders';
@@ -33,26 +35,10 @@ const methodLabel = (method: TenderMethod) => TENDER_METHODS.find((m) => m.id ==
 type Loaded = { state: 'loading' } | { state: 'done'; order: OrderRecord | null };
 
 function useOrderToCharge(orderIdParam: string | undefined): Loaded {
-  const valid = positiveIntegerId(orderIdParam) !== null;
-  const [answer, setAnswer] = useState<{ key: string; order: OrderRecord | null } | null>(null);
-  useEffect(() => {
-    if (!valid || orderIdParam === undefined) return undefined;
-    let live = true;
-    unwrapResult(posApi.getOrder(positiveIntegerId(orderIdParam) ?? orderIdParam))
-      .then((reply) => {
-        if (live) setAnswer({ key: orderIdParam, order: normalizeOrder(reply) });
-      })
-      .catch(() => {
-        if (!live) return;
-        toast.error('Could not load the order to charge');
-        setAnswer({ key: orderIdParam, order: null });
-      });
-    return () => {
-      live = false;
-    };
-  }, [orderIdParam, valid]);
-  if (!valid) return { state: 'done', order: null };
-  return answer !== null && answer.key === orderIdParam ? { state: 'done', order: answer.order } : { state: 'loading' };
+  const id = positiveIntegerId(orderIdParam);
+  const query = useQuery({ ...orderToChargeQuery(id ?? 0), enabled: id !== null });
+  if (id === null) return { state: 'done', order: null };
+  return query.isSuccess ? { state: 'done', order: query.data } : { state: 'loading' };
 }
 
 /** Charges an order that exists on the server with several tenders. */

@@ -1,15 +1,12 @@
 import { useRef, useState } from 'react';
 import { useNavigate, useParams } from 'react-router';
 import { toast } from 'sonner';
-import { unwrapResult } from '@/api/result';
-import { posApi } from '@/api/posApi';
 import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useSettingsStore } from '@/stores/settings';
-import { normalizeOrder } from '@/lib/orderRecord';
-import { notOpenForPayment } from './serverOrderFigures';
-import { evenShares, matchServerLines, seatOf, splitGroups, SplitError, splitOrderId, ticketsText } from './splitRequest';
+import { useSplitOrder } from './api/splitOrder';
+import { evenShares, seatOf, SplitError, splitOrderId, ticketsText } from './splitRequest';
 import './payment.css';
 
 type Mode = 'seat' | 'amount' | 'items';
@@ -23,6 +20,7 @@ export default function SplitBill() {
   const cartAmount = useCartStore((s) => s.total());
   const serverOrderId = useCartStore((s) => s.serverOrderId);
   const currency = useSettingsStore((s) => s.currency);
+  const splitOrder = useSplitOrder();
   const [mode, setMode] = useState<Mode>('seat');
   const [count, setCount] = useState(2);
   const [seats, setSeats] = useState<Record<string, number>>({});
@@ -48,13 +46,7 @@ export default function SplitBill() {
     splitting.current = true;
     setBusy(true);
     try {
-      const reply = await unwrapResult(posApi.getOrder(target)).catch(() => null);
-      const current = normalizeOrder(reply);
-      const closed = current === null ? null : notOpenForPayment(current);
-      if (closed !== null) throw new SplitError(closed);
-      const serverIds = matchServerLines(items, reply);
-      const splits = splitGroups(items, seats, count, serverIds);
-      await unwrapResult(posApi.splitOrder(target, { parts: count, splits }));
+      await splitOrder.mutateAsync({ orderId: target, lines: items, seats, count });
       toast.success(ticketsText(count));
       void navigate(-1);
     } catch (failure) {

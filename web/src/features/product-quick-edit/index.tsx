@@ -1,6 +1,5 @@
 import { useState } from 'react';
 import { toast } from 'sonner';
-import { posApi, unwrapResult } from '@/api';
 import { formatMoney } from '@/components/format';
 import { SearchBar } from '@/components/SearchBar';
 import type { MenuItem } from '@/components/catalogue/menuItem';
@@ -8,12 +7,14 @@ import { useMenuItems } from '@/components/catalogue/useMenuItems';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { ListBody } from '@/components/ListBody';
 import { useSettingsStore } from '@/stores/settings';
+import { useUpdateMenuItem } from './api/quickEdit';
 import { initialRow, quickEditUpdate, withNewRows, type RowValues } from './quickEdit';
 import '@/components/catalogue/catalogue.css';
 import './quickEdit.css';
 
 export default function ProductQuickEditScreen() {
-  const { items, loading, error, reload } = useMenuItems();
+  const { items, loading, error } = useMenuItems();
+  const updateMenuItem = useUpdateMenuItem();
   const currency = useSettingsStore((s) => s.currency);
   const [search, setSearch] = useState('');
   const [rows, setRows] = useState<Record<string, RowValues>>({});
@@ -37,13 +38,12 @@ export default function ProductQuickEditScreen() {
       return;
     }
     try {
-      await unwrapResult(posApi.updateMenuItem(update.id, update.body));
+      await updateMenuItem.mutateAsync(update);
     } catch {
       toast.error('Update failed');
       return;
     }
     toast.success(`Updated ${item.name}`);
-    reload();
   };
 
   const needle = search.toLowerCase();

@@ -1,8 +1,6 @@
 import { useState } from 'react';
 import { useNavigate } from 'react-router';
 import { toast } from 'sonner';
-import { posApi } from '@/api/posApi';
-import { unwrapResult } from '@/api/result';
 import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { ManagerRequired } from '@/session/ManagerRequired';
@@ -10,30 +8,17 @@ import { failureText } from '@/api/errors';
 import { useRouteOrderId } from '@/session/routeOrder';
 import { useCapabilities } from '@/session/capabilities';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
-import { useReceiptsStore } from '@/stores/receipts';
 import { useSettingsStore } from '@/stores/settings';
 import { ConfirmModal } from '@/components/ConfirmModal';
-import {
-  fieldNumber, planRefund, receiptPaid, REFUND_REASONS, refundOrderId, serverOrderPaid,
-  type PaidOrder, type RefundMode, type RefundReason,
-} from './refundWorkflow';
+import { useIssueRefund } from './api/refund';
+import { fieldNumber, REFUND_REASONS, type RefundMode, type RefundReason } from './refundWorkflow';
 import '@/session/manager.css';
-
-/** What was paid: the local receipt of the order, else the server's own record of it. */
-async function paidFor(orderId: number): Promise<PaidOrder | null> {
-  const receipt = useReceiptsStore.getState().byOrder(String(orderId));
-  if (receipt && receipt.total > 0) return receiptPaid(receipt);
-  try {
-    return serverOrderPaid(await unwrapResult(posApi.getOrder(orderId))) ?? (receipt ? receiptPaid(receipt) : null);
-  } catch {
-    return receipt ? receiptPaid(receipt) : null;
-  }
-}
 
 function RefundForm({ orderRef }: { orderRef: string }) {
   const currency = useSettingsStore((s) => s.currency);
   const recordCashRefund = useCashDrawerStore((s) => s.recordCashRefund);
   const navigate = useNavigate();
+  const issueRefund = useIssueRefund();
   const [mode, setMode] = useState<RefundMode>('full');
   const [amountText, setAmountText] = useState('');
   const [reason, setReason] = useState<RefundReason>(REFUND_REASONS[0]);
@@ -47,10 +32,7 @@ function RefundForm({ orderRef }: { orderRef: string }) {
   const refund = async () => {
     setBusy(true);
     try {
-      const orderId = refundOrderId(orderRef);
-      const paid = orderId === null ? null : await paidFor(orderId);
-      const plan = planRefund({ routeId: orderRef, mode, amountText, paid });
-      await unwrapResult(posApi.refundOrder(plan.orderId, { amount: plan.amount, reason }));
+      const plan = await issueRefund.mutateAsync({ routeId: orderRef, mode, amountText, reason });
       if (plan.cashPart > 0) recordCashRefund(plan.cashPart, String(plan.orderId));
       toast.success('Refund processed');
       void navigate('/receipts');

@@ -49,6 +49,25 @@ describe('multi-payment', () => {
     expect(toast.error).toHaveBeenCalledWith('Could not load the order to charge');
   });
 
+  it('shows the order the address names now, and keeps quiet about an earlier one answering late', async () => {
+    const answers = new Map<number, (reply: Awaited<ReturnType<typeof posApi.getOrder>>) => void>();
+    vi.spyOn(posApi, 'getOrder').mockImplementation((id) => new Promise((resolve) => answers.set(Number(id), resolve)));
+    const one = (id: number, name: string) => ({ ok: true as const, data: { ...ORDER, id, orderNumber: `A-00${id}`, items: [{ id: id * 100, name, price: 3, quantity: 1 }] } });
+    const router = open('12');
+    await waitFor(() => expect(answers.has(12)).toBe(true));
+    await act(() => router.navigate('/payment/13'));
+    await waitFor(() => expect(answers.has(13)).toBe(true));
+    act(() => answers.get(13)!(one(13, 'Tea')));
+    expect(await screen.findByText('1x Tea')).toBeInTheDocument();
+    act(() => answers.get(12)!({ ok: false, error: { status: 500, code: 'UNKNOWN', message: 'down', cause: undefined } }));
+    // A later order's answer lands after the late one, so the late one has been dealt with by then.
+    await act(() => router.navigate('/payment/14'));
+    await waitFor(() => expect(answers.has(14)).toBe(true));
+    act(() => answers.get(14)!(one(14, 'Scone')));
+    expect(await screen.findByText('1x Scone')).toBeInTheDocument();
+    expect(toast.error).not.toHaveBeenCalled();
+  });
+
   it('lists the items and never takes more than remains', async () => {
     vi.spyOn(posApi, 'getOrder').mockResolvedValue({ ok: true, data: ORDER });
     open('12');

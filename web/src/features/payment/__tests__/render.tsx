@@ -1,5 +1,4 @@
-import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { act, render } from '@testing-library/react';
+import { act } from '@testing-library/react';
 import type { ReactNode } from 'react';
 import { createMemoryRouter, RouterProvider, useLocation } from 'react-router';
 import { emptyCart, useCartStore } from '@/stores/cart/cartStore';
@@ -8,6 +7,7 @@ import { useOfflineQueueStore } from '@/stores/queues/offlineQueue';
 import { useReceiptsStore } from '@/stores/receipts';
 import { useSettingsStore } from '@/stores/settings';
 import { useTerminalContextStore } from '@/stores/terminalContext';
+import { renderWithQueryClient } from '@/test/renderScreen';
 
 function Elsewhere() {
   const location = useLocation();
@@ -23,7 +23,7 @@ export function renderAt(route: string, path: string, screen: ReactNode) {
     ],
     { initialEntries: ['/previous', path], initialIndex: 1 },
   );
-  render(<QueryClientProvider client={new QueryClient()}><RouterProvider router={router} /></QueryClientProvider>);
+  renderWithQueryClient(<RouterProvider router={router} />);
   return router;
 }
 

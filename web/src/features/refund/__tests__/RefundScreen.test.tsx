@@ -1,4 +1,4 @@
-import { act, fireEvent, screen } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { toast } from 'sonner';
 import { posApi } from '@/api/posApi';
@@ -25,7 +25,8 @@ async function confirm() {
   const dialog = screen.getByRole('dialog', { name: 'Confirm refund' });
   expect(dialog).toHaveTextContent('This action cannot be undone.');
   fireEvent.click(screen.getByRole('button', { name: 'Refund' }));
-  await act(async () => {});
+  // The dialog closes once the refund has been sent or refused.
+  await waitFor(() => expect(screen.queryByRole('dialog')).not.toBeInTheDocument());
 }
 
 beforeEach(() => {
@@ -140,6 +141,7 @@ describe('the refund screen', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Refund' }));
     await act(async () => {});
     expect(screen.getByRole('button', { name: 'Refunding…' })).toBeInTheDocument();
+    await waitFor(() => expect(answer).toBeDefined());
     await act(async () => answer({ ok: true, data: {} }));
     expect(api.refundOrder).toHaveBeenCalledTimes(1);
   });

@@ -1,0 +1,43 @@
+// The refund screen's server calls: what the order paid, and the refund itself.
+import { useMutation } from '@tanstack/react-query';
+import { posApi } from '@/api/posApi';
+import { unwrapResult } from '@/api/result';
+import { useReceiptsStore } from '@/stores/receipts';
+import {
+  planRefund, receiptPaid, refundOrderId, serverOrderPaid,
+  type PaidOrder, type RefundMode, type RefundPlan, type RefundReason,
+} from '../refundWorkflow';
+
+/** What was paid: the local receipt of the order, else the server's own record of it. */
+async function paidFor(orderId: number): Promise<PaidOrder | null> {
+  const receipt = useReceiptsStore.getState().byOrder(String(orderId));
+  if (receipt && receipt.total > 0) return receiptPaid(receipt);
+  try {
+    return serverOrderPaid(await unwrapResult(posApi.getOrder(orderId))) ?? (receipt ? receiptPaid(receipt) : null);
+  } catch {
+    return receipt ? receiptPaid(receipt) : null;
+  }
+}
+
+export interface RefundRequest {
+  routeId: string;
+  mode: RefundMode;
+  amountText: string;
+  reason: RefundReason;
+}
+
+/**
+ * Checks the refund against what was paid and sends it; resolves to the plan sent, or throws
+ * the refusal or the server's failure.
+ */
+export function useIssueRefund() {
+  return useMutation({
+    mutationFn: async ({ routeId, mode, amountText, reason }: RefundRequest): Promise<RefundPlan> => {
+      const orderId = refundOrderId(routeId);
+      const paid = orderId === null ? null : await paidFor(orderId);
+      const plan = planRefund({ routeId, mode, amountText, paid });
+      await unwrapResult(posApi.refundOrder(plan.orderId, { amount: plan.amount, reason }));
+      return plan;
+    },
+  });
+}
