@@ -11,18 +11,21 @@ function Where() {
   return <output data-testid="where">{location.pathname + location.search}</output>;
 }
 
-export function renderAt(path: string, pattern: string, screen: ReactElement, history: string[] = []) {
+/** Renders the tree under a query cache of its own that does not retry, so a failure shows at once. */
+export function renderWithQueryClient(ui: ReactElement) {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false, networkMode: 'always' } } });
-  return render(
-    <QueryClientProvider client={client}>
-      <MemoryRouter initialEntries={[...history, path]} initialIndex={history.length}>
-        <Routes>
-          <Route path={pattern} element={screen} />
-          <Route path="*" element={null} />
-        </Routes>
-        <Where />
-      </MemoryRouter>
-    </QueryClientProvider>,
+  return render(<QueryClientProvider client={client}>{ui}</QueryClientProvider>);
+}
+
+export function renderAt(path: string, pattern: string, screen: ReactElement, history: string[] = []) {
+  return renderWithQueryClient(
+    <MemoryRouter initialEntries={[...history, path]} initialIndex={history.length}>
+      <Routes>
+        <Route path={pattern} element={screen} />
+        <Route path="*" element={null} />
+      </Routes>
+      <Where />
+    </MemoryRouter>,
   );
 }
 
