@@ -61,6 +61,19 @@ describe('the staff screen', () => {
     expect(within(rows[0]!).getByLabelText('Manager')).toBeInTheDocument();
   });
 
+  it('shows the current location\'s list when the one before answers late', async () => {
+    const answers = new Map<unknown, (reply: { ok: true; data: unknown }) => void>();
+    api.getPOSUsers.mockImplementation((locationId) => new Promise((resolve) => answers.set(locationId, resolve)));
+    renderAt('/staff', '/staff', <StaffScreen />);
+    await eventually(() => expect(answers.has(3)).toBe(true));
+    act(() => useTerminalContextStore.setState({ locationId: 4 }));
+    await eventually(() => expect(answers.has(4)).toBe(true));
+    await act(async () => answers.get(4)!({ ok: true, data: { users: [USERS[0]] } }));
+    expect(await screen.findByText('Maya Okafor')).toBeInTheDocument();
+    await act(async () => answers.get(3)!({ ok: true, data: { users: [USERS[2]] } }));
+    expect(screen.getAllByRole('listitem').map((r) => r.textContent)).toEqual(['MMaya OkaforManager']);
+  });
+
   it.each([
     ['an empty list', () => ok([]), 'No staff have signed in at this location yet. Assign team members to this location in the dashboard; they set their PIN on first sign-in.'],
   ])('says so for %s', async (_what, reply, text) => {
