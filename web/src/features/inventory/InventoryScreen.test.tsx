@@ -101,6 +101,21 @@ describe('the inventory screen', () => {
     expect(screen.getByText('1 item low on stock')).toBeInTheDocument();
   });
 
+  it('shows the current location\'s stock when the one before answers late', async () => {
+    serve();
+    const answers = new Map<unknown, (reply: { ok: true; data: unknown }) => void>();
+    vi.mocked(posApi.getBranchInventory).mockImplementation((branchId) => new Promise((resolve) => answers.set(branchId, resolve)));
+    renderScreen();
+    await eventually(() => expect(answers.has(1)).toBe(true));
+    act(() => useTerminalContextStore.setState({ locationId: 2 }));
+    await eventually(() => expect(answers.has(2)).toBe(true));
+    await act(async () => answers.get(2)!({ ok: true, data: { items: [{ id: 5, name: 'Pier Ice', quantity: 9 }] } }));
+    expect(await screen.findByText('Pier Ice')).toBeInTheDocument();
+    await act(async () => answers.get(1)!({ ok: true, data: STOCK }));
+    expect(screen.queryByText('Cold Brew')).toBeNull();
+    expect(screen.getByText('Pier Ice')).toBeInTheDocument();
+  });
+
   it('shows "No items found" when the search leaves nothing', async () => {
     serve();
     renderScreen();
