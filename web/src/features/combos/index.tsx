@@ -1,5 +1,4 @@
 import { toast } from 'sonner';
-import { posApi } from '@/api';
 import { failureText } from '@/api/errors';
 import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
@@ -8,13 +7,14 @@ import { comboToCartProduct } from '@/stores/cart/cartProduct';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useSettingsStore } from '@/stores/settings';
 import { useCatalogueList } from '@/components/catalogue/useCatalogueList';
-import { parseCombos, type Combo } from './combo';
+import { combosQuery } from './api';
+import type { Combo } from './combo';
 import '@/components/catalogue/catalogue.css';
 
 export default function CombosScreen() {
   const currency = useSettingsStore((s) => s.currency);
   const addItem = useCartStore((s) => s.addItem);
-  const { list: combos, loading, error } = useCatalogueList('pos-combos', () => posApi.getCombos(), parseCombos);
+  const { list: combos, loading, error } = useCatalogueList(combosQuery());
 
   const add = (combo: Combo) => {
     try {

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, waitForElementToBeRemoved, within } from '@testing-library/react';
+import { act, fireEvent, screen, waitForElementToBeRemoved, within } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
 import { toast } from 'sonner';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -7,6 +7,7 @@ import { useEmployeeSessionStore, type Employee } from '@/stores/employeeSession
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import InventoryScreen from './index';
 import { eventually } from '@/test/eventually';
+import { renderWithQueryClient } from '@/test/renderScreen';
 
 const ok = (data: unknown) => Promise.resolve({ ok: true as const, data });
 const failed = (status: number) => Promise.resolve({ ok: false as const, error: { status, code: 'SERVER_ERROR' as const, message: 'down', cause: null } });
@@ -24,7 +25,7 @@ function serve({ locations = [{ id: 1, name: 'Main' }, { id: 2, name: 'Pier' }] 
   vi.spyOn(posApi, 'getBranches').mockReturnValue(failed(500));
 }
 
-const renderScreen = () => render(<MemoryRouter><InventoryScreen /></MemoryRouter>);
+const renderScreen = () => renderWithQueryClient(<MemoryRouter><InventoryScreen /></MemoryRouter>);
 const row = (name: string) => within(screen.getByRole('list', { name: 'Stock' })).getByText(name).closest('li') as HTMLElement;
 
 beforeEach(() => {
@@ -49,7 +50,9 @@ describe('the inventory screen', () => {
     expect(within(row('Cold Brew')).getByText('units')).toBeInTheDocument();
     expect(screen.queryByText('Broken row')).toBeNull();
 
-    fireEvent.click(await screen.findByRole('button', { name: 'Transfer Cold Brew' }));
+    // The places to send to are a load of their own: a transfer opens once they have answered.
+    await eventually(() => expect(screen.getByRole('button', { name: 'Transfer Cold Brew' })).toBeEnabled());
+    fireEvent.click(screen.getByRole('button', { name: 'Transfer Cold Brew' }));
     const dialog = screen.getByRole('dialog');
     expect(within(dialog).getByRole('heading')).toHaveTextContent('Transfer: Cold Brew');
     expect(within(dialog).getByText('Current stock: 36 units')).toBeInTheDocument();
@@ -96,6 +99,21 @@ describe('the inventory screen', () => {
     await eventually(() => expect(error).toHaveBeenCalledWith('Failed to load inventory'));
     expect(await screen.findByText('Cold Brew')).toBeInTheDocument();
     expect(screen.getByText('1 item low on stock')).toBeInTheDocument();
+  });
+
+  it('shows the current location\'s stock when the one before answers late', async () => {
+    serve();
+    const answers = new Map<unknown, (reply: { ok: true; data: unknown }) => void>();
+    vi.mocked(posApi.getBranchInventory).mockImplementation((branchId) => new Promise((resolve) => answers.set(branchId, resolve)));
+    renderScreen();
+    await eventually(() => expect(answers.has(1)).toBe(true));
+    act(() => useTerminalContextStore.setState({ locationId: 2 }));
+    await eventually(() => expect(answers.has(2)).toBe(true));
+    await act(async () => answers.get(2)!({ ok: true, data: { items: [{ id: 5, name: 'Pier Ice', quantity: 9 }] } }));
+    expect(await screen.findByText('Pier Ice')).toBeInTheDocument();
+    await act(async () => answers.get(1)!({ ok: true, data: STOCK }));
+    expect(screen.queryByText('Cold Brew')).toBeNull();
+    expect(screen.getByText('Pier Ice')).toBeInTheDocument();
   });
 
   it('shows "No items found" when the search leaves nothing', async () => {

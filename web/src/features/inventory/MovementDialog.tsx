@@ -1,8 +1,8 @@
 import { useEffect, useRef, useState } from 'react';
 import { toast } from 'sonner';
-import { unwrapResult } from '@/api';
 import { failureText } from '@/api/errors';
-import { actionLabel, buildStockMovement, sendStockMovement, STOCK_ACTIONS, type StockAction } from './stockMovement';
+import { useRecordMovement } from './api';
+import { actionLabel, buildStockMovement, STOCK_ACTIONS, type StockAction } from './stockMovement';
 import type { StockItem, StockLocation } from './stockItem';
 
 interface MovementDialogProps {
@@ -20,7 +20,8 @@ export function MovementDialog({ item, action, locationId, employeeId, destinati
   const [quantity, setQuantity] = useState('');
   const [reason, setReason] = useState('');
   const [destination, setDestination] = useState('');
-  const [saving, setSaving] = useState(false);
+  const recording = useRecordMovement();
+  const saving = recording.isPending;
   const quantityField = useRef<HTMLInputElement>(null);
   const label = actionLabel(action);
   const tone = STOCK_ACTIONS.find((a) => a.action === action)?.tone ?? 'blue';
@@ -51,15 +52,12 @@ export function MovementDialog({ item, action, locationId, employeeId, destinati
       toast.error(failureText(refusal, 'Action failed'));
       return;
     }
-    setSaving(true);
     try {
-      await unwrapResult(sendStockMovement(movement));
+      await recording.mutateAsync(movement);
     } catch {
-      setSaving(false);
       toast.error('Action failed');
       return;
     }
-    setSaving(false);
     toast.success(`${label} recorded`);
     onRecorded();
   };

@@ -1,75 +1,32 @@
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useQuery } from '@tanstack/react-query';
+import { useMemo, useState } from 'react';
 import { PackageSearch } from 'lucide-react';
-import { toast } from 'sonner';
-import { posApi, unwrapResult } from '@/api';
 import { EmptyState } from '@/components/EmptyState';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { SearchBar } from '@/components/SearchBar';
 import { Skeleton } from '@/components/Skeleton';
+import { useLoadFailureToast } from '@/components/useLoadFailureToast';
 import { useEmployeeSessionStore } from '@/stores/employeeSession';
 import { useTerminalContextStore } from '@/stores/terminalContext';
+import { stockLocationsQuery, stockQuery } from './api';
 import { MovementDialog } from './MovementDialog';
-import { filterStockItems, lowStockBanner, mergeLocations, readStockItems, readStockLocations, type StockItem, type StockLocation } from './stockItem';
+import { filterStockItems, lowStockBanner, type StockItem } from './stockItem';
 import { STOCK_ACTIONS, type StockAction } from './stockMovement';
 import '@/components/back-office.css';
 import './inventory.css';
 
-interface StockLists {
-  items: StockItem[];
-  low: StockItem[];
-}
-
-/** The location's stock and its low-stock list, asked together; null when either fails. */
-async function fetchStockLists(locationId: number | null): Promise<StockLists | null> {
-  const branchId = locationId ?? 0;
-  try {
-    const [inventory, lowStock] = await Promise.all([
-      unwrapResult(posApi.getBranchInventory(branchId)),
-      unwrapResult(posApi.getLowStock(branchId)),
-    ]);
-    return { items: readStockItems(inventory), low: readStockItems(lowStock) };
-  } catch {
-    return null;
-  }
-}
+const NONE: StockItem[] = [];
 
 export default function InventoryScreen() {
   const locationId = useTerminalContextStore((s) => s.locationId);
   const employeeId = useEmployeeSessionStore((s) => s.employee?.id ?? null);
-  const [items, setItems] = useState<StockItem[]>([]);
-  const [low, setLow] = useState<StockItem[]>([]);
-  const [locations, setLocations] = useState<StockLocation[]>([]);
-  const [loading, setLoading] = useState(true);
+  const stock = useQuery(stockQuery(locationId));
+  useLoadFailureToast(stock.errorUpdatedAt, 'Failed to load inventory');
+  const { data: locations = [] } = useQuery(stockLocationsQuery());
   const [search, setSearch] = useState('');
   const [open, setOpen] = useState<{ item: StockItem; action: StockAction } | null>(null);
-
-  const apply = useCallback((lists: StockLists | null) => {
-    if (lists) {
-      setItems(lists.items);
-      setLow(lists.low);
-    } else toast.error('Failed to load inventory');
-    setLoading(false);
-  }, []);
-
-  const refresh = useCallback(() => {
-    setLoading(true);
-    void fetchStockLists(locationId).then(apply);
-  }, [locationId, apply]);
-
-  useEffect(() => {
-    void fetchStockLists(locationId).then(apply);
-  }, [locationId, apply]);
-
-  useEffect(() => {
-    let live = true;
-    void Promise.allSettled([unwrapResult(posApi.getMyLocations()), unwrapResult(posApi.getBranches())]).then((replies) => {
-      if (!live) return;
-      setLocations(mergeLocations(...replies.map((reply) => (reply.status === 'fulfilled' ? readStockLocations(reply.value) : []))));
-    });
-    return () => {
-      live = false;
-    };
-  }, []);
+  const items = stock.data?.items ?? NONE;
+  const low = stock.data?.low ?? NONE;
 
   const lowIds = useMemo(() => new Set(low.map((item) => item.itemId)), [low]);
   const destinations = useMemo(() => locations.filter((location) => location.id !== locationId), [locations, locationId]);
@@ -80,7 +37,7 @@ export default function InventoryScreen() {
     <ScreenLayout
       title="Inventory"
       subtitle={`Branch ${locationId ?? ''}`}
-      actions={<button type="button" className="bo-button" onClick={refresh}>Refresh</button>}
+      actions={<button type="button" className="bo-button" onClick={() => void stock.refetch()}>Refresh</button>}
     >
       <div className="bo">
         {banner ? (
@@ -90,7 +47,7 @@ export default function InventoryScreen() {
           </div>
         ) : null}
         <SearchBar value={search} onChange={setSearch} placeholder="Search items…" />
-        {loading ? (
+        {stock.isFetching ? (
           <Skeleton rows={8} />
         ) : shown.length === 0 ? (
           <EmptyState icon={<PackageSearch aria-hidden="true" />} title="No items found" />
@@ -138,10 +95,7 @@ export default function InventoryScreen() {
           employeeId={employeeId}
           destinations={destinations}
           onClose={() => setOpen(null)}
-          onRecorded={() => {
-            setOpen(null);
-            refresh();
-          }}
+          onRecorded={() => setOpen(null)}
         />
       ) : null}
     </ScreenLayout>

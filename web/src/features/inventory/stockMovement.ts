@@ -1,5 +1,3 @@
-import { posApi } from '@/api';
-
 export type StockAction = 'receive' | 'adjust' | 'waste' | 'transfer';
 
 export const STOCK_ACTIONS: readonly { action: StockAction; label: string; tone: 'green' | 'blue' | 'red' | 'amber' }[] = [
@@ -55,18 +53,4 @@ export function buildStockMovement(input: StockMovementInput): StockMovement {
     action: 'transfer',
     body: { from_branch_id: input.locationId, to_branch_id: input.destinationId, ...common },
   };
-}
-
-/** Sends a built movement with its action's operation (not unwrapped). */
-export function sendStockMovement(movement: StockMovement) {
-  switch (movement.action) {
-    case 'receive':
-      return posApi.receiveStock(movement.body);
-    case 'adjust':
-      return posApi.adjustStock(movement.body);
-    case 'waste':
-      return posApi.wasteStock(movement.body);
-    case 'transfer':
-      return posApi.transferStock(movement.body);
-  }
 }

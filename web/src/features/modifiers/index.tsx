@@ -1,15 +1,15 @@
-import { posApi } from '@/api';
 import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { ListBody } from '@/components/ListBody';
 import { useSettingsStore } from '@/stores/settings';
 import { useCatalogueList } from '@/components/catalogue/useCatalogueList';
-import { parseModifierGroups, priceDeltaText } from './modifierGroup';
+import { modifierGroupsQuery } from './api';
+import { priceDeltaText } from './modifierGroup';
 import '@/components/catalogue/catalogue.css';
 
 export default function ModifiersScreen() {
   const currency = useSettingsStore((s) => s.currency);
-  const { list: groups, loading, error } = useCatalogueList('pos-modifiers', () => posApi.getModifiers(), parseModifierGroups);
+  const { list: groups, loading, error } = useCatalogueList(modifierGroupsQuery());
   const money = (amount: number) => formatMoney(amount, currency);
 
   return (

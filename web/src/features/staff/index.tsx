@@ -1,16 +1,17 @@
+import { useQuery } from '@tanstack/react-query';
 import { Loader2, ShieldCheck } from 'lucide-react';
-import { useEffect, useState } from 'react';
+import { useState } from 'react';
 import { toast } from 'sonner';
-import { posApi } from '@/api/posApi';
-import { unwrapResult } from '@/api/result';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
+import { useLoadFailureToast } from '@/components/useLoadFailureToast';
 import { capitalise } from '@/lib/text';
 import { ManagerRequired } from '@/session/ManagerRequired';
 import { failureText } from '@/api/errors';
 import { useCapabilities } from '@/session/capabilities';
 import { useTerminalContextStore } from '@/stores/terminalContext';
+import { staffQuery, useDeactivateStaff, useUpdateStaff } from './api';
 import { StaffEditor } from './StaffEditor';
-import { normalizeStaffList, staffUpdateBody, type StaffEdit, type StaffMember } from './staffWorkflow';
+import type { StaffEdit, StaffMember } from './staffWorkflow';
 import '@/session/manager.css';
 import './staff.css';
 
@@ -18,55 +19,33 @@ const NO_STAFF = 'No staff have signed in at this location yet. Assign team memb
 
 function StaffManager() {
   const locationId = useTerminalContextStore((s) => s.locationId);
-  const [staff, setStaff] = useState<StaffMember[]>([]);
-  // The list loads when the screen opens and again after every successful write.
-  const [version, setVersion] = useState(0);
-  const [loadedVersion, setLoadedVersion] = useState(-1);
+  const { data: staff = [], isFetching, errorUpdatedAt } = useQuery(staffQuery(locationId));
+  useLoadFailureToast(errorUpdatedAt, 'Failed to load staff');
+  const update = useUpdateStaff();
+  const deactivation = useDeactivateStaff();
   const [selected, setSelected] = useState<StaffMember | null>(null);
-  const [saving, setSaving] = useState(false);
-  const loading = loadedVersion !== version;
-
-  useEffect(() => {
-    let current = true;
-    unwrapResult(posApi.getPOSUsers(locationId))
-      .then((reply) => {
-        if (current) setStaff(normalizeStaffList(reply));
-      })
-      .catch(() => {
-        if (current) toast.error('Failed to load staff');
-      })
-      .finally(() => {
-        if (current) setLoadedVersion(version);
-      });
-    return () => {
-      current = false;
-    };
-  }, [locationId, version]);
+  const saving = update.isPending || deactivation.isPending;
 
   const write = async (send: () => Promise<unknown>, success: string, failure: string) => {
-    setSaving(true);
     try {
       await send();
       toast.success(success);
       setSelected(null);
-      setVersion((v) => v + 1);
     } catch (error) {
       toast.error(failureText(error, failure));
-    } finally {
-      setSaving(false);
     }
   };
 
   const save = (member: StaffMember, edit: StaffEdit) =>
     void write(
-      () => unwrapResult(posApi.updatePOSUser(staffUpdateBody(member, edit))),
+      () => update.mutateAsync({ member, edit }),
       edit.newPin.trim() !== '' ? 'Saved — PIN reset' : 'Staff member updated',
       'Could not save changes',
     );
   const deactivate = (member: StaffMember) =>
-    void write(() => unwrapResult(posApi.deactivatePOSUser(member.id)), `${member.name} deactivated`, 'Could not deactivate');
+    void write(() => deactivation.mutateAsync(member), `${member.name} deactivated`, 'Could not deactivate');
 
-  if (loading && staff.length === 0) {
+  if (isFetching && staff.length === 0) {
     return <div className="staff-loading" role="status" aria-label="Loading staff"><Loader2 className="staff-spin" aria-hidden="true" /></div>;
   }
   return (

@@ -1,44 +1,32 @@
-import { useEffect, useState } from 'react';
+import { useQuery } from '@tanstack/react-query';
 import { useNavigate } from 'react-router';
-import { posApi, unwrapResult } from '@/api';
 import { EmptyState } from '@/components/EmptyState';
 import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { Skeleton } from '@/components/Skeleton';
 import { useSettingsStore } from '@/stores/settings';
-import { parseTables, type DiningTable } from './diningTable';
+import { tablesQuery } from './api';
+import type { DiningTable } from './diningTable';
 import './tables.css';
-
-type Load = { state: 'loading' } | { state: 'failed' } | { state: 'loaded'; tables: DiningTable[] };
 
 export default function TablesScreen() {
   const navigate = useNavigate();
   const currency = useSettingsStore((s) => s.currency);
-  const [load, setLoad] = useState<Load>({ state: 'loading' });
-
-  useEffect(() => {
-    let live = true;
-    unwrapResult(posApi.getTables())
-      .then((reply) => live && setLoad({ state: 'loaded', tables: parseTables(reply) }))
-      .catch(() => live && setLoad({ state: 'failed' }));
-    return () => {
-      live = false;
-    };
-  }, []);
+  const { data: tables, isPending } = useQuery(tablesQuery());
 
   const open = (table: DiningTable) => void navigate(`/?${new URLSearchParams({ table: table.number })}`);
 
   return (
     <ScreenLayout title="Tables">
-      {load.state === 'loading' ? (
+      {isPending ? (
         <Skeleton rows={6} />
-      ) : load.state === 'failed' ? (
+      ) : tables === undefined ? (
         <EmptyState title="Failed to load" message="Failed to load tables" />
-      ) : load.tables.length === 0 ? (
+      ) : tables.length === 0 ? (
         <EmptyState title="No tables configured" />
       ) : (
         <div className="tables-grid">
-          {load.tables.map((table) => (
+          {tables.map((table) => (
             <button key={table.id} type="button" className={`table-card table-${table.status}`} onClick={() => open(table)}>
               <span className="table-card-top">
                 <strong>#{table.number}</strong>

@@ -2,6 +2,7 @@ import { act, fireEvent, screen } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { toast } from 'sonner';
 import { posApi } from '@/api/posApi';
+import { eventually } from '@/test/eventually';
 import { failed, ok, renderAt, signIn } from '@/test/renderScreen';
 import DiscountScreen from '../index';
 import { INVALID_ORDER, UNKNOWN_SUBTOTAL } from '../discountWorkflow';
@@ -16,7 +17,9 @@ const api = vi.mocked(posApi);
 
 const show = (orderId = '12') => renderAt(`/discount/${orderId}`, '/discount/:orderId', <DiscountScreen />, ['/orders']);
 const type = (value: string) => fireEvent.change(screen.getByRole('spinbutton'), { target: { value } });
+/** Presses the button once it takes presses again: the one before may still be settling. */
 async function apply(name: string) {
+  await eventually(() => expect(screen.getByRole('button', { name })).toBeEnabled());
   fireEvent.click(screen.getByRole('button', { name }));
   await act(async () => {});
 }
@@ -55,16 +58,16 @@ describe('the discount screen', () => {
     show('12.5');
     type('20');
     await apply('Apply 20%');
-    expect(api.applyDiscount).toHaveBeenCalledWith(12, { discount_type: 'percent', discount_value: 20 });
-    expect(toast.success).toHaveBeenCalledWith('Discount applied');
-    expect(screen.getByTestId('where')).toHaveTextContent('/orders');
+    await eventually(() => expect(api.applyDiscount).toHaveBeenCalledWith(12, { discount_type: 'percent', discount_value: 20 }));
+    await eventually(() => expect(toast.success).toHaveBeenCalledWith('Discount applied'));
+    await eventually(() => expect(screen.getByTestId('where')).toHaveTextContent('/orders'));
   });
 
   it('refuses 25 % over a limit of 20 before any request', async () => {
     show();
     type('25');
     await apply('Apply 25%');
-    expect(toast.error).toHaveBeenCalledWith('Your discount limit is 20%');
+    await eventually(() => expect(toast.error).toHaveBeenCalledWith('Your discount limit is 20%'));
     expect(api.applyDiscount).not.toHaveBeenCalled();
   });
 
@@ -73,7 +76,7 @@ describe('the discount screen', () => {
     show();
     type('150');
     await apply('Apply 150%');
-    expect(api.applyDiscount).toHaveBeenCalledWith(12, { discount_type: 'percent', discount_value: 100 });
+    await eventually(() => expect(api.applyDiscount).toHaveBeenCalledWith(12, { discount_type: 'percent', discount_value: 100 }));
   });
 
   it('holds a limited flat discount to the same share of the subtotal', async () => {
@@ -81,11 +84,11 @@ describe('the discount screen', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Flat amount' }));
     type('9');
     await apply('Apply $9.00');
-    expect(toast.error).toHaveBeenCalledWith('Your discount limit is 20%');
+    await eventually(() => expect(toast.error).toHaveBeenCalledWith('Your discount limit is 20%'));
     type('8');
     await apply('Apply $8.00');
     expect(api.getOrder).toHaveBeenCalledWith(12);
-    expect(api.applyDiscount).toHaveBeenCalledWith(12, { discount_type: 'flat', discount_value: 8 });
+    await eventually(() => expect(api.applyDiscount).toHaveBeenCalledWith(12, { discount_type: 'flat', discount_value: 8 }));
   });
 
   it('refuses a limited flat discount when the order cannot be read', async () => {
@@ -94,7 +97,7 @@ describe('the discount screen', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Flat amount' }));
     type('1');
     await apply('Apply $1.00');
-    expect(toast.error).toHaveBeenCalledWith(UNKNOWN_SUBTOTAL);
+    await eventually(() => expect(toast.error).toHaveBeenCalledWith(UNKNOWN_SUBTOTAL));
     expect(api.applyDiscount).not.toHaveBeenCalled();
   });
 
@@ -104,7 +107,7 @@ describe('the discount screen', () => {
     show(orderId);
     type('5');
     await apply('Apply 5%');
-    expect(toast.error).toHaveBeenCalledWith(message);
+    await eventually(() => expect(toast.error).toHaveBeenCalledWith(message));
   });
 
   it('reports a refused discount with its fixed text and stays', async () => {
@@ -112,7 +115,7 @@ describe('the discount screen', () => {
     show();
     type('5');
     await apply('Apply 5%');
-    expect(toast.error).toHaveBeenCalledWith('Could not apply discount');
+    await eventually(() => expect(toast.error).toHaveBeenCalledWith('Could not apply discount'));
     expect(screen.getByTestId('where')).toHaveTextContent('/discount/12');
   });
 });

@@ -2,6 +2,7 @@ import { act, fireEvent, screen, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { toast } from 'sonner';
 import { posApi } from '@/api/posApi';
+import { eventually } from '@/test/eventually';
 import { failed, ok, renderAt, signIn } from '@/test/renderScreen';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import StaffScreen from '../index';
@@ -22,9 +23,10 @@ const USERS = [
   { id: 204, name: ' ' },
 ];
 
+/** Renders the screen and waits until its list has answered. */
 async function show() {
   renderAt('/staff', '/staff', <StaffScreen />);
-  await act(async () => {});
+  await eventually(() => expect(screen.queryByRole('status', { name: 'Loading staff' })).toBeNull());
 }
 const editor = () => within(screen.getByRole('dialog'));
 async function press(name: string) {
@@ -59,6 +61,19 @@ describe('the staff screen', () => {
     expect(within(rows[0]!).getByLabelText('Manager')).toBeInTheDocument();
   });
 
+  it('shows the current location\'s list when the one before answers late', async () => {
+    const answers = new Map<unknown, (reply: { ok: true; data: unknown }) => void>();
+    api.getPOSUsers.mockImplementation((locationId) => new Promise((resolve) => answers.set(locationId, resolve)));
+    renderAt('/staff', '/staff', <StaffScreen />);
+    await eventually(() => expect(answers.has(3)).toBe(true));
+    act(() => useTerminalContextStore.setState({ locationId: 4 }));
+    await eventually(() => expect(answers.has(4)).toBe(true));
+    await act(async () => answers.get(4)!({ ok: true, data: { users: [USERS[0]] } }));
+    expect(await screen.findByText('Maya Okafor')).toBeInTheDocument();
+    await act(async () => answers.get(3)!({ ok: true, data: { users: [USERS[2]] } }));
+    expect(screen.getAllByRole('listitem').map((r) => r.textContent)).toEqual(['MMaya OkaforManager']);
+  });
+
   it.each([
     ['an empty list', () => ok([]), 'No staff have signed in at this location yet. Assign team members to this location in the dashboard; they set their PIN on first sign-in.'],
   ])('says so for %s', async (_what, reply, text) => {
@@ -70,7 +85,7 @@ describe('the staff screen', () => {
   it('reports a failed load', async () => {
     api.getPOSUsers.mockImplementation(() => failed());
     await show();
-    expect(toast.error).toHaveBeenCalledWith('Failed to load staff');
+    await eventually(() => expect(toast.error).toHaveBeenCalledWith('Failed to load staff'));
   });
 
   it('edits role, rights, limit and PIN, saves and loads the list again', async () => {
@@ -94,9 +109,9 @@ describe('the staff screen', () => {
       id: 202, name: 'sam Rivera', role: 'bartender', is_active: true, max_discount_pct: 0,
       can_void: false, can_refund: true, can_open_drawer: false, can_apply_discount: true, pin: '1234',
     });
-    expect(toast.success).toHaveBeenCalledWith('Saved — PIN reset');
-    expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
-    expect(api.getPOSUsers).toHaveBeenCalledTimes(2);
+    await eventually(() => expect(toast.success).toHaveBeenCalledWith('Saved — PIN reset'));
+    await eventually(() => expect(screen.queryByRole('dialog')).not.toBeInTheDocument());
+    await eventually(() => expect(api.getPOSUsers).toHaveBeenCalledTimes(2));
   });
 
   it('saves without a PIN, refuses a short one, and reports a failed save', async () => {
@@ -104,18 +119,18 @@ describe('the staff screen', () => {
     fireEvent.click(screen.getByRole('button', { name: /Maya Okafor/ }));
     await press('Save');
     expect(api.updatePOSUser.mock.calls[0]![0]).not.toHaveProperty('pin');
-    expect(toast.success).toHaveBeenCalledWith('Staff member updated');
+    await eventually(() => expect(toast.success).toHaveBeenCalledWith('Staff member updated'));
 
     fireEvent.click(screen.getByRole('button', { name: /Maya Okafor/ }));
     fireEvent.change(editor().getByPlaceholderText('Leave blank to keep current'), { target: { value: '12' } });
     await press('Save');
-    expect(toast.error).toHaveBeenCalledWith(SHORT_PIN);
+    await eventually(() => expect(toast.error).toHaveBeenCalledWith(SHORT_PIN));
     expect(api.updatePOSUser).toHaveBeenCalledTimes(1);
 
     api.updatePOSUser.mockImplementation(() => failed(422));
     fireEvent.change(editor().getByPlaceholderText('Leave blank to keep current'), { target: { value: '' } });
     await press('Save');
-    expect(toast.error).toHaveBeenLastCalledWith('Could not save changes');
+    await eventually(() => expect(toast.error).toHaveBeenLastCalledWith('Could not save changes'));
     expect(screen.getByRole('dialog')).toBeInTheDocument();
   });
 
@@ -125,7 +140,7 @@ describe('the staff screen', () => {
     await show();
     fireEvent.click(screen.getByRole('button', { name: /Maya Okafor/ }));
     await press('Save');
-    expect(editor().getByRole('button', { name: 'Saving…' })).toBeDisabled();
+    expect(await editor().findByRole('button', { name: 'Saving…' })).toBeDisabled();
     await act(async () => answer({ ok: true, data: {} }));
   });
 
@@ -134,11 +149,11 @@ describe('the staff screen', () => {
     fireEvent.click(screen.getByRole('button', { name: /Jordan Lee/ }));
     await press('Deactivate');
     expect(api.deactivatePOSUser).toHaveBeenCalledWith(203);
-    expect(toast.success).toHaveBeenCalledWith('Jordan Lee deactivated');
+    await eventually(() => expect(toast.success).toHaveBeenCalledWith('Jordan Lee deactivated'));
     api.deactivatePOSUser.mockImplementation(() => failed());
     fireEvent.click(screen.getByRole('button', { name: /Jordan Lee/ }));
     await press('Deactivate');
-    expect(toast.error).toHaveBeenCalledWith('Could not deactivate');
+    await eventually(() => expect(toast.error).toHaveBeenCalledWith('Could not deactivate'));
   });
 
   it('closes the editor without saving from the backdrop and from Cancel', async () => {

@@ -1,7 +1,9 @@
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { fireEvent, screen } from '@testing-library/react';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { posApi } from '@/api';
+import { eventually } from '@/test/eventually';
+import { renderWithQueryClient } from '@/test/renderScreen';
 import { parseTables } from '../diningTable';
 import TablesScreen from '../index';
 
@@ -67,8 +69,9 @@ function Where() {
   return <p>at {location.pathname + location.search}</p>;
 }
 
+/** Renders the screen and waits until its load has answered: no skeleton is left. */
 async function show() {
-  render(
+  renderWithQueryClient(
     <MemoryRouter initialEntries={['/tables']}>
       <Routes>
         <Route path="/tables" element={<TablesScreen />} />
@@ -76,7 +79,7 @@ async function show() {
       </Routes>
     </MemoryRouter>,
   );
-  await act(async () => {});
+  await eventually(() => expect(document.querySelector('.skeleton-stack')).toBeNull());
 }
 
 describe('tables screen', () => {
