@@ -7,7 +7,7 @@ import { comboToCartProduct } from '@/stores/cart/cartProduct';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useSettingsStore } from '@/stores/settings';
 import { useCatalogueList } from '@/components/catalogue/useCatalogueList';
-import { combosQuery } from './api';
+import { combosQuery } from './api/combos';
 import type { Combo } from './combo';
 import '@/components/catalogue/catalogue.css';
 

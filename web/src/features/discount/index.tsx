@@ -3,12 +3,13 @@ import { useNavigate } from 'react-router';
 import { toast } from 'sonner';
 import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
+import { useOneAtATime } from '@/components/useOneAtATime';
 import { ManagerRequired } from '@/session/ManagerRequired';
 import { failureText } from '@/api/errors';
 import { useRouteOrderId } from '@/session/routeOrder';
 import { useCapabilities } from '@/session/capabilities';
 import { useSettingsStore } from '@/stores/settings';
-import { useApplyDiscount } from './api';
+import { useApplyDiscount } from './api/applyDiscount';
 import { discountValue, type DiscountMode } from './discountWorkflow';
 import '@/session/manager.css';
 
@@ -18,13 +19,14 @@ function DiscountForm({ orderRef, maxDiscountPct }: { orderRef: string; maxDisco
   const [mode, setMode] = useState<DiscountMode>('percent');
   const [valueText, setValueText] = useState('');
   const discount = useApplyDiscount();
+  const { busy: applying, exclusive } = useOneAtATime();
 
   const typed = discountValue(valueText);
   const ready = Number.isFinite(typed) && typed > 0;
   const shown = Number.isFinite(typed) ? typed : 0;
   const label = mode === 'percent' ? `Apply ${shown}%` : `Apply ${formatMoney(shown, currency)}`;
 
-  const apply = async () => {
+  const apply = exclusive(async () => {
     try {
       await discount.mutateAsync({ orderRef, mode, valueText, maxDiscountPct });
       toast.success('Discount applied');
@@ -32,7 +34,7 @@ function DiscountForm({ orderRef, maxDiscountPct }: { orderRef: string; maxDisco
     } catch (failure) {
       toast.error(failureText(failure, 'Could not apply discount'));
     }
-  };
+  });
 
   return (
     <div className="manager-card">
@@ -45,7 +47,7 @@ function DiscountForm({ orderRef, maxDiscountPct }: { orderRef: string; maxDisco
         <input type="number" inputMode="decimal" min="0" step={mode === 'percent' ? '1' : '0.01'}
           placeholder={mode === 'percent' ? '10' : '5.00'} value={valueText} onChange={(event) => setValueText(event.target.value)} />
       </label>
-      <button type="button" className="manager-button primary wide" disabled={!ready || discount.isPending} onClick={() => void apply()}>
+      <button type="button" className="manager-button primary wide" disabled={!ready || applying} onClick={() => void apply()}>
         {label}
       </button>
     </div>

@@ -1,8 +1,9 @@
 import { useEffect, useRef, useState } from 'react';
 import { toast } from 'sonner';
 import { failureText } from '@/api/errors';
-import { useRecordMovement } from './api';
-import { actionLabel, buildStockMovement, STOCK_ACTIONS, type StockAction } from './stockMovement';
+import { useOneAtATime } from '@/components/useOneAtATime';
+import { useRecordMovement } from './api/stock';
+import { actionLabel, buildStockMovement, STOCK_ACTIONS, type StockAction, type StockMovement } from './stockMovement';
 import type { StockItem, StockLocation } from './stockItem';
 
 interface MovementDialogProps {
@@ -21,7 +22,7 @@ export function MovementDialog({ item, action, locationId, employeeId, destinati
   const [reason, setReason] = useState('');
   const [destination, setDestination] = useState('');
   const recording = useRecordMovement();
-  const saving = recording.isPending;
+  const { busy: saving, exclusive } = useOneAtATime();
   const quantityField = useRef<HTMLInputElement>(null);
   const label = actionLabel(action);
   const tone = STOCK_ACTIONS.find((a) => a.action === action)?.tone ?? 'blue';
@@ -35,6 +36,18 @@ export function MovementDialog({ item, action, locationId, employeeId, destinati
     window.addEventListener('keydown', onKey);
     return () => window.removeEventListener('keydown', onKey);
   }, [onClose]);
+
+  // Only the send holds the dialog: a movement refused before it leaves the fields ready at once.
+  const send = exclusive(async (movement: StockMovement) => {
+    try {
+      await recording.mutateAsync(movement);
+    } catch {
+      toast.error('Action failed');
+      return;
+    }
+    toast.success(`${label} recorded`);
+    onRecorded();
+  });
 
   const record = async () => {
     let movement;
@@ -52,14 +65,7 @@ export function MovementDialog({ item, action, locationId, employeeId, destinati
       toast.error(failureText(refusal, 'Action failed'));
       return;
     }
-    try {
-      await recording.mutateAsync(movement);
-    } catch {
-      toast.error('Action failed');
-      return;
-    }
-    toast.success(`${label} recorded`);
-    onRecorded();
+    await send(movement);
   };
 
   const disabled = saving || quantity === '' || (transfer && destination === '');

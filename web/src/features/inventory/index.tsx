@@ -8,7 +8,7 @@ import { Skeleton } from '@/components/Skeleton';
 import { useLoadFailureToast } from '@/components/useLoadFailureToast';
 import { useEmployeeSessionStore } from '@/stores/employeeSession';
 import { useTerminalContextStore } from '@/stores/terminalContext';
-import { stockLocationsQuery, stockQuery } from './api';
+import { stockLocationsQuery, stockQuery } from './api/stock';
 import { MovementDialog } from './MovementDialog';
 import { filterStockItems, lowStockBanner, type StockItem } from './stockItem';
 import { STOCK_ACTIONS, type StockAction } from './stockMovement';

@@ -3,7 +3,7 @@ import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { ListBody } from '@/components/ListBody';
 import { useSettingsStore } from '@/stores/settings';
 import { useCatalogueList } from '@/components/catalogue/useCatalogueList';
-import { modifierGroupsQuery } from './api';
+import { modifierGroupsQuery } from './api/modifierGroups';
 import { priceDeltaText } from './modifierGroup';
 import '@/components/catalogue/catalogue.css';
 

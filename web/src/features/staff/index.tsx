@@ -4,12 +4,13 @@ import { useState } from 'react';
 import { toast } from 'sonner';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { useLoadFailureToast } from '@/components/useLoadFailureToast';
+import { useOneAtATime } from '@/components/useOneAtATime';
 import { capitalise } from '@/lib/text';
 import { ManagerRequired } from '@/session/ManagerRequired';
 import { failureText } from '@/api/errors';
 import { useCapabilities } from '@/session/capabilities';
 import { useTerminalContextStore } from '@/stores/terminalContext';
-import { staffQuery, useDeactivateStaff, useUpdateStaff } from './api';
+import { staffQuery, useDeactivateStaff, useUpdateStaff } from './api/staff';
 import { StaffEditor } from './StaffEditor';
 import type { StaffEdit, StaffMember } from './staffWorkflow';
 import '@/session/manager.css';
@@ -24,9 +25,9 @@ function StaffManager() {
   const update = useUpdateStaff();
   const deactivation = useDeactivateStaff();
   const [selected, setSelected] = useState<StaffMember | null>(null);
-  const saving = update.isPending || deactivation.isPending;
+  const { busy: saving, exclusive } = useOneAtATime();
 
-  const write = async (send: () => Promise<unknown>, success: string, failure: string) => {
+  const write = exclusive(async (send: () => Promise<unknown>, success: string, failure: string) => {
     try {
       await send();
       toast.success(success);
@@ -34,7 +35,7 @@ function StaffManager() {
     } catch (error) {
       toast.error(failureText(error, failure));
     }
-  };
+  });
 
   const save = (member: StaffMember, edit: StaffEdit) =>
     void write(

@@ -5,7 +5,7 @@ import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { Skeleton } from '@/components/Skeleton';
 import { useSettingsStore } from '@/stores/settings';
-import { tablesQuery } from './api';
+import { tablesQuery } from './api/tables';
 import type { DiningTable } from './diningTable';
 import './tables.css';
 

@@ -63,6 +63,20 @@ describe('the discount screen', () => {
     await eventually(() => expect(screen.getByTestId('where')).toHaveTextContent('/orders'));
   });
 
+  it('applies once when pressed twice at once', async () => {
+    let answer: (value: { ok: true; data: object }) => void = () => {};
+    api.applyDiscount.mockImplementation(() => new Promise((resolve) => { answer = resolve; }));
+    show();
+    type('10');
+    const button = screen.getByRole('button', { name: 'Apply 10%' });
+    fireEvent.click(button);
+    fireEvent.click(button);
+    await eventually(() => expect(api.applyDiscount).toHaveBeenCalled());
+    answer({ ok: true, data: {} });
+    await eventually(() => expect(toast.success).toHaveBeenCalledWith('Discount applied'));
+    expect(api.applyDiscount).toHaveBeenCalledTimes(1);
+  });
+
   it('refuses 25 % over a limit of 20 before any request', async () => {
     show();
     type('25');

@@ -1,7 +1,7 @@
 import { keepPreviousData, queryOptions, useMutation, useQueryClient } from '@tanstack/react-query';
 import { posApi, unwrapResult } from '@/api';
-import { mergeLocations, readStockItems, readStockLocations } from './stockItem';
-import type { StockMovement } from './stockMovement';
+import { mergeLocations, readStockItems, readStockLocations } from '../stockItem';
+import type { StockMovement } from '../stockMovement';
 
 const STOCK = ['pos', 'stock'] as const;
 

@@ -1,7 +1,7 @@
 import { keepPreviousData, queryOptions, useMutation, useQueryClient } from '@tanstack/react-query';
 import { posApi } from '@/api/posApi';
 import { unwrapResult } from '@/api/result';
-import { normalizeStaffList, staffUpdateBody, type StaffEdit, type StaffMember } from './staffWorkflow';
+import { normalizeStaffList, staffUpdateBody, type StaffEdit, type StaffMember } from '../staffWorkflow';
 
 const STAFF = ['pos', 'staff'] as const;
 

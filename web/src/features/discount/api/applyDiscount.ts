@@ -2,7 +2,7 @@ import { queryOptions, useMutation, useQueryClient, type QueryClient } from '@ta
 import { posApi } from '@/api/posApi';
 import { unwrapResult } from '@/api/result';
 import { normalizeOrder } from '@/lib/orderRecord';
-import { discountOrderId, planDiscount, type DiscountMode } from './discountWorkflow';
+import { discountOrderId, planDiscount, type DiscountMode } from '../discountWorkflow';
 
 const ORDERS = ['pos', 'orders'] as const;
 

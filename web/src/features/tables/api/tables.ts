@@ -1,6 +1,6 @@
 import { queryOptions } from '@tanstack/react-query';
 import { posApi, unwrapResult } from '@/api';
-import { parseTables } from './diningTable';
+import { parseTables } from '../diningTable';
 
 /** The floor: read afresh each time the screen opens, as a table's state changes by the minute. */
 export const tablesQuery = () =>

@@ -1,7 +1,7 @@
 import { queryOptions } from '@tanstack/react-query';
 import { posApi, unwrapResult } from '@/api';
 import { CATALOGUE_LIST_FRESH_MS } from '@/components/catalogue/useCatalogueList';
-import { parseModifierGroups } from './modifierGroup';
+import { parseModifierGroups } from '../modifierGroup';
 
 /** The modifier groups with their options; one malformed entry refuses the whole list. */
 export const modifierGroupsQuery = () =>
