@@ -29,9 +29,8 @@ template <class T>
 Result<T> decode_uint(JsonValue value) {
   static_assert(std::is_unsigned_v<T>);
   static constexpr const char* names[] = {"u8", "u16", "", "u32", "", "", "", "u64"};
-  auto decoded = decode_unsigned(value, std::numeric_limits<T>::max(), names[sizeof(T) - 1]);
-  if (!decoded) return Err{decoded.error()};
-  return static_cast<T>(decoded.value());
+  ZORVU_TRY(const std::uint64_t decoded, decode_unsigned(value, std::numeric_limits<T>::max(), names[sizeof(T) - 1]));
+  return static_cast<T>(decoded);
 }
 
 // A JSON array whose elements decode one by one; the first failure ends decoding.
@@ -42,9 +41,8 @@ Result<std::vector<T>> decode_list(JsonValue value, Decode&& decode_element) {
   std::vector<T> out;
   out.reserve(elements.size());
   for (const JsonValue element : elements) {
-    Result<T> decoded = decode_element(element);
-    if (!decoded) return Err{decoded.error()};
-    out.push_back(std::move(decoded).value());
+    ZORVU_TRY(T decoded, decode_element(element));
+    out.push_back(std::move(decoded));
   }
   return out;
 }

@@ -33,8 +33,7 @@ class RecordingChannels {
     };
     table_.open_serial_port = [this](std::string_view port, std::uint32_t baud,
                                      std::uint64_t ms) -> Result<SerialPortHandle> {
-      Check outcome = record({"open_serial", std::string(port), baud, ms, "", ""});
-      if (!outcome) return Err{outcome.error()};
+      ZORVU_CHECK(record({"open_serial", std::string(port), baud, ms, "", ""}));
       return SerialPortHandle(std::make_unique<SerialPort>());
     };
   }

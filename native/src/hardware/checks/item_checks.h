@@ -8,12 +8,6 @@
 
 #include "base/result.h"
 
-// Checks run in a fixed order and the first failure is the answer.
-#define ZORVU_RETURN_IF_FAILED(expr)                            \
-  do {                                                          \
-    if (::zorvu::Check check_ = (expr); !check_) return check_; \
-  } while (false)
-
 namespace zorvu {
 
 // "items[{position}]" followed by field, e.g. ".name".

@@ -34,9 +34,8 @@ std::vector<SerialPortEntry> serial_port_entries_from(const std::vector<platform
 }
 
 Result<std::vector<PrinterInfo>> list_printers() {
-  auto listing = platform::list_spooler_printers();
-  if (!listing) return Err{listing.error()};
-  return printer_infos_from(listing.value());
+  ZORVU_TRY(const platform::SpoolerPrinterList listing, platform::list_spooler_printers());
+  return printer_infos_from(listing);
 }
 
 Result<std::vector<SerialPortEntry>> list_serial_ports() {

@@ -16,7 +16,7 @@ constexpr std::string_view kDefaultStation = "KITCHEN";
 constexpr std::size_t kTimeBytes = 5;
 
 Check validate_kds_item(const KdsItem& item, std::size_t i) {
-  ZORVU_RETURN_IF_FAILED(check_item_name_and_quantity(item.name, item.quantity, i));
+  ZORVU_CHECK(check_item_name_and_quantity(item.name, item.quantity, i));
   if (item.modifiers.size() > kKdsMaxModifiers) return Err{item_label(i, " has too many modifiers")};
   return check_item_modifier_and_note_texts(item.modifiers, item.notes, i);
 }
@@ -45,16 +45,16 @@ std::optional<std::string_view> ticket_time(std::string_view created_at) {
 }  // namespace
 
 Check validate_kds_ticket(const KdsTicket& t) {
-  ZORVU_RETURN_IF_FAILED(validate_text_field("order_number", t.order_number, 64));
-  ZORVU_RETURN_IF_FAILED(validate_optional_text_field("station", t.station, 40));
-  ZORVU_RETURN_IF_FAILED(validate_optional_text_field("order_type", t.order_type, 40));
-  ZORVU_RETURN_IF_FAILED(validate_optional_text_field("table_number", t.table_number, 20));
-  ZORVU_RETURN_IF_FAILED(validate_optional_text_field("created_at", t.created_at, 40));
+  ZORVU_CHECK(validate_text_field("order_number", t.order_number, 64));
+  ZORVU_CHECK(validate_optional_text_field("station", t.station, 40));
+  ZORVU_CHECK(validate_optional_text_field("order_type", t.order_type, 40));
+  ZORVU_CHECK(validate_optional_text_field("table_number", t.table_number, 20));
+  ZORVU_CHECK(validate_optional_text_field("created_at", t.created_at, 40));
   if (t.items.empty()) return Err{"KDS ticket must contain at least one item"};
   if (t.items.size() > kKdsMaxItems) {
     return Err{fill("Too many items on KDS ticket ({} > {})", {decimal(t.items.size()), decimal(kKdsMaxItems)})};
   }
-  for (std::size_t i = 0; i < t.items.size(); ++i) ZORVU_RETURN_IF_FAILED(validate_kds_item(t.items[i], i));
+  for (std::size_t i = 0; i < t.items.size(); ++i) ZORVU_CHECK(validate_kds_item(t.items[i], i));
   return pass();
 }
 

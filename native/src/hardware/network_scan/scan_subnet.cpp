@@ -37,8 +37,7 @@ bool compare_discovered_devices(const DiscoveredDevice& a, const DiscoveredDevic
 
 Result<std::vector<DiscoveredDevice>> scan_subnet(std::string_view subnet_prefix, std::uint64_t timeout_ms,
                                                   const ScanEnvironment& environment) {
-  auto prefix = validate_subnet_prefix(subnet_prefix);
-  if (!prefix) return Err{prefix.error()};
+  ZORVU_TRY(const std::string prefix, validate_subnet_prefix(subnet_prefix));
 
   const std::uint64_t timeout = clamp_scan_timeout(timeout_ms);
   // One lane per host that is an address, its ports in table order.
@@ -49,7 +48,7 @@ Result<std::vector<DiscoveredDevice>> scan_subnet(std::string_view subnet_prefix
   std::vector<Host> hosts;
   std::vector<ScanLane> lanes;
   for (int n = kScanFirstHost; n <= kScanLastHost; ++n) {
-    Host host{prefix.value() + "." + decimal(static_cast<std::uint64_t>(n)), {}};
+    Host host{prefix + "." + decimal(static_cast<std::uint64_t>(n)), {}};
     ScanLane lane;
     for (const DeviceProbeRow& row : kDeviceProbeTable) {
       const auto address =

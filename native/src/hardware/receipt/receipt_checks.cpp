@@ -10,9 +10,9 @@
 namespace zorvu {
 
 Check validate_receipt_item(const ReceiptItem& item, std::size_t i) {
-  ZORVU_RETURN_IF_FAILED(check_item_name_and_quantity(item.name, item.quantity, i));
-  ZORVU_RETURN_IF_FAILED(validate_money(item_label(i, ".unit_price"), item.unit_price));
-  ZORVU_RETURN_IF_FAILED(validate_money(item_label(i, ".total"), item.total));
+  ZORVU_CHECK(check_item_name_and_quantity(item.name, item.quantity, i));
+  ZORVU_CHECK(validate_money(item_label(i, ".unit_price"), item.unit_price));
+  ZORVU_CHECK(validate_money(item_label(i, ".total"), item.total));
   const double product = item.quantity * item.unit_price;
   if (!money_equal(product, item.total)) {
     return Err{fill("items[{}] total ({}) does not match qty({}) * unit_price({}) = {}",
@@ -27,30 +27,30 @@ Check validate_receipt_item(const ReceiptItem& item, std::size_t i) {
 }
 
 Check validate_receipt(const ReceiptData& r) {
-  ZORVU_RETURN_IF_FAILED(validate_text_field("business_name", r.business_name, 80));
+  ZORVU_CHECK(validate_text_field("business_name", r.business_name, 80));
   if (trim_white_space(r.business_name).empty()) return Err{"business_name is required"};
-  ZORVU_RETURN_IF_FAILED(validate_optional_text_field("business_address", r.business_address, 200));
-  ZORVU_RETURN_IF_FAILED(validate_optional_text_field("business_phone", r.business_phone, 40));
-  ZORVU_RETURN_IF_FAILED(validate_text_field("order_number", r.order_number, 64));
-  ZORVU_RETURN_IF_FAILED(validate_optional_text_field("order_type", r.order_type, 40));
-  ZORVU_RETURN_IF_FAILED(validate_optional_text_field("cashier_name", r.cashier_name, 80));
-  ZORVU_RETURN_IF_FAILED(validate_optional_text_field("table_number", r.table_number, 20));
-  ZORVU_RETURN_IF_FAILED(validate_optional_text_field("footer_message", r.footer_message, 200));
-  ZORVU_RETURN_IF_FAILED(validate_text_field("payment_method", r.payment_method, 40));
+  ZORVU_CHECK(validate_optional_text_field("business_address", r.business_address, 200));
+  ZORVU_CHECK(validate_optional_text_field("business_phone", r.business_phone, 40));
+  ZORVU_CHECK(validate_text_field("order_number", r.order_number, 64));
+  ZORVU_CHECK(validate_optional_text_field("order_type", r.order_type, 40));
+  ZORVU_CHECK(validate_optional_text_field("cashier_name", r.cashier_name, 80));
+  ZORVU_CHECK(validate_optional_text_field("table_number", r.table_number, 20));
+  ZORVU_CHECK(validate_optional_text_field("footer_message", r.footer_message, 200));
+  ZORVU_CHECK(validate_text_field("payment_method", r.payment_method, 40));
 
   if (r.items.empty()) return Err{"Receipt must contain at least one item"};
   if (r.items.size() > kReceiptMaxItems) {
     return Err{fill("Too many items ({} > {})", {decimal(r.items.size()), decimal(kReceiptMaxItems)})};
   }
-  for (std::size_t i = 0; i < r.items.size(); ++i) ZORVU_RETURN_IF_FAILED(validate_receipt_item(r.items[i], i));
+  for (std::size_t i = 0; i < r.items.size(); ++i) ZORVU_CHECK(validate_receipt_item(r.items[i], i));
 
-  ZORVU_RETURN_IF_FAILED(validate_money("subtotal", r.subtotal));
-  ZORVU_RETURN_IF_FAILED(validate_money("tax_amount", r.tax_amount));
-  ZORVU_RETURN_IF_FAILED(validate_money("discount_amount", r.discount_amount));
-  ZORVU_RETURN_IF_FAILED(validate_money("tip_amount", r.tip_amount));
-  ZORVU_RETURN_IF_FAILED(validate_money("total", r.total));
-  ZORVU_RETURN_IF_FAILED(validate_money("amount_paid", r.amount_paid));
-  ZORVU_RETURN_IF_FAILED(validate_money("change_due", r.change_due));
+  ZORVU_CHECK(validate_money("subtotal", r.subtotal));
+  ZORVU_CHECK(validate_money("tax_amount", r.tax_amount));
+  ZORVU_CHECK(validate_money("discount_amount", r.discount_amount));
+  ZORVU_CHECK(validate_money("tip_amount", r.tip_amount));
+  ZORVU_CHECK(validate_money("total", r.total));
+  ZORVU_CHECK(validate_money("amount_paid", r.amount_paid));
+  ZORVU_CHECK(validate_money("change_due", r.change_due));
 
   const double computed = (r.tax_amount + (r.subtotal - r.discount_amount)) + r.tip_amount;
   if (!money_equal(computed, r.total)) {
@@ -71,7 +71,7 @@ Check validate_receipt(const ReceiptData& r) {
                     {two_decimals(r.change_due), two_decimals(r.amount_paid), two_decimals(r.total),
                      two_decimals(expected_change)})};
   }
-  if (r.open_drawer) ZORVU_RETURN_IF_FAILED(validate_drawer_pin(r.drawer_pin.value_or(2)));
+  if (r.open_drawer) ZORVU_CHECK(validate_drawer_pin(r.drawer_pin.value_or(2)));
   return pass();
 }
 

@@ -25,9 +25,8 @@ struct FieldSpec {
 template <class R, class T, class Decode>
 FieldSpec<R> required_field(std::string_view key, T R::*member, Decode decode) {
   return {key, true, [member, decode](JsonValue value, R& record) -> Result<Pass> {
-            Result<T> decoded = decode(value);
-            if (!decoded) return Err{decoded.error()};
-            record.*member = std::move(decoded).value();
+            ZORVU_TRY(T decoded, decode(value));
+            record.*member = std::move(decoded);
             return Pass{};
           }};
 }
@@ -35,9 +34,8 @@ FieldSpec<R> required_field(std::string_view key, T R::*member, Decode decode) {
 template <class R, class T, class Decode>
 FieldSpec<R> optional_field(std::string_view key, std::optional<T> R::*member, Decode decode) {
   return {key, false, [member, decode](JsonValue value, R& record) -> Result<Pass> {
-            Result<T> decoded = decode(value);
-            if (!decoded) return Err{decoded.error()};
-            record.*member = std::move(decoded).value();
+            ZORVU_TRY(T decoded, decode(value));
+            record.*member = std::move(decoded);
             return Pass{};
           }};
 }
@@ -68,8 +66,7 @@ Result<R> decode_record(JsonValue value, std::string_view name, const std::vecto
       if (m + 1 < members.size() && members[m + 1].key == members[m].key) continue;
       for (std::size_t i = 0; i < fields.size(); ++i) {
         if (fields[i].key != members[m].key) continue;
-        auto decoded = decode_field(fields[i], members[m].value);
-        if (!decoded) return Err{decoded.error()};
+        ZORVU_CHECK(decode_field(fields[i], members[m].value));
         seen[i] = true;
         break;
       }
@@ -87,8 +84,7 @@ Result<R> decode_record(JsonValue value, std::string_view name, const std::vecto
       if (i == fields.size()) {
         return Err{"invalid length " + std::to_string(elements.size()) + ", expected fewer elements in array"};
       }
-      auto decoded = decode_field(fields[i], element);
-      if (!decoded) return Err{decoded.error()};
+      ZORVU_CHECK(decode_field(fields[i], element));
       ++i;
     }
     if (i < fields.size()) {

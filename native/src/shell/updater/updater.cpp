@@ -216,9 +216,8 @@ Check install(const Settings& settings, const VerifiedPackage& package) {
 }
 
 Check download_and_install(const Settings& settings, const Update& update, const DownloadProgress& on_event) {
-  auto package = download(settings, update, on_event);
-  if (!package) return Err{package.error()};
-  return install(settings, package.value());
+  ZORVU_TRY(const VerifiedPackage package, download(settings, update, on_event));
+  return install(settings, package);
 }
 
 std::string update_handle_json(const Update& update, std::uint64_t rid) {
