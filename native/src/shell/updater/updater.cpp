@@ -19,6 +19,9 @@ using std::chrono::milliseconds;
 
 // A release description is a few hundred bytes; anything near this is not one.
 constexpr std::uint64_t kMaxDescriptionBytes = 4u << 20;
+// How early, by our clock, the transfer library may end a transfer at its deadline (seen: 1499.x
+// ms against 1500 ms).
+constexpr milliseconds kDeadlineSlack{50};
 
 Result<std::string> text_member(const Json& object, const char* key, bool required) {
   auto it = object.find(key);
@@ -191,7 +194,7 @@ Result<VerifiedPackage> download(const Settings& settings, const Update& update,
             std::to_string(settings.slow_window.count()) + " s (" + why + ")";
     else if (update.size && why.find("answered more than") != std::string::npos)
       why += ", the size its release declares";
-    else if (took >= settings.download_deadline)
+    else if (took + kDeadlineSlack >= settings.download_deadline)
       why = "the package did not arrive within " + seconds_text(settings.download_deadline) + " (" + why + ")";
     return Err{"Update download failed: " + why};
   }
