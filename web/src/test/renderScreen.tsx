@@ -12,12 +12,12 @@ function Where() {
 }
 
 /**
- * Renders under a query cache of the test's own: a failed read fails at once instead of being
- * retried, and reads run offline as the app's do.
+ * Renders under a query cache of the test's own, handed back as `queryClient`: a failed read
+ * fails at once instead of being retried, and reads run offline as the app's do.
  */
 export function renderWithQueryClient(ui: ReactElement) {
   const client = new QueryClient({ defaultOptions: { queries: { retry: false, networkMode: 'always' }, mutations: { networkMode: 'always' } } });
-  return render(<QueryClientProvider client={client}>{ui}</QueryClientProvider>);
+  return Object.assign(render(<QueryClientProvider client={client}>{ui}</QueryClientProvider>), { queryClient: client });
 }
 
 export function renderAt(path: string, pattern: string, screen: ReactElement, history: string[] = []) {
