@@ -2,6 +2,7 @@
 import { queryOptions } from '@tanstack/react-query';
 import { posApi, unwrapResult } from '@/api';
 import { messageOr } from '@/api/errors';
+import { READ_WHEN_ASKED } from '@/api/queryClient';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { localDaySummary, readDaySummary, type DaySummary, type DrawerFigures } from './daySummary';
 
@@ -22,16 +23,13 @@ export async function loadDaySummary(date?: string): Promise<{ summary: DaySumma
 }
 
 /**
- * Keyed by the day: an answer for another day lands in its own entry and never shows. Read on
- * each visit and dropped when no screen shows it, so a visit never opens on the figures of the
- * last one; no return to the window reads it again behind the screen's back.
+ * Keyed by the day: an answer for another day lands in its own entry and never shows. Dropped
+ * when no screen shows it, so a visit never opens on the figures of the last one.
  */
 export const daySummaryQuery = (date?: string) =>
   queryOptions({
+    ...READ_WHEN_ASKED,
     queryKey: [...DAY_SUMMARY_KEY, date ?? null],
     queryFn: () => loadDaySummary(date),
-    staleTime: 0,
     gcTime: 0,
-    refetchOnWindowFocus: false,
-    refetchOnReconnect: false,
   });
