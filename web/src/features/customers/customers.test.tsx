@@ -8,6 +8,7 @@ import { renderHookWithQueryClient, renderWithQueryClient } from '@/test/renderS
 import { useCartStore } from '@/stores/cart/cartStore';
 import { attachableId, readCustomers } from './customerSummary';
 import CustomerLookupScreen from './index';
+import { customerSearchQuery } from './api/customerSearch';
 import { useCustomerSearch } from './useCustomerSearch';
 
 const ok = (data: unknown) => Promise.resolve({ ok: true as const, data });
@@ -81,7 +82,7 @@ describe('useCustomerSearch', () => {
   it('shows the current term\'s customers when the term before answers late', async () => {
     const answers = new Map<string, (value: { ok: true; data: unknown }) => void>();
     vi.spyOn(posApi, 'searchCustomers').mockImplementation((term) => new Promise((done) => answers.set(term, done)));
-    const { result, rerender } = renderHookWithQueryClient(({ q }: { q: string }) => useCustomerSearch(q), { initialProps: { q: 'ben' } });
+    const { result, rerender, queryClient } = renderHookWithQueryClient(({ q }: { q: string }) => useCustomerSearch(q), { initialProps: { q: 'ben' } });
     await act(() => vi.advanceTimersByTimeAsync(300));
     rerender({ q: 'bea' });
     await act(() => vi.advanceTimersByTimeAsync(300));
@@ -89,7 +90,7 @@ describe('useCustomerSearch', () => {
     await act(async () => answers.get('bea')!({ ok: true, data: { customers: [{ id: 3, name: 'Bea' }] } }));
     await eventually(() => expect(result.current.results.map((c) => c.name)).toEqual(['Bea']));
     await act(async () => answers.get('ben')!({ ok: true, data: { customers: [{ id: 2, name: 'Ben' }] } }));
-    await act(() => vi.advanceTimersByTimeAsync(50));
+    await eventually(() => expect(queryClient.getQueryData(customerSearchQuery('ben').queryKey)).toHaveLength(1));
     expect(result.current.results.map((c) => c.name)).toEqual(['Bea']);
     expect(result.current.loading).toBe(false);
   });

@@ -7,7 +7,8 @@ import { failed, ok, renderAt, signIn } from '@/test/renderScreen';
 import OrdersScreen, { footerText } from '../index';
 import { lineSummary } from '../OrderRow';
 import { readOrder } from '@/lib/orderRecord';
-import { readOrderPage } from '../orderPage';
+import { orderListQuery } from '../api/orderList';
+import { orderPageParams, readOrderPage } from '../orderPage';
 
 vi.mock('@/api/posApi', async (importOriginal) => ({
   ...(await importOriginal<typeof import('@/api/posApi')>()),
@@ -82,7 +83,8 @@ describe('the order list', () => {
   });
 
   it('shows the current filter\'s page when the page of the filter before answers late', async () => {
-    await show();
+    const { queryClient } = renderAt('/orders', '/orders', <OrdersScreen />);
+    await listShown();
     const answers = new Map<unknown, (reply: { ok: true; data: unknown }) => void>();
     api.getOrders.mockImplementation((params) => new Promise((resolve) => answers.set(params?.status, resolve)));
     fireEvent.click(screen.getByRole('button', { name: 'Paid' }));
@@ -91,7 +93,7 @@ describe('the order list', () => {
     await act(async () => answers.get('voided')!({ ok: true, data: { orders: [order(4, 'voided')], total: 1 } }));
     await listShown();
     await act(async () => answers.get('paid')!({ ok: true, data: { orders: [order(1, 'paid'), order(3, 'paid')], total: 2 } }));
-    await settle();
+    await eventually(() => expect(queryClient.getQueryData(orderListQuery(orderPageParams(1, 'paid', '')).queryKey)?.totalCount).toBe(2));
     expect(screen.getAllByRole('listitem').map((r) => r.getAttribute('aria-label'))).toEqual(['Order #A-4']);
     expect(screen.getByText('Page 1 · 1-1 of 1')).toBeInTheDocument();
   });
