@@ -65,7 +65,8 @@ describe('the refund screen', () => {
     expect(api.refundOrder).toHaveBeenCalledWith(12, { amount: 60, reason: 'Customer complaint' });
     expect(cashRefunds()).toEqual([[20, '12']]);
     expect(toast.success).toHaveBeenCalledWith('Refund processed');
-    expect(screen.getByTestId('where')).toHaveTextContent('/receipts');
+    // The way out is a navigation, which may render after the dialog's close.
+    await waitFor(() => expect(screen.getByTestId('where')).toHaveTextContent('/receipts'));
     expect(api.getOrder).not.toHaveBeenCalled();
   });
 
