@@ -24,7 +24,8 @@ export function useOrderList() {
   const [status, setStatusFilter] = useState<StatusFilter>('all');
   const [page, setPage] = useState(1);
   const queries = useQueryClient();
-  const pageQuery = orderListQuery(orderPageParams(page, status, useDelayed(search)));
+  const delayedSearch = useDelayed(search);
+  const pageQuery = orderListQuery(orderPageParams(page, status, delayedSearch));
   const { data = EMPTY, isFetching, isError } = useQuery(pageQuery);
 
   return {
