@@ -12,3 +12,9 @@ export function createQueryClient(): QueryClient {
     },
   });
 }
+
+/**
+ * A read made as a plain request would be: afresh each time the screen asks, never again behind
+ * its back on a return to the window or the network, and a failure told at once, not retried.
+ */
+export const READ_WHEN_ASKED = { staleTime: 0, retry: false, refetchOnWindowFocus: false, refetchOnReconnect: false } as const;

@@ -1,8 +1,8 @@
 // Renders one screen at a route, with a query cache of its own and a probe showing where the
 // router went.
 import { QueryClient, QueryClientProvider } from '@tanstack/react-query';
-import { render } from '@testing-library/react';
-import type { ReactElement } from 'react';
+import { render, renderHook, type RenderHookOptions } from '@testing-library/react';
+import type { ReactElement, ReactNode } from 'react';
 import { MemoryRouter, Route, Routes, useLocation } from 'react-router';
 import { useEmployeeSessionStore, type Capabilities } from '@/stores/employeeSession';
 
@@ -12,12 +12,23 @@ function Where() {
 }
 
 /**
- * Renders under a query cache of the test's own: a failed read fails at once instead of being
- * retried, and reads run offline as the app's do.
+ * Renders under a query cache of the test's own, handed back as `queryClient`: a failed read
+ * fails at once instead of being retried, and reads run offline as the app's do.
  */
 export function renderWithQueryClient(ui: ReactElement) {
-  const client = new QueryClient({ defaultOptions: { queries: { retry: false, networkMode: 'always' }, mutations: { networkMode: 'always' } } });
-  return render(<QueryClientProvider client={client}>{ui}</QueryClientProvider>);
+  const client = testQueryClient();
+  return Object.assign(render(<QueryClientProvider client={client}>{ui}</QueryClientProvider>), { queryClient: client });
+}
+
+/** Runs a hook under a query cache of the test's own, as renderWithQueryClient renders a screen. */
+export function renderHookWithQueryClient<Result, Props>(hook: (props: Props) => Result, options: Omit<RenderHookOptions<Props>, 'wrapper'> = {}) {
+  const client = testQueryClient();
+  const wrapper = ({ children }: { children: ReactNode }) => <QueryClientProvider client={client}>{children}</QueryClientProvider>;
+  return Object.assign(renderHook(hook, { ...options, wrapper }), { queryClient: client });
+}
+
+function testQueryClient() {
+  return new QueryClient({ defaultOptions: { queries: { retry: false, networkMode: 'always' }, mutations: { networkMode: 'always' } } });
 }
 
 export function renderAt(path: string, pattern: string, screen: ReactElement, history: string[] = []) {

@@ -1,57 +1,18 @@
-import { useCallback, useEffect, useState } from 'react';
-import { posApi, unwrapResult } from '@/api';
-import { messageOr } from '@/api/errors';
-import { useCashDrawerStore } from '@/stores/cashDrawer';
-import { localDaySummary, readDaySummary, type DaySummary, type DrawerFigures } from './daySummary';
-
-function drawerFigures(): DrawerFigures {
-  const drawer = useCashDrawerStore.getState();
-  return { openingFloat: drawer.openingFloat, movements: drawer.movements, expectedCash: drawer.expectedCash() };
-}
-
-/** The server's summary of the day, or the local one with the failure's message. */
-export async function loadDaySummary(date?: string): Promise<{ summary: DaySummary; error: string | null }> {
-  try {
-    return { summary: readDaySummary(await unwrapResult(posApi.getDaySummary(date)), drawerFigures(), date), error: null };
-  } catch (failure) {
-    return { summary: localDaySummary(drawerFigures(), date), error: messageOr(failure, 'Failed to load day summary') };
-  }
-}
-
-interface Loaded {
-  date: string | undefined;
-  summary: DaySummary;
-  error: string | null;
-}
+import { useQuery } from '@tanstack/react-query';
+import { useCallback } from 'react';
+import { daySummaryQuery } from './daySummaryQuery';
 
 /** The day's figures, loaded on mount and whenever the date changes; `reload` asks again. */
 export function useDaySummary(date?: string) {
-  const [loaded, setLoaded] = useState<Loaded | null>(null);
-  const [reloading, setReloading] = useState(false);
-
-  useEffect(() => {
-    let live = true;
-    void loadDaySummary(date).then((result) => {
-      if (live) setLoaded({ date, ...result });
-    });
-    return () => {
-      live = false;
-    };
-  }, [date]);
-
+  const { data, isFetching, refetch } = useQuery(daySummaryQuery(date));
   const reload = useCallback(async () => {
-    setReloading(true);
-    const result = await loadDaySummary(date);
-    setLoaded({ date, ...result });
-    setReloading(false);
-  }, [date]);
-
-  // Loading until the answer for this very date is in.
-  const current = loaded !== null && loaded.date === date ? loaded : null;
+    await refetch();
+  }, [refetch]);
   return {
-    summary: current?.summary ?? null,
-    loading: current === null || reloading,
-    error: current?.error ?? null,
+    summary: data?.summary ?? null,
+    // Loading until the answer for this very date is in.
+    loading: data === undefined || isFetching,
+    error: data?.error ?? null,
     reload,
   };
 }

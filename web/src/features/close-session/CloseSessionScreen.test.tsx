@@ -3,6 +3,7 @@ import { MemoryRouter, Route, Routes } from 'react-router';
 import { toast } from 'sonner';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { posApi } from '@/api';
+import { DAY_SUMMARY_KEY } from '@/components/daySummary/daySummaryQuery';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { useSessionCloseQueueStore } from '@/stores/queues/sessionCloseQueue';
 import { serverCalls } from '@/stores/serverCalls';
@@ -115,6 +116,23 @@ describe('closing the session', () => {
     expect(await screen.findByRole('button', { name: 'Close Session' })).toBeEnabled();
     expect(useSessionCloseQueueStore.getState().queue).toEqual([]);
     expect(useCashDrawerStore.getState().opened).toBe(true);
+  });
+
+  it.each([
+    ['sent', true, () => vi.spyOn(serverCalls, 'getSessions').mockResolvedValue({ sessions: [{ id: 7, status: 'open', terminalId: 2 }] })],
+    ['kept for later', true, async () => vi.spyOn(serverCalls, 'getSessions').mockRejectedValue((await unreachable()).error)],
+    ['refused', false, () => vi.spyOn(serverCalls, 'getSessions').mockResolvedValue({ sessions: [] })],
+  ])('a close %s marks every day\'s figures to be read again: %s', async (_how, again, arrange) => {
+    vi.spyOn(posApi, 'getDaySummary').mockReturnValue(ok({}));
+    vi.spyOn(posApi, 'closeSession').mockReturnValue(ok({}));
+    await arrange();
+    const { queryClient } = renderAt('/close-session');
+    const yesterday = [...DAY_SUMMARY_KEY, '2026-12-15'];
+    queryClient.setQueryData(yesterday, {});
+    fireEvent.change(screen.getByPlaceholderText('0.00'), { target: { value: '120' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Close Session' }));
+    await eventually(() => expect(queryClient.getMutationCache().getAll().map((m) => m.state.status)).toEqual([again ? 'success' : 'error']));
+    expect(queryClient.getQueryState(yesterday)?.isInvalidated).toBe(again);
   });
 
   it('closes a drawer paid out below its float with the negative figures it shows', async () => {

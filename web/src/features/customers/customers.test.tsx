@@ -1,11 +1,14 @@
-import { act, fireEvent, render, renderHook, screen } from '@testing-library/react';
+import { act, fireEvent, screen } from '@testing-library/react';
 import { MemoryRouter, Route, Routes } from 'react-router';
 import { toast } from 'sonner';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { posApi } from '@/api';
+import { eventually } from '@/test/eventually';
+import { renderHookWithQueryClient, renderWithQueryClient } from '@/test/renderScreen';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { attachableId, readCustomers } from './customerSummary';
 import CustomerLookupScreen from './index';
+import { customerSearchQuery } from './api/customerSearch';
 import { useCustomerSearch } from './useCustomerSearch';
 
 const ok = (data: unknown) => Promise.resolve({ ok: true as const, data });
@@ -41,7 +44,7 @@ describe('useCustomerSearch', () => {
 
   it('sends one search 300 ms after the last change', async () => {
     const search = vi.spyOn(posApi, 'searchCustomers').mockReturnValue(ok({ customers: [{ id: 1, name: 'Alice' }] }));
-    const { result, rerender } = renderHook(({ q }) => useCustomerSearch(q), { initialProps: { q: '' } });
+    const { result, rerender } = renderHookWithQueryClient(({ q }: { q: string }) => useCustomerSearch(q), { initialProps: { q: '' } });
     for (const q of ['a', 'al', 'ali']) {
       rerender({ q });
       await act(() => vi.advanceTimersByTimeAsync(100));
@@ -50,13 +53,13 @@ describe('useCustomerSearch', () => {
     await act(() => vi.advanceTimersByTimeAsync(200));
     expect(search).toHaveBeenCalledTimes(1);
     expect(search).toHaveBeenCalledWith('ali');
-    expect(result.current.results.map((c) => c.name)).toEqual(['Alice']);
-    expect(result.current.loading).toBe(false);
+    await eventually(() => expect(result.current.results.map((c) => c.name)).toEqual(['Alice']));
+    await eventually(() => expect(result.current.loading).toBe(false));
   });
 
   it('sends nothing for blanks and empties the results', async () => {
     const search = vi.spyOn(posApi, 'searchCustomers').mockReturnValue(ok({ customers: [{ id: 1, name: 'Alice' }] }));
-    const { result, rerender } = renderHook(({ q }) => useCustomerSearch(q), { initialProps: { q: 'ali' } });
+    const { result, rerender } = renderHookWithQueryClient(({ q }: { q: string }) => useCustomerSearch(q), { initialProps: { q: 'ali' } });
     await act(() => vi.advanceTimersByTimeAsync(300));
     rerender({ q: '   ' });
     await act(() => vi.advanceTimersByTimeAsync(1000));
@@ -67,7 +70,7 @@ describe('useCustomerSearch', () => {
   it('ignores the reply of a search that went stale, and lowers the flag on a blank query', async () => {
     let answer: (value: unknown) => void = () => undefined;
     vi.spyOn(posApi, 'searchCustomers').mockReturnValueOnce(new Promise((done) => (answer = done)) as never);
-    const { result, rerender } = renderHook(({ q }) => useCustomerSearch(q), { initialProps: { q: 'ben' } });
+    const { result, rerender } = renderHookWithQueryClient(({ q }: { q: string }) => useCustomerSearch(q), { initialProps: { q: 'ben' } });
     await act(() => vi.advanceTimersByTimeAsync(300));
     expect(result.current.loading).toBe(true);
     rerender({ q: '' });
@@ -76,16 +79,33 @@ describe('useCustomerSearch', () => {
     expect(result.current.loading).toBe(false);
   });
 
+  it('shows the current term\'s customers when the term before answers late', async () => {
+    const answers = new Map<string, (value: { ok: true; data: unknown }) => void>();
+    vi.spyOn(posApi, 'searchCustomers').mockImplementation((term) => new Promise((done) => answers.set(term, done)));
+    const { result, rerender, queryClient } = renderHookWithQueryClient(({ q }: { q: string }) => useCustomerSearch(q), { initialProps: { q: 'ben' } });
+    await act(() => vi.advanceTimersByTimeAsync(300));
+    rerender({ q: 'bea' });
+    await act(() => vi.advanceTimersByTimeAsync(300));
+    expect([...answers.keys()]).toEqual(['ben', 'bea']);
+    await act(async () => answers.get('bea')!({ ok: true, data: { customers: [{ id: 3, name: 'Bea' }] } }));
+    await eventually(() => expect(result.current.results.map((c) => c.name)).toEqual(['Bea']));
+    await act(async () => answers.get('ben')!({ ok: true, data: { customers: [{ id: 2, name: 'Ben' }] } }));
+    await eventually(() => expect(queryClient.getQueryData(customerSearchQuery('ben').queryKey)).toHaveLength(1));
+    expect(result.current.results.map((c) => c.name)).toEqual(['Bea']);
+    expect(result.current.loading).toBe(false);
+  });
+
   it('reports the failure message, or "Search failed"', async () => {
     const search = vi.spyOn(posApi, 'searchCustomers');
     search.mockReturnValueOnce(Promise.resolve({ ok: false, error: { status: 500, code: 'SERVER_ERROR', message: 'Back office down', cause: null } }));
-    const { result, rerender } = renderHook(({ q }) => useCustomerSearch(q), { initialProps: { q: 'x' } });
+    const { result, rerender } = renderHookWithQueryClient(({ q }: { q: string }) => useCustomerSearch(q), { initialProps: { q: 'x' } });
     await act(() => vi.advanceTimersByTimeAsync(300));
-    expect(result.current.error).toBe('Back office down');
+    await eventually(() => expect(result.current.error).toBe('Back office down'));
     search.mockReturnValueOnce(ok({ customers: [{ id: null }] }));
     rerender({ q: 'xy' });
     await act(() => vi.advanceTimersByTimeAsync(300));
-    expect(result.current.error).not.toBeNull();
+    await eventually(() => expect(search).toHaveBeenCalledTimes(2));
+    await eventually(() => expect(result.current.error).not.toBeNull());
     expect(result.current.results).toEqual([]);
   });
 });
@@ -94,7 +114,7 @@ describe('the lookup screen', () => {
   afterEach(() => act(() => useCartStore.getState().setCustomer(null)));
 
   function renderLookup() {
-    return render(
+    return renderWithQueryClient(
       <MemoryRouter initialEntries={['/', '/customer-lookup']} initialIndex={1}>
         <Routes>
           <Route path="/" element={<p>Terminal screen</p>} />

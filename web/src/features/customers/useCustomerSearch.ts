@@ -1,47 +1,34 @@
-import { useEffect, useRef, useState } from 'react';
-import { posApi, unwrapResult } from '@/api';
+import { useQuery } from '@tanstack/react-query';
+import { useEffect, useState } from 'react';
 import { messageOr } from '@/api/errors';
-import { readCustomers, type CustomerSummary } from './customerSummary';
+import { customerSearchQuery } from './api/customerSearch';
+import type { CustomerSummary } from './customerSummary';
 
 export const SEARCH_DEBOUNCE_MS = 300;
 
-/** Searches 300 ms after the last change of the query; a reply to an older query is ignored. */
-export function useCustomerSearch(query: string) {
-  const [results, setResults] = useState<CustomerSummary[]>([]);
-  const [loading, setLoading] = useState(false);
-  const [error, setError] = useState<string | null>(null);
-  const generation = useRef(0);
-
+/** The term as it was SEARCH_DEBOUNCE_MS after its last change; blank at once, so what follows a blank waits again. */
+function useSettled(term: string): string {
+  const [settled, setSettled] = useState('');
+  if (term === '' && settled !== '') setSettled('');
   useEffect(() => {
-    const mine = ++generation.current;
-    const stale = () => generation.current !== mine;
-    const text = query.trim();
-    if (text === '') {
-      // A blank query empties the list at once; a search still in flight is stale now and
-      // would never lower the loading flag itself.
-      // eslint-disable-next-line react-hooks/set-state-in-effect
-      setResults([]);
-      setLoading(false);
-      return;
-    }
-    const timer = setTimeout(() => {
-      setLoading(true);
-      setError(null);
-      void (async () => {
-        try {
-          const reply = await unwrapResult(posApi.searchCustomers(text));
-          if (stale()) return;
-          setResults(readCustomers(reply));
-        } catch (failure) {
-          if (stale()) return;
-          setError(messageOr(failure, 'Search failed'));
-          setResults([]);
-        }
-        setLoading(false);
-      })();
-    }, SEARCH_DEBOUNCE_MS);
+    const timer = setTimeout(() => setSettled(term), SEARCH_DEBOUNCE_MS);
     return () => clearTimeout(timer);
-  }, [query]);
+  }, [term]);
+  return term === '' ? '' : settled;
+}
 
-  return { results, loading, error };
+const NONE: CustomerSummary[] = [];
+
+/** Searches 300 ms after the last change of the query; a blank query empties the list at once. */
+export function useCustomerSearch(query: string) {
+  const text = query.trim();
+  const term = useSettled(text);
+  const { data = NONE, isFetching, error } = useQuery({ ...customerSearchQuery(term), enabled: term !== '' });
+  if (term === '') return { results: NONE, loading: false, error: null };
+  const failed = !isFetching && error !== null;
+  return {
+    results: failed ? NONE : data,
+    loading: isFetching,
+    error: failed ? messageOr(error, 'Search failed') : null,
+  };
 }

@@ -1,43 +1,33 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
-import { posApi, unwrapResult } from '@/api';
-import { parseKdsOrders, type KdsOrder } from './kdsOrder';
+import { useQuery } from '@tanstack/react-query';
+import { useCallback, useState, type SetStateAction } from 'react';
+import { kdsOrdersQuery } from './api/kdsOrders';
+import type { KdsOrder } from './kdsOrder';
 
-/** Any failure, a refused reply included, leaves no tickets. */
-async function fetchTickets(station: string | undefined): Promise<KdsOrder[]> {
-  try {
-    return parseKdsOrders(await unwrapResult(posApi.getKDSOrders(station)));
-  } catch {
-    return [];
-  }
+const NONE: KdsOrder[] = [];
+
+interface Bumped {
+  /** The answer the bumps were made on. */
+  over: KdsOrder[];
+  orders: KdsOrder[];
 }
-
-const ALL = Symbol('all stations');
 
 /** The open tickets of one station (undefined for all), loaded on mount, on every station change and on `reload`. */
 export function useKdsOrders(station: string | undefined) {
-  const key = station ?? ALL;
-  const [orders, setOrders] = useState<KdsOrder[]>([]);
-  const [loadedFor, setLoadedFor] = useState<string | symbol | null>(null);
-  const [reloading, setReloading] = useState(false);
-  // Only the newest request may write: a slow reply for the previous station must not win.
-  const latest = useRef(0);
+  const { data = NONE, isFetching, refetch } = useQuery(kdsOrdersQuery(station));
+  // A bump shows in this very render, as the next key press must see it; the next answer replaces it.
+  const [bumped, setBumped] = useState<Bumped | null>(null);
+  const orders = bumped?.over === data ? bumped.orders : data;
 
-  const settle = useCallback(async (request: number) => {
-    const next = await fetchTickets(station);
-    if (request !== latest.current) return;
-    setOrders(next);
-    setLoadedFor(key);
-    setReloading(false);
-  }, [station, key]);
+  const setOrders = useCallback(
+    (next: SetStateAction<KdsOrder[]>) =>
+      setBumped((last) => {
+        const shown = last?.over === data ? last.orders : data;
+        return { over: data, orders: typeof next === 'function' ? next(shown) : next };
+      }),
+    [data],
+  );
 
-  useEffect(() => {
-    void settle(++latest.current);
-  }, [settle]);
+  const reload = useCallback(() => void refetch(), [refetch]);
 
-  const reload = useCallback(() => {
-    setReloading(true);
-    void settle(++latest.current);
-  }, [settle]);
-
-  return { orders, setOrders, loading: loadedFor !== key || reloading, reload };
+  return { orders, setOrders, loading: isFetching, reload };
 }

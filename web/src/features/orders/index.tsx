@@ -8,7 +8,8 @@ import { useSettingsStore } from '@/stores/settings';
 import { OrderRow, type RowAction } from './OrderRow';
 import { isOpenStatus, statusLabels, type OrderRecord } from '@/lib/orderRecord';
 import { useOrderWorkflow } from './useOrderWorkflow';
-import { PAGE_SIZE, useOrderList, type StatusFilter } from './useOrderList';
+import { useOrderList } from './useOrderList';
+import { PAGE_SIZE, type StatusFilter } from './orderPage';
 import './orders.css';
 
 const FILTERS: readonly StatusFilter[] = ['all', 'pending', 'preparing', 'ready', 'paid', 'voided', 'refunded'];

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { toast } from 'sonner';
@@ -8,6 +8,8 @@ import { realtimeClient } from '@/realtime';
 import { KDS_FORWARDED_LIMIT, useKdsForwardedStore } from '@/stores/kdsForwarded';
 import { useSettingsStore } from '@/stores/settings';
 import { useUserStore } from '@/stores/user';
+import { renderWithQueryClient } from '@/test/renderScreen';
+import { kdsOrdersQuery } from '../api/kdsOrders';
 import KitchenDisplayScreen from '../index';
 
 vi.mock('@/api', async (original) => ({
@@ -27,9 +29,13 @@ function answer(...tickets: unknown[]) {
   api.getKDSOrders.mockResolvedValue({ ok: true, data: { orders: tickets } } as never);
 }
 
+const render = () => renderWithQueryClient(<MemoryRouter><KitchenDisplayScreen /></MemoryRouter>);
+// The testing library's own wait: the clock is faked for the tickets' timers, and a wait that
+// moves faked clocks along would age them.
+const loaded = () => waitFor(() => expect(document.querySelector('.skeleton-stack')).toBeNull());
 async function show() {
-  const view = render(<MemoryRouter><KitchenDisplayScreen /></MemoryRouter>);
-  await act(async () => {});
+  const view = render();
+  await loaded();
   return view;
 }
 const cards = () => screen.queryAllByRole('article');
@@ -187,7 +193,7 @@ describe('kitchen display', () => {
     expect(within(select).getAllByRole('option').map((option) => option.textContent)).toEqual(['All stations', 'Bar', 'Grill']);
     answer(ticket(3, 'new', { station: 'Bar' }));
     fireEvent.change(select, { target: { value: 'bar' } });
-    await act(async () => {});
+    await loaded();
     expect(useSettingsStore.getState().kdsStation).toBe('bar');
     expect(api.getKDSOrders).toHaveBeenLastCalledWith('bar');
     expect(screen.getByText('Station: bar')).toBeInTheDocument();
@@ -198,10 +204,12 @@ describe('kitchen display', () => {
     let answerAll: (value: unknown) => void = () => undefined;
     api.getKDSOrders.mockReturnValueOnce(new Promise((resolve) => { answerAll = resolve; }) as never);
     answer(ticket(3, 'new', { station: 'Bar' }));
-    render(<MemoryRouter><KitchenDisplayScreen /></MemoryRouter>);
+    const { queryClient } = render();
     await act(async () => useSettingsStore.getState().setKdsStation('bar'));
+    await loaded();
     expect(cards()).toHaveLength(1);
     await act(async () => answerAll({ ok: true, data: { orders: [ticket(1, 'new'), ticket(2, 'new')] } }));
+    await waitFor(() => expect(queryClient.getQueryData(kdsOrdersQuery(undefined).queryKey)).toHaveLength(2));
     expect(cards()).toHaveLength(1);
     expect(screen.getByText('#A-3')).toBeInTheDocument();
   });
@@ -226,6 +234,22 @@ describe('realtime reloads', () => {
     expect(api.getKDSOrders).toHaveBeenCalledTimes(4);
     view.unmount();
     expect(unsubscribe).toHaveBeenCalled();
+  });
+
+  it('shows the server\'s status again after a reload, even an answer equal to the last', async () => {
+    const handlers: ((event: { topic: string; type: string }) => void)[] = [];
+    vi.spyOn(realtimeClient, 'subscribe').mockImplementation((_topic, handler) => {
+      handlers.push(handler);
+      return () => undefined;
+    });
+    act(() => useUserStore.setState({ userId: '100' }));
+    answer(ticket(1, 'new'), ticket(2, 'new'));
+    await show();
+    press('1');
+    expect(statuses()).toEqual(['cooking', 'new']);
+    await act(async () => handlers[0]!({ topic: 'owner:100', type: 'pos:kds:item:updated' }));
+    await waitFor(() => expect(api.getKDSOrders).toHaveBeenCalledTimes(2));
+    await waitFor(() => expect(statuses()).toEqual(['new', 'new']));
   });
 
   it('does not subscribe without a positive account id', async () => {

@@ -2,11 +2,13 @@ import { act, fireEvent, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { toast } from 'sonner';
 import { posApi } from '@/api/posApi';
+import { eventually } from '@/test/eventually';
 import { failed, ok, renderAt, signIn } from '@/test/renderScreen';
 import OrdersScreen, { footerText } from '../index';
 import { lineSummary } from '../OrderRow';
 import { readOrder } from '@/lib/orderRecord';
-import { readOrderPage } from '../useOrderList';
+import { orderListQuery } from '../api/orderList';
+import { orderPageParams, readOrderPage } from '../orderPage';
 
 vi.mock('@/api/posApi', async (importOriginal) => ({
   ...(await importOriginal<typeof import('@/api/posApi')>()),
@@ -19,9 +21,11 @@ const api = vi.mocked(posApi);
 const order = (id: number, status: string, extra: Record<string, unknown> = {}) =>
   ({ id, orderNumber: `A-${id}`, status, total: 10 + id, createdAt: '2026-01-02T10:00:00Z', items: [], ...extra });
 
+/** Waits until the page asked for has answered: the list shows no loading bars. */
+const listShown = () => eventually(() => expect(document.querySelector('.order-list-body .skeleton-stack')).toBeNull());
 async function show(path = '/orders') {
   renderAt(path, '/orders', <OrdersScreen />);
-  await act(async () => {});
+  await listShown();
 }
 const row = (label: string) => screen.getByLabelText(`Order #${label}`);
 const settle = () => act(async () => {});
@@ -54,6 +58,7 @@ describe('the order list', () => {
     vi.useFakeTimers({ shouldAdvanceTime: false });
     api.getOrders.mockImplementation(() => ok({ orders: [order(2, 'pending')], total: 60 }));
     await show();
+    await eventually(() => expect(screen.getByRole('button', { name: 'Next' })).toBeEnabled());
     fireEvent.click(screen.getByRole('button', { name: 'Next' }));
     await settle();
     expect(api.getOrders).toHaveBeenLastCalledWith({ page: 2, page_size: 25 });
@@ -71,10 +76,26 @@ describe('the order list', () => {
     await show();
     expect(screen.getAllByRole('button', { pressed: true }).map((b) => b.textContent)).toEqual(['All']);
     fireEvent.click(screen.getByRole('button', { name: 'Refunded' }));
-    await settle();
+    await listShown();
     expect(api.getOrders).toHaveBeenLastCalledWith({ page: 1, page_size: 25, status: 'refunded' });
     expect(screen.getByRole('button', { name: 'Refunded' })).toHaveAttribute('aria-pressed', 'true');
     expect(screen.getAllByRole('group', { name: 'Status' })[0]!.textContent).toBe('AllPendingPreparingReadyPaidVoidedRefunded');
+  });
+
+  it('shows the current filter\'s page when the page of the filter before answers late', async () => {
+    const { queryClient } = renderAt('/orders', '/orders', <OrdersScreen />);
+    await listShown();
+    const answers = new Map<unknown, (reply: { ok: true; data: unknown }) => void>();
+    api.getOrders.mockImplementation((params) => new Promise((resolve) => answers.set(params?.status, resolve)));
+    fireEvent.click(screen.getByRole('button', { name: 'Paid' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Voided' }));
+    await eventually(() => expect([...answers.keys()]).toEqual(['paid', 'voided']));
+    await act(async () => answers.get('voided')!({ ok: true, data: { orders: [order(4, 'voided')], total: 1 } }));
+    await listShown();
+    await act(async () => answers.get('paid')!({ ok: true, data: { orders: [order(1, 'paid'), order(3, 'paid')], total: 2 } }));
+    await eventually(() => expect(queryClient.getQueryData(orderListQuery(orderPageParams(1, 'paid', '')).queryKey)?.totalCount).toBe(2));
+    expect(screen.getAllByRole('listitem').map((r) => r.getAttribute('aria-label'))).toEqual(['Order #A-4']);
+    expect(screen.getByText('Page 1 · 1-1 of 1')).toBeInTheDocument();
   });
 
   it('shows the failure and the empty list with their titles', async () => {
@@ -84,7 +105,7 @@ describe('the order list', () => {
     expect(screen.getByText('Failed to load orders')).toBeInTheDocument();
     api.getOrders.mockImplementation(() => ok({ data: [] }));
     fireEvent.click(screen.getByRole('button', { name: 'Paid' }));
-    await settle();
+    await listShown();
     expect(screen.getByRole('heading', { name: 'No orders' })).toBeInTheDocument();
     expect(screen.getByText('Page 1')).toBeInTheDocument();
   });
@@ -115,7 +136,7 @@ describe('the order list', () => {
     expect(within(row('A-2')).getByRole('button', { name: '...' })).toBeDisabled();
     expect(api.voidOrder).toHaveBeenCalledWith('2', { reason: 'Manager void' });
     await act(async () => answer({ ok: true, data: {} }));
-    expect(within(row('A-2')).getByText('Voided')).toBeInTheDocument();
+    expect(await within(row('A-2')).findByText('Voided')).toBeInTheDocument();
     expect(within(row('A-2')).queryByRole('button', { name: 'Void' })).not.toBeInTheDocument();
     expect(toast.success).toHaveBeenCalledWith('Order #A-2 voided');
     expect(screen.getByTestId('where')).toHaveTextContent('/orders');
@@ -130,10 +151,10 @@ describe('the order list', () => {
     fireEvent.click(within(row('A-3')).getByRole('button', { name: 'Void' }));
     fireEvent.click(within(row('A-2')).getByRole('button', { name: 'Void' }));
     await act(async () => answers[0]!({ ok: true, data: {} }));
-    expect(within(row('A-3')).getByText('Voided')).toBeInTheDocument();
+    expect(await within(row('A-3')).findByText('Voided')).toBeInTheDocument();
     expect(within(row('A-2')).getByRole('button', { name: '...' })).toBeDisabled();
     await act(async () => answers[1]!({ ok: true, data: {} }));
-    expect(within(row('A-2')).getByText('Voided')).toBeInTheDocument();
+    expect(await within(row('A-2')).findByText('Voided')).toBeInTheDocument();
   });
 
   it('reports a failed void and keeps the status', async () => {
@@ -163,13 +184,14 @@ describe('the order list', () => {
     fireEvent.click(within(row('A-1')).getByRole('button', { name: 'Reopen' }));
     await settle();
     expect(api.reopenOrder).toHaveBeenCalledWith('1');
-    expect(within(row('A-1')).getByText('Pending')).toBeInTheDocument();
+    expect(await within(row('A-1')).findByText('Pending')).toBeInTheDocument();
     expect(toast.success).toHaveBeenCalledWith('Order #A-1 reopened');
     api.reopenOrder.mockImplementation(() => failed());
     await act(async () => {
       api.getOrders.mockImplementation(() => ok([order(1, 'paid')]));
       fireEvent.click(screen.getByRole('button', { name: 'Paid' }));
     });
+    await listShown();
     fireEvent.click(within(row('A-1')).getByRole('button', { name: 'Reopen' }));
     await settle();
     expect(toast.error).toHaveBeenCalledWith('Failed to reopen order');

@@ -6,6 +6,9 @@ import { failed, ok, renderAt, signIn } from '@/test/renderScreen';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { useReceiptsStore } from '@/stores/receipts';
+import { DAY_SUMMARY_KEY } from '@/components/daySummary/daySummaryQuery';
+import { orderListQuery } from '@/features/orders/api/orderList';
+import { orderPageParams } from '@/features/orders/orderPage';
 import RefundScreen from '../index';
 import { INVALID_ORDER, NEED_AMOUNT, REFUND_REASONS, UNKNOWN_TOTAL } from '../refundWorkflow';
 
@@ -62,7 +65,8 @@ describe('the refund screen', () => {
     expect(api.refundOrder).toHaveBeenCalledWith(12, { amount: 60, reason: 'Customer complaint' });
     expect(cashRefunds()).toEqual([[20, '12']]);
     expect(toast.success).toHaveBeenCalledWith('Refund processed');
-    expect(screen.getByTestId('where')).toHaveTextContent('/receipts');
+    // The way out is a navigation, which may render after the dialog's close.
+    await waitFor(() => expect(screen.getByTestId('where')).toHaveTextContent('/receipts'));
     expect(api.getOrder).not.toHaveBeenCalled();
   });
 
@@ -128,6 +132,19 @@ describe('the refund screen', () => {
     expect(toast.error).toHaveBeenCalledWith('Refund failed');
     expect(cashRefunds()).toEqual([]);
     expect(screen.getByTestId('where')).toHaveTextContent('/refund/12');
+  });
+
+  it.each([
+    ['a refund sent', () => ok({}), true],
+    ['a refused refund', () => failed(409), false],
+  ])('after %s, the order list and the day\'s figures read again: %s', async (_what, reply, again) => {
+    api.refundOrder.mockImplementation(reply);
+    const { queryClient } = show();
+    const readBefore = [orderListQuery(orderPageParams(1, 'all', '')).queryKey, [...DAY_SUMMARY_KEY, null]];
+    for (const key of readBefore) queryClient.setQueryData(key, {});
+    click('Issue Full Refund');
+    await confirm();
+    expect(readBefore.map((key) => queryClient.getQueryState(key)?.isInvalidated)).toEqual([again, again]);
   });
 
   it('shows "Refunding…" while the refund runs and cancels without sending', async () => {

@@ -1,7 +1,9 @@
 // The refund screen's server calls: what the order paid, and the refund itself.
-import { useMutation } from '@tanstack/react-query';
+import { useMutation, useQueryClient } from '@tanstack/react-query';
 import { posApi } from '@/api/posApi';
+import { ORDERS_KEY } from '@/api/queryKeys';
 import { unwrapResult } from '@/api/result';
+import { DAY_SUMMARY_KEY } from '@/components/daySummary/daySummaryQuery';
 import { useReceiptsStore } from '@/stores/receipts';
 import {
   planRefund, receiptPaid, refundOrderId, serverOrderPaid,
@@ -28,9 +30,10 @@ export interface RefundRequest {
 
 /**
  * Checks the refund against what was paid and sends it; resolves to the plan sent, or throws
- * the refusal or the server's failure.
+ * the refusal or the server's failure. Once sent, the orders and the day's figures are read again.
  */
 export function useIssueRefund() {
+  const queries = useQueryClient();
   return useMutation({
     mutationFn: async ({ routeId, mode, amountText, reason }: RefundRequest): Promise<RefundPlan> => {
       const orderId = refundOrderId(routeId);
@@ -38,6 +41,10 @@ export function useIssueRefund() {
       const plan = planRefund({ routeId, mode, amountText, paid });
       await unwrapResult(posApi.refundOrder(plan.orderId, { amount: plan.amount, reason }));
       return plan;
+    },
+    onSuccess: () => {
+      void queries.invalidateQueries({ queryKey: ORDERS_KEY });
+      void queries.invalidateQueries({ queryKey: DAY_SUMMARY_KEY });
     },
   });
 }
