@@ -1,15 +1,15 @@
 import { queryOptions, useMutation, useQueryClient, type QueryClient } from '@tanstack/react-query';
 import { posApi } from '@/api/posApi';
+import { ORDERS_KEY } from '@/api/queryKeys';
 import { unwrapResult } from '@/api/result';
 import { normalizeOrder } from '@/lib/orderRecord';
 import { discountOrderId, planDiscount, type DiscountMode } from '../discountWorkflow';
 
-const ORDERS = ['pos', 'orders'] as const;
 
 /** One order as the server has it, asked anew each time: a limit is checked against its subtotal now. */
 export const orderQuery = (orderId: number) =>
   queryOptions({
-    queryKey: [...ORDERS, orderId],
+    queryKey: [...ORDERS_KEY, orderId],
     queryFn: async () => normalizeOrder(await unwrapResult(posApi.getOrder(orderId))),
     staleTime: 0,
   });
@@ -44,6 +44,6 @@ export function useApplyDiscount() {
       const request = planDiscount({ routeId: orderRef, mode, valueText, maxDiscountPct, subtotal });
       return unwrapResult(posApi.applyDiscount(request.orderId, request.body));
     },
-    onSuccess: (_reply, { orderRef }) => void queries.invalidateQueries({ queryKey: [...ORDERS, discountOrderId(orderRef)] }),
+    onSuccess: (_reply, { orderRef }) => void queries.invalidateQueries({ queryKey: [...ORDERS_KEY, discountOrderId(orderRef)] }),
   });
 }

@@ -1,5 +1,6 @@
 import { keepPreviousData, queryOptions, useMutation, useQueryClient } from '@tanstack/react-query';
 import { posApi, unwrapResult } from '@/api';
+import { READ_WHEN_ASKED } from '@/api/queryClient';
 import { mergeLocations, readStockItems, readStockLocations } from '../stockItem';
 import type { StockMovement } from '../stockMovement';
 
@@ -20,7 +21,7 @@ export const stockQuery = (locationId: number | null) =>
       ]);
       return { items: readStockItems(inventory), low: readStockItems(lowStock) };
     },
-    staleTime: 0,
+    ...READ_WHEN_ASKED,
     placeholderData: keepPreviousData,
   });
 
@@ -32,7 +33,7 @@ export const stockLocationsQuery = () =>
       const replies = await Promise.allSettled([unwrapResult(posApi.getMyLocations()), unwrapResult(posApi.getBranches())]);
       return mergeLocations(...replies.map((reply) => (reply.status === 'fulfilled' ? readStockLocations(reply.value) : [])));
     },
-    staleTime: 0,
+    ...READ_WHEN_ASKED,
   });
 
 function send(movement: StockMovement) {

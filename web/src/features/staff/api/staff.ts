@@ -1,5 +1,6 @@
 import { keepPreviousData, queryOptions, useMutation, useQueryClient } from '@tanstack/react-query';
 import { posApi } from '@/api/posApi';
+import { READ_WHEN_ASKED } from '@/api/queryClient';
 import { unwrapResult } from '@/api/result';
 import { normalizeStaffList, staffUpdateBody, type StaffEdit, type StaffMember } from '../staffWorkflow';
 
@@ -10,7 +11,7 @@ export const staffQuery = (locationId: number | null) =>
   queryOptions({
     queryKey: [...STAFF, locationId],
     queryFn: async () => normalizeStaffList(await unwrapResult(posApi.getPOSUsers(locationId))),
-    staleTime: 0,
+    ...READ_WHEN_ASKED,
     placeholderData: keepPreviousData,
   });
 

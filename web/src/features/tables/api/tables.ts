@@ -1,5 +1,6 @@
 import { queryOptions } from '@tanstack/react-query';
 import { posApi, unwrapResult } from '@/api';
+import { READ_WHEN_ASKED } from '@/api/queryClient';
 import { parseTables } from '../diningTable';
 
 /** The floor: read afresh each time the screen opens, as a table's state changes by the minute. */
@@ -7,5 +8,5 @@ export const tablesQuery = () =>
   queryOptions({
     queryKey: ['pos', 'tables'],
     queryFn: async () => parseTables(await unwrapResult(posApi.getTables())),
-    staleTime: 0,
+    ...READ_WHEN_ASKED,
   });
