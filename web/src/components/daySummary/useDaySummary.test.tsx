@@ -62,4 +62,31 @@ describe('the day summary hook', () => {
     await act(async () => answers[1]!.answer({ ok: true, data: { grossSales: 2 } }));
     expect(await screen.findByText('2026-12-16 2')).toBeInTheDocument();
   });
+
+  it("opens on its own answer, not on one another screen still shows", async () => {
+    const answers = heldAnswers();
+    function Figures() {
+      const { summary } = useDaySummary('2026-12-16');
+      return <output aria-label="second">{summary ? String(summary.grossSales) : 'none'}</output>;
+    }
+    function Both() {
+      const [second, setSecond] = useState(false);
+      return (
+        <>
+          <Probe date="2026-12-16" />
+          <button type="button" onClick={() => setSecond(true)}>Open</button>
+          {second && <Figures />}
+        </>
+      );
+    }
+    renderWithQueryClient(<Both />);
+    await eventually(() => expect(answers).toHaveLength(1));
+    await act(async () => answers[0]!.answer({ ok: true, data: { grossSales: 1 } }));
+    expect(await screen.findByText('2026-12-16 1')).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Open' }));
+    await eventually(() => expect(answers).toHaveLength(2));
+    expect(screen.getByLabelText('second')).toHaveTextContent('none');
+    await act(async () => answers[1]!.answer({ ok: true, data: { grossSales: 2 } }));
+    await eventually(() => expect(screen.getByLabelText('second')).toHaveTextContent('2'));
+  });
 });
