@@ -131,10 +131,11 @@ describe('the pending-sync badge', () => {
     const badge = page.locator('.sync-pill');
     await until(async () => (await badge.textContent().catch(() => '')) === '2 pending sync', 'the badge to read 2');
     // The pending one is sent and refused before the connection drops: a send cut off by the
-    // drop would be answered by the local-first layer and queued a second time.
+    // drop would be answered by the local-first layer and queued a second time. The start-up,
+    // mount and account triggers may each have sent it by the time the test looks.
     await until(async () => {
       const { state } = JSON.parse(await page.evaluate(() => localStorage.getItem('pos-offline-queue')));
-      return state.queue.some((e) => e.id === 'oq_1' && e.status === 'pending' && e.retries === 1);
+      return state.queue.some((e) => e.id === 'oq_1' && e.status === 'pending' && e.retries >= 1);
     }, 'the queued order to be refused');
 
     await context.setOffline(true);

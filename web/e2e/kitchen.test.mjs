@@ -78,6 +78,8 @@ describe('kitchen and catalogue screens', () => {
 
     await kitchenTicket.getByRole('button', { name: 'Start Cooking' }).click();
     await kitchenTicket.getByRole('button', { name: 'Mark Ready' }).waitFor();
+    // The screen moves the ticket before the bump reaches the server.
+    await until(async () => (await journal('PUT', '/pos/kds/items/')).length > 0, 'the touched bump');
     const bumps = await journal('PUT', '/pos/kds/items/');
     assert.deepEqual(bumps.map((e) => [e.path, e.body, e.status]), [[`/pos/kds/items/${first.items[0].id}`, { status: 'cooking' }, 200]]);
     await until(async () => (await journal('GET', '/pos/kds/orders')).length >= 3, 'the reload after the bump event');
