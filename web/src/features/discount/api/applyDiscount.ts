@@ -5,7 +5,6 @@ import { unwrapResult } from '@/api/result';
 import { normalizeOrder } from '@/lib/orderRecord';
 import { discountOrderId, planDiscount, type DiscountMode } from '../discountWorkflow';
 
-
 /** One order as the server has it, asked anew each time: a limit is checked against its subtotal now. */
 export const orderQuery = (orderId: number) =>
   queryOptions({
