@@ -127,7 +127,7 @@ describe('a held cart comes back charging the same', () => {
       for (let unit = 0; unit < entry.quantity; unit += 1) cart.addItem(product);
     });
     const before = useCartStore.getState().items;
-    const held = useHeldOrdersStore.getState().hold(heldOrderInput(before, null, new Date()));
+    const held = useHeldOrdersStore.getState().hold(heldOrderInput(before, null, null, new Date()));
     useCartStore.getState().clearCart();
     for (const product of heldOrderProducts(useHeldOrdersStore.getState().release(held?.id ?? '') as HeldOrder)) useCartStore.getState().addItem(product);
     const after = useCartStore.getState().items;
@@ -141,7 +141,7 @@ describe('a held cart comes back charging the same', () => {
     const combo = comboToCartProduct({ id: 4, name: 'Lunch deal', price: 9.5 });
     useCartStore.getState().addItem(combo);
     useCartStore.getState().addItem(combo);
-    const held = useHeldOrdersStore.getState().hold(heldOrderInput(useCartStore.getState().items, null, new Date()));
+    const held = useHeldOrdersStore.getState().hold(heldOrderInput(useCartStore.getState().items, null, null, new Date()));
     useCartStore.getState().clearCart();
     for (const product of heldOrderProducts(useHeldOrdersStore.getState().release(held?.id ?? '') as HeldOrder)) useCartStore.getState().addItem(product);
     const cart = useCartStore.getState();
@@ -154,7 +154,8 @@ describe('a held cart comes back charging the same', () => {
         customerId: null, printer: defaultSettings().printer, business: { name: 'Harbour Lane', address: '', phone: '' }, receiptFooter: '', cashDrawerEnabled: false },
       { ...defaultChargeDeps(vi.fn(), { warning: vi.fn(), success: vi.fn() }), createOrder, chargeOrder, printSaleReceipt: () => Promise.resolve({ kind: 'ok' }) },
     );
-    expect(payload.items).toMatchObject([{ menu_item_id: 4, name: 'Lunch deal', quantity: 2, unit_price: 9.5 }]);
+    expect(payload.items).toMatchObject([{ combo_id: 4, name: 'Lunch deal', quantity: 2, unit_price: 9.5 }]);
+    expect(payload.items[0]).not.toHaveProperty('menu_item_id');
     // 2 × 9.50, no tax.
     expect(chargeOrder).toHaveBeenCalledWith(9, { payment_method: 'card', amount_paid: 19 });
   });
