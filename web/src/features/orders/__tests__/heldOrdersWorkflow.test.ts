@@ -170,8 +170,8 @@ describe('a held cart comes back charging the same', () => {
       { menuItemId: 4, name: 'Scone', quantity: 1, unitPrice: 3, taxRate: 0 },
     ] }] });
     const { orderId, products } = serverHeldProducts(order as ServerHeldOrder);
-    useCartStore.getState().setServerOrderId(orderId);
     for (const product of products) useCartStore.getState().addItem(product);
+    useCartStore.getState().setServerOrderId(orderId);
     const cart = useCartStore.getState();
     // Combo 4 and catalogue item 4 stay two lines.
     expect(cart.items.map(({ lineId, productId, comboId, quantity }) => [lineId, productId, comboId, quantity]))
