@@ -3,6 +3,7 @@ import { toast } from 'sonner';
 import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
 import { posApi } from '@/api';
 import { useCartStore } from '@/stores/cart/cartStore';
+import type { OrderCreatePayload } from '@/stores/cart/orderPayload';
 import { REPLACED_NOT_CLOSED, REPLACED_REASON } from '@/stores/cart/replacedOrder';
 import { useHeldOrdersStore } from '@/stores/heldOrders';
 import { useSettingsStore } from '@/stores/settings';
@@ -386,7 +387,7 @@ describe('complete order', () => {
     await waitFor(() => expect(router.state.location.pathname).toBe('/orders'));
     expect(voided).toHaveBeenCalledWith(12, { reason: REPLACED_REASON });
     expect(voided.mock.invocationCallOrder[0]).toBeLessThan(sent.mock.invocationCallOrder[0]!);
-    expect(sent.mock.calls[0]?.[0].items.map((entry) => [entry.name, entry.quantity])).toEqual([['Espresso', 1], ['Lemonade', 1]]);
+    expect((sent.mock.calls[0]?.[0] as OrderCreatePayload).items.map((entry) => [entry.name, entry.quantity])).toEqual([['Espresso', 1], ['Lemonade', 1]]);
     expect(toast.success).toHaveBeenCalledWith('Order saved to Orders');
   });
 
