@@ -68,6 +68,14 @@ describe('heldOrderProducts', () => {
     useCartStore.getState().clearCart();
   });
 
+  it('brings each line back with its note, into a cart line carrying it', () => {
+    useCartStore.getState().clearCart();
+    const order = { id: 'held_1', label: 'Table 3', createdAt: 'now', items: [{ id: '7::', name: 'Avocado Toast', price: 8.5, quantity: 2, notes: 'sesame allergy' }, { id: '1::', name: 'Espresso', price: 2.8, quantity: 1 }] };
+    for (const product of heldOrderProducts(order)) useCartStore.getState().addItem(product);
+    expect(useCartStore.getState().items.map((l) => [l.name, l.quantity, l.notes])).toEqual([['Avocado Toast', 2, 'sesame allergy'], ['Espresso', 1, undefined]]);
+    useCartStore.getState().clearCart();
+  });
+
   it('repeats a product once per unit', () => {
     expect(heldOrderProducts(held([{ id: '3:Large:11', name: 'Tea', price: 2, quantity: 3 }]))).toHaveLength(3);
   });
@@ -93,6 +101,13 @@ describe('serverHeldProducts', () => {
       { id: '5', productId: 5, name: 'Latte', unitPrice: 3, price: 3 },
       { id: '8', productId: 8, name: 'Item', unitPrice: 1.5, price: 1.5 },
     ]);
+  });
+
+  it('reads the table and each line\'s note of a server held order', () => {
+    const [order] = normalizeHeldOrders({ orders: [{ id: 8, orderNumber: 'A-0008', total: 9.5, createdAt: 'now', tableId: 11,
+      items: [{ menuItemId: 7, name: 'Club Sandwich', quantity: 1, unitPrice: 9.5, notes: 'no mayo' }] }] });
+    expect(order?.tableId).toBe(11);
+    expect(serverHeldProducts(order as ServerHeldOrder).products.map((p) => [p.productId, p.notes])).toEqual([[7, 'no mayo']]);
   });
 
   it('resumes an order without items as an empty product list', () => {
