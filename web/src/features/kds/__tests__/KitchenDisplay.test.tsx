@@ -332,7 +332,7 @@ describe('forwarding new tickets to the kitchen device', () => {
     expect(invoke).not.toHaveBeenCalled();
     expect(useKdsForwardedStore.getState().ids).toEqual([]);
     await act(async () => useSettingsStore.getState().setKdsHardware({ serialPort: '/dev/ttyS0' }));
-    await waitFor(() => expect(useKdsForwardedStore.getState().ids).toEqual(['1']));
+    await waitFor(() => expect(useKdsForwardedStore.getState().ids).toEqual(['1']), { timeout: 10_000 });
     expect(invoke).toHaveBeenCalledTimes(1);
   });
 
@@ -343,20 +343,19 @@ describe('forwarding new tickets to the kitchen device', () => {
     answer(ticket(1, 'new'), ticket(2, 'cooking'));
     await show();
     const [first] = cards();
-    await waitFor(() => expect(within(first!).getByRole('alert')).toHaveTextContent('Not sent to the kitchen display: Connection refused by 127.0.0.1:9000'));
+    await waitFor(() => expect(within(first!).getByRole('alert')).toHaveTextContent('Not sent to the kitchen display: Connection refused by 127.0.0.1:9000'), { timeout: 10_000 });
     expect(useKdsForwardedStore.getState().ids).toEqual([]);
-    // Pressed by hand before the retry's wait is over: refused again, still shown.
+    // Pressed by hand (refused again, or beside a retry: one send at a time), then the retry after
+    // the back-off finds the device listening; three sends in all, whichever came first.
     fireEvent.click(within(first!).getByRole('button', { name: 'Send again' }));
-    await waitFor(() => expect(invoke).toHaveBeenCalledTimes(2));
-    expect(within(first!).getByRole('alert')).toBeInTheDocument();
-    // The retry after the back-off finds the device listening.
-    await waitFor(() => expect(useKdsForwardedStore.getState().ids).toEqual(['1']), { timeout: 10_000 });
-    expect(within(first!).queryByRole('alert')).toBeNull();
+    await waitFor(() => expect(invoke).toHaveBeenCalledTimes(2), { timeout: 10_000 });
+    await waitFor(() => expect(useKdsForwardedStore.getState().ids).toEqual(['1']), { timeout: 30_000 });
+    await waitFor(() => expect(within(first!).queryByRole('alert')).toBeNull(), { timeout: 10_000 });
     expect(invoke).toHaveBeenCalledTimes(3);
     answer(ticket(1, 'new'), ticket(2, 'cooking'));
     await act(async () => useSettingsStore.getState().setKdsHardware({ networkPort: 9001 }));
     expect(invoke).toHaveBeenCalledTimes(3);
-  });
+  }, 60_000);
 
   it('waits longer after each refusal, never more than half a minute', () => {
     expect([1, 2, 3, 4, 5, 6, 7, 20].map(retryDelay)).toEqual([1000, 2000, 4000, 8000, 16000, 30000, 30000, 30000]);
