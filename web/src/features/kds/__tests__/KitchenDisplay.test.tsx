@@ -348,7 +348,7 @@ describe('forwarding new tickets to the kitchen device', () => {
     // Pressed by hand (refused again, or beside a retry: one send at a time), then the retry after
     // the back-off finds the device listening; three sends in all, whichever came first.
     fireEvent.click(within(first!).getByRole('button', { name: 'Send again' }));
-    await waitFor(() => expect(invoke).toHaveBeenCalledTimes(2), { timeout: 10_000 });
+    await waitFor(() => expect(invoke.mock.calls.length).toBeGreaterThanOrEqual(2), { timeout: 10_000 });
     await waitFor(() => expect(useKdsForwardedStore.getState().ids).toEqual(['1']), { timeout: 30_000 });
     await waitFor(() => expect(within(first!).queryByRole('alert')).toBeNull(), { timeout: 10_000 });
     expect(invoke).toHaveBeenCalledTimes(3);
