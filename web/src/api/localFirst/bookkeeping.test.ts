@@ -25,10 +25,7 @@ describe('a write answers before its bookkeeping', () => {
       release = resolve;
     });
     const put = localDb.apiRequestLog.put.bind(localDb.apiRequestLog);
-    vi.spyOn(localDb.apiRequestLog, 'put').mockImplementation(async (...args) => {
-      await held;
-      return put(...args);
-    });
+    vi.spyOn(localDb.apiRequestLog, 'put').mockImplementation(((...args: Parameters<typeof put>) => held.then(() => put(...args))) as never);
     const api = localFirstClient(fakeHttp(() => ok({ id: 31, label: 'Bar' })).http);
 
     expect(await api.post('/pos/tables', { label: 'Bar' })).toEqual(ok({ id: 31, label: 'Bar' }));
