@@ -16,6 +16,8 @@ FIGURES = [
     ("first-paint-process", "first paint, from process start", "/ bare WebKitGTK window, same page"),
     ("pin-screen-cold", "PIN screen interactive, HTTP cache off", "/ static page of the same origin"),
     ("pin-screen-warm", "PIN screen interactive, HTTP cache on", "/ static page of the same origin"),
+    ("grid-shown", "sales grid shown, 2,000 menu items", "/ the same with 31 items"),
+    ("grid-keystroke", "one search keystroke, 2,000 menu items", "/ the same with 31 items"),
     ("offline-queueing", "queueing one offline sale, last 100 of 1,000", "/ the first 100"),
     ("replay", "replay of queued writes, local time per row", "/ 2 ms"),
     ("cached-read", "cached read of a 1,000-item catalogue", "/ 5 ms"),
