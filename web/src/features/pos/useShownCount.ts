@@ -15,12 +15,10 @@ export function useShownCount(total: number, resetKey: string, scroller: RefObje
   const current = limit.key === resetKey ? limit.count : TILES_AT_ONCE;
   const count = canWatch ? Math.min(total, current) : total;
 
+  // A new filter starts from its first tiles, at the top (its count restarts as its key changes).
   useEffect(() => {
-    if (limit.key !== resetKey) {
-      setLimit({ key: resetKey, count: TILES_AT_ONCE });
-      scroller.current?.scrollTo?.({ top: 0 });
-    }
-  }, [limit.key, resetKey, scroller]);
+    scroller.current?.scrollTo?.({ top: 0 });
+  }, [resetKey, scroller]);
 
   useEffect(() => {
     const mark = sentinel.current;
