@@ -45,8 +45,8 @@ export function useOrderActions(tableNumber: string | null) {
     try {
       // A cart that continues a server order is already on the order list.
       if (cart.serverOrderId === null) {
-        const tablesOn = useSettingsStore.getState().features.tables === true;
-        const payload = terminalOrderPayload(cart, useTerminalContextStore.getState().locationId, tablesOn);
+        const settings = useSettingsStore.getState();
+        const payload = terminalOrderPayload(cart, useTerminalContextStore.getState().locationId, settings.features.tables === true, settings.taxRate);
         const reply = await unwrapResult(posApi.createOrder(payload));
         if (createdOrderId(reply) === null) throw new Error('The order was not given an id');
       }
