@@ -87,6 +87,13 @@ interface ReceiptsState {
   add: (receipt: ReceiptInput) => void;
   markEmailed: (id: string) => void;
   byOrder: (orderId: string) => ReceiptRecord | undefined;
+  /** The newest receipt known by this number: its order number, server order id or local order id. */
+  bySaleNumber: (number: string) => ReceiptRecord | undefined;
+}
+
+/** Every number a sale's receipt record is known by. */
+export function saleNumbersOf(receipt: ReceiptRecord): string[] {
+  return [receipt.orderId, receipt.serverOrderId, receipt.localOrderId].filter((n): n is string => typeof n === 'string' && n !== '');
 }
 
 export const useReceiptsStore = createPersistedStore<ReceiptsState, { receipts: ReceiptRecord[] }>(
@@ -98,6 +105,10 @@ export const useReceiptsStore = createPersistedStore<ReceiptsState, { receipts: 
     },
     markEmailed: (id) => set((s) => ({ receipts: s.receipts.map((r) => (r.id === id ? { ...r, emailed: true } : r)) })),
     byOrder: (orderId) => get().receipts.find((r) => r.orderId === orderId),
+    bySaleNumber: (number) => {
+      const wanted = number.trim();
+      return wanted === '' ? undefined : get().receipts.find((r) => saleNumbersOf(r).includes(wanted));
+    },
   }),
   { name: 'pos-receipts', partialize: (s) => ({ receipts: s.receipts }) },
 );
