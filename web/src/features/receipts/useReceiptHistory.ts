@@ -71,13 +71,10 @@ export function useReceiptHistory(): ReceiptHistory {
     void load(++latest.current);
   }, [load]);
 
-  const serverList = useRef<ReceiptRecord[]>([]);
-  serverList.current = server;
-
   const email = useCallback(
     async (receiptId: string, address: string) => {
-      const record = useReceiptsStore.getState().receipts.find((r) => r.id === receiptId) ?? serverList.current.find((r) => r.id === receiptId);
-      let id = serverReceiptIdFor(record, serverList.current);
+      const record = useReceiptsStore.getState().receipts.find((r) => r.id === receiptId) ?? server.find((r) => r.id === receiptId);
+      let id = serverReceiptIdFor(record, server);
       if (id === null && typeof record?.serverOrderId === 'string') {
         // A sale rung up after the list was read: its server receipt is read now.
         try {
@@ -99,7 +96,7 @@ export function useReceiptHistory(): ReceiptHistory {
       markEmailed(receiptId);
       return true;
     },
-    [markEmailed],
+    [markEmailed, server],
   );
 
   const receipts = useMemo(() => mergeReceipts(local, server), [local, server]);
