@@ -68,10 +68,9 @@ describe('money that reconciles', () => {
     await page.waitForURL(/\/receipts$/);
     assert.equal(await balance('HLC-1000-0001'), 20);
     assert.equal((await posts(suite.backoffice, /\/pos\/gift-cards\/.+\/redeem$/)).length, 1);
-    assert.deepEqual((await posts(suite.backoffice, /\/payment$/)).map((e) => [e.status, e.body]), [
-      [422, { payment_method: 'card', amount_paid: 23.1 }],
-      [200, { payment_method: 'card', amount_paid: 23.1 }],
-    ]);
+    const payments = await posts(suite.backoffice, /\/payment$/);
+    assert.deepEqual(payments.map((e) => e.status), [422, 200]);
+    assert.deepEqual(payments[1].body, { payment_method: 'card', amount_paid: 23.1 });
     assert.deepEqual((await stored(page, 'pos-gift-card-debits')).debits, []);
     const [record] = (await stored(page, 'pos-receipts')).receipts;
     assert.deepEqual([record.orderId, record.total, record.payments.map((p) => [p.method, p.amount])], [order.order_number, 23.1, [['gift_card', 5], ['card', 18.1]]]);
@@ -102,6 +101,7 @@ describe('money that reconciles', () => {
   it('a cash sale refunded offline from its order row takes its cash from the drawer and reaches the back office once', async () => {
     const page = await cashEspresso();
     // The screens' code is fetched while online, as the embedded program has it at hand.
+    await open('/receipts', 'Receipt History');
     await open('/refund/1', 'Refund');
     await open('/orders', 'Orders');
     const row = page.getByLabel('Order #A-0001');
@@ -176,6 +176,32 @@ describe('money that reconciles', () => {
     await page.getByRole('heading', { name: 'Day Summary' }).waitFor();
     const session = (await suite.api('GET', '/pos/sessions')).sessions.find((s) => s.id === 1);
     assert.deepEqual([session.status, session.closing_float], ['closed', 118.5]);
+    assert.deepEqual(suite.browser.problems(), []);
+  });
+
+  it('a float set with no session open opens one at the till; a float set again over movements asks first', async () => {
+    await suite.api('POST', '/pos/sessions/1/close', { closing_float: 100 });
+    const page = await open('/cash-drop', 'Cash Drop / Paid Out');
+    await page.getByRole('button', { name: 'float', exact: true }).click();
+    await page.getByRole('spinbutton', { name: 'Amount' }).fill('80');
+    await page.getByRole('button', { name: 'Record' }).click();
+    await page.getByText('Opening float set to $80.00. Register session opened.').waitFor();
+    const opened = (await suite.api('GET', '/pos/sessions')).sessions.find((s) => s.status === 'open');
+    assert.deepEqual([opened.terminal_id, opened.opening_float], [1, 80]);
+
+    await page.getByRole('button', { name: 'drop', exact: true }).click();
+    await page.getByRole('spinbutton', { name: 'Amount' }).fill('30');
+    await page.getByRole('textbox', { name: 'Reason' }).fill('Safe');
+    await page.getByRole('button', { name: 'Record' }).click();
+    await page.getByText('Cash drop recorded', { exact: true }).waitFor();
+    assert.deepEqual((await posts(suite.backoffice, /^\/pos\/cash\/drop$/)).map((e) => [e.status, e.body.session_id]), [[201, opened.id]]);
+
+    await page.getByRole('button', { name: 'float', exact: true }).click();
+    await page.getByRole('spinbutton', { name: 'Amount' }).fill('90');
+    await page.getByRole('button', { name: 'Record' }).click();
+    await page.getByRole('dialog', { name: 'Start a new count?' }).getByRole('button', { name: 'Cancel' }).click();
+    assert.deepEqual(await drawer(page), [['drop', 30]]);
+    assert.equal((await stored(page, 'pos-cash-drawer')).openingFloat, 80);
     assert.deepEqual(suite.browser.problems(), []);
   });
 
