@@ -52,6 +52,37 @@ describe('money that reconciles', () => {
     return page;
   }
 
+  it('a Lunch Combo at a terminal-wide 12.5 %: the screen, the paper and the back office book one tax and no tip', async () => {
+    const page = await open('/settings', 'Settings');
+    const rate = page.getByLabel('Tax rate (%)');
+    await rate.click();
+    await rate.press('Control+A');
+    await rate.pressSequentially('12.5');
+    await until(async () => (await stored(page, 'pos-settings'))?.taxRate === 0.125, 'the rate to be kept');
+    await page.goto(`${suite.backoffice.origin}/combos`);
+    await page.getByRole('region', { name: 'Lunch Combo' }).getByRole('button', { name: 'Add to Order' }).click();
+    await page.getByText('Added combo: Lunch Combo').waitFor();
+    await page.setViewportSize({ width: 1600, height: 1000 });
+    await page.goto(`${suite.backoffice.origin}/`);
+    const panel = page.getByRole('complementary', { name: 'Current order' });
+    // 12.00 at 12.5 % is 1.50 of tax: 13.50.
+    await panel.getByText('Tax (12.5%)').waitFor();
+    assert.equal((await page.locator('.order-totals').innerText()).replace(/\s+/g, ' ').trim(), 'Subtotal $12.00 Tax (12.5%) $1.50 Total $13.50');
+    await panel.getByRole('button', { name: 'Charge $13.50' }).click();
+    await page.getByRole('button', { name: 'Card' }).click();
+    await page.getByRole('button', { name: 'Confirm Payment · $13.50' }).click();
+    await page.waitForURL(/\/receipt$/);
+    const paper = (await page.getByRole('article', { name: 'Receipt preview' }).innerText()).replace(/\s+/g, '');
+    for (const text of ['Tax(12.5%)$1.50', 'Total$13.50']) assert.ok(paper.includes(text), text);
+    const [create] = await posts(suite.backoffice, /^\/pos\/orders$/);
+    assert.deepEqual(create.body.items.map((item) => [item.name, item.tax_rate]), [['Lunch Combo', 12.5]]);
+    const order = await suite.api('GET', '/pos/orders/1');
+    assert.deepEqual([order.subtotal, order.tax, order.tip, order.total], [12, 1.5, 0, 13.5]);
+    const day = await suite.api('GET', '/pos/day-summary');
+    assert.deepEqual([day.tax, day.tips, day.gross_sales], [1.5, 0, 13.5]);
+    assert.deepEqual(suite.browser.problems(), []);
+  });
+
   it('a gift card tendered on a payment refused once is debited once; a second card refused loses nothing', async () => {
     const order = await eggsOrder();
     const page = await open(`/payment/${order.id}`, 'Payment');
