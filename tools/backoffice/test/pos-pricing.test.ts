@@ -23,17 +23,19 @@ const suite = ownerSuite();
 const send = (method: string, url: string, body?: unknown) =>
   call(suite.bo, url, { method, headers: { 'content-type': 'application/json', ...suite.auth }, ...(body === undefined ? {} : { body: JSON.stringify(body) }) });
 
-/** A line as the terminal's order body carries it; a line without a rate of its own says 0. */
-const itemOf = (line: TableLine) => ({
-  name: line.name, quantity: line.quantity, unit_price: line.unitPrice, discount_pct: line.discountPct ?? 0, tax_rate: line.taxRate ?? 0, notes: '',
+/** A line as the terminal's order body carries it: with its own rate, else the terminal-wide one. */
+const itemOf = (line: TableLine, terminalTaxRate: number) => ({
+  name: line.name, quantity: line.quantity, unit_price: line.unitPrice, discount_pct: line.discountPct ?? 0,
+  tax_rate: line.taxRate ?? Math.round(terminalTaxRate * 1e6) / 1e4, notes: '',
   ...(line.discountAmount ? { discount_amount: line.discountAmount } : {}),
   ...(line.modifiers ? { modifiers: line.modifiers.map((m) => ({ id: m.id, name: m.name, price_delta: m.priceDelta })) } : {}),
 });
 
 async function ringUp(sale: TableSale) {
-  // A location whose tax settings are the terminal's rate.
-  const location = (await send('POST', '/pos/locations', { name: sale.name, tax_rate: Math.round(sale.terminalTaxRate * 10000) / 100 })).body;
-  const created = await send('POST', '/pos/orders', { location_id: location.id, type: 'takeaway', payment_method: sale.method, notes: '', items: sale.lines.map(itemOf) });
+  // A location taxed at 5 %, which no sale's terminal uses: every line is booked at the rate it carries.
+  const location = (await send('POST', '/pos/locations', { name: sale.name, tax_rate: 5 })).body;
+  const items = sale.lines.map((line) => itemOf(line, sale.terminalTaxRate));
+  const created = await send('POST', '/pos/orders', { location_id: location.id, type: 'takeaway', payment_method: sale.method, notes: '', items });
   assert.equal(created.status, 201, JSON.stringify(created.body));
   let order = created.body;
   if (sale.orderDiscount) {
@@ -65,9 +67,16 @@ describe('pricing the table of sales', () => {
     // The table's figures added by hand.
     assert.deepEqual(
       [day.order_count, day.subtotal, day.discounts, day.tax, day.tips, day.gross_sales],
-      [11, 151.14, 6.89, 13.87, 4.34, 162.46],
+      [13, 177.54, 6.89, 16.56, 4.34, 191.55],
     );
-    assert.deepEqual(day.payments_by_method, { card: 122.08, cash: 40.38 });
+    assert.deepEqual(day.payments_by_method, { card: 135.58, cash: 55.97 });
+  });
+
+  it('prices a line sent without a rate at its location\'s rate, as a back office does', async () => {
+    const location = (await send('POST', '/pos/locations', { name: 'At 12.5 percent', tax_rate: 12.5 })).body;
+    const lunch = { name: 'Lunch Combo', quantity: 1, unit_price: 12, discount_pct: 0, tax_rate: 0, notes: '' };
+    const order = (await send('POST', '/pos/orders', { location_id: location.id, type: 'takeaway', notes: '', items: [lunch] })).body;
+    assert.deepEqual([order.subtotal, order.tax, order.total], [12, 1.5, 13.5]);
   });
 
   it('books cash handed over beyond the total as change, never as a tip', async () => {

@@ -89,6 +89,13 @@ interface ReceiptsState {
   add: (receipt: ReceiptInput) => void;
   markEmailed: (id: string) => void;
   byOrder: (orderId: string) => ReceiptRecord | undefined;
+  /** The newest receipt known by this number: its order number, server order id or local order id. */
+  bySaleNumber: (number: string) => ReceiptRecord | undefined;
+}
+
+/** Every number a sale's receipt record is known by. */
+export function saleNumbersOf(receipt: ReceiptRecord): string[] {
+  return [receipt.orderId, receipt.serverOrderId, receipt.localOrderId].filter((n): n is string => typeof n === 'string' && n !== '');
 }
 
 const storedReceipt = (stored: unknown) => (isRecord(stored) ? cleanReceipt(stored as ReceiptInput) : null);
@@ -141,4 +148,8 @@ export const useReceiptsStore = create<ReceiptsState>()((set, get) => ({
     if (marked && place !== undefined) saveReceiptRow({ seq: place, receipt: marked });
   },
   byOrder: (orderId) => get().receipts.find((r) => r.orderId === orderId),
+  bySaleNumber: (number) => {
+    const wanted = number.trim();
+    return wanted === '' ? undefined : get().receipts.find((r) => saleNumbersOf(r).includes(wanted));
+  },
 }));

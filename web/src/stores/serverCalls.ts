@@ -27,6 +27,8 @@ export const serverCalls = {
   // Read straight from the server: a remembered list may name a session that has closed since.
   getSessions: () => unwrapResult(directPosApi().getSessions()),
   closeSession: (sessionId: number, body: { closing_float: number }) => unwrapResult(posApi.closeSession(sessionId, body)),
+  // Never queued: a session opened later from a replay would open a count nobody started.
+  openSession: (body: { branch_id: number; terminal_id: number; opening_float: number }) => unwrapResult(directPosApi().openSession(body)),
   cashDrop: (movement: CashMovementPayload) => unwrapResult(posApi.cashDrop({ ...movement })),
   cashPickup: (movement: CashMovementPayload) => unwrapResult(posApi.cashPickup({ ...movement })),
   cashAdjust: (movement: CashMovementPayload) => unwrapResult(posApi.cashAdjust({ ...movement })),

@@ -9,17 +9,17 @@ const allOn: FeatureSwitches = {
 };
 
 describe('paletteEntries', () => {
-  it('lists all eighteen entries with every feature on and none leads to /close-session', () => {
+  it('lists all nineteen entries with every feature on, the session close among them', () => {
     const entries = paletteEntries(allOn, 'restaurant');
-    expect(entries).toHaveLength(18);
-    expect(entries.map((e) => e.path)).not.toContain('/close-session');
+    expect(entries).toHaveLength(19);
+    expect(entries.find((e) => e.path === '/close-session')).toMatchObject({ label: 'Close Session', feature: undefined });
   });
 
   it.each([
     [allOn, 'go to', 7],
     [{ ...allOn, tables: false }, 'go to', 6],
     [allOn, 'GO TO', 7],
-    [{}, '', 9],
+    [{}, '', 10],
     [allOn, 'zzz', 0],
   ])('with %o and search %j keeps %i entries', (features, search, count) => {
     expect(paletteEntries(features, 'restaurant', search)).toHaveLength(count);

@@ -26,6 +26,7 @@ function rows(businessProfile: string | undefined): Row[] {
     ['nav-settings', 'Settings', '/settings'],
     ['nav-held', 'Held Orders', '/held-orders'],
     ['nav-cashdrop', 'Cash Drop / Paid Out', '/cash-drop', 'cashDrawer'],
+    ['nav-close-session', 'Close Session', '/close-session'],
     ['nav-inventory', 'Inventory Management', '/inventory', 'inventory'],
     ['nav-products', 'Product Quick Edit', '/products/quick', 'inventory'],
     ['nav-override', 'Manager Actions', '/override'],

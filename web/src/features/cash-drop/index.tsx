@@ -1,5 +1,7 @@
 import { useState } from 'react';
+import { Link } from 'react-router';
 import { toast } from 'sonner';
+import { ConfirmModal } from '@/components/ConfirmModal';
 import { failureText } from '@/api/errors';
 import { formatDateTime, formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
@@ -20,12 +22,14 @@ export default function CashDropScreen() {
   const [amount, setAmount] = useState('');
   const [reason, setReason] = useState('');
   const [busy, setBusy] = useState(false);
+  const [askNewCount, setAskNewCount] = useState(false);
 
   const record = async () => {
+    setAskNewCount(false);
     setBusy(true);
     try {
       const outcome = await recordCashMovement(action, amount, reason, { currency });
-      (outcome.queued ? toast.warning : toast.success)(outcome.message);
+      (outcome.queued || outcome.warning ? toast.warning : toast.success)(outcome.message);
       setAmount('');
       setReason('');
     } catch (failure) {
@@ -36,7 +40,7 @@ export default function CashDropScreen() {
   };
 
   return (
-    <ScreenLayout title="Cash Drop / Paid Out">
+    <ScreenLayout title="Cash Drop / Paid Out" actions={<Link className="bo-button" to="/close-session">Close Session</Link>}>
       <div className="bo bo-narrow cash-drop">
         <div className="bo-tiles cash-tiles">
           <div className="bo-tile">
@@ -54,7 +58,10 @@ export default function CashDropScreen() {
           className="bo-card bo-form"
           onSubmit={(event) => {
             event.preventDefault();
-            if (!busy) void record();
+            if (busy) return;
+            // A new float starts a new count: the movements so far leave the expected cash, so ask first.
+            if (action === 'float' && movements.length > 0) setAskNewCount(true);
+            else void record();
           }}
         >
           <div className="bo-segments cash-actions" role="group" aria-label="Cash action">
@@ -76,6 +83,16 @@ export default function CashDropScreen() {
           ) : null}
           <button type="submit" className="bo-button bo-primary" disabled={busy}>Record</button>
         </form>
+
+        <ConfirmModal
+          open={askNewCount}
+          title="Start a new count?"
+          message={`The drawer holds ${movements.length} ${movements.length === 1 ? 'movement' : 'movements'} since its float was set. A new float starts a new count: the expected cash leaves them out. Close the session first to keep them in this count.`}
+          confirmText="Start a new count"
+          danger
+          onConfirm={() => void record()}
+          onCancel={() => setAskNewCount(false)}
+        />
 
         <section className="bo-card" aria-labelledby="recent-movements">
           <h2 id="recent-movements" className="bo-section-title">Recent movements</h2>

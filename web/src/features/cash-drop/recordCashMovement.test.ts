@@ -24,17 +24,44 @@ beforeEach(reset);
 afterEach(reset);
 
 describe('recordCashMovement', () => {
-  it('sets a float without a reason or a server call, emptying the movements', async () => {
+  it('sets a float without a reason, emptying the movements, in the session already open', async () => {
     drawer().cashDrop(5, 'old');
     const send = vi.fn();
-    expect(await recordCashMovement('float', '200', '', { findSession, send })).toEqual({ message: 'Opening float set to $200.00', amount: 200, queued: false });
+    const openSession = vi.fn();
+    expect(await recordCashMovement('float', '200', '', { findSession, send, openSession }))
+      .toEqual({ message: 'Opening float set to $200.00', amount: 200, queued: false, warning: false });
     expect(send).not.toHaveBeenCalled();
+    expect(openSession).not.toHaveBeenCalled();
     expect(drawer().movements).toEqual([]);
     expect(drawer().opened).toBe(true);
 
     expect((await recordCashMovement('drop', '50', ' Safe ', { findSession, send })).message).toBe('Cash drop recorded');
     expect(drawer().expectedCash()).toBe(150);
     expect(send).toHaveBeenCalledWith('drop', { branch_id: 1, terminal_id: 3, session_id: 7, employee_id: 201, amount: 50, reason: 'Safe' });
+  });
+
+  it('opens a register session with the float when this terminal has none', async () => {
+    const none = async (): Promise<number> => {
+      throw new NoOpenSessionError();
+    };
+    const openSession = vi.fn(async () => ({ session: { id: 9 } }));
+    expect(await recordCashMovement('float', '150', '', { findSession: none, openSession }))
+      .toMatchObject({ message: 'Opening float set to $150.00. Register session opened.', warning: false });
+    expect(openSession).toHaveBeenCalledWith({ branch_id: 1, terminal_id: 3, opening_float: 150 });
+  });
+
+  it.each([
+    ['the sessions cannot be read', async () => Promise.reject(offline), vi.fn(),
+      'Opening float set to $80.00. The back office could not be asked for a register session: set the float again once online.', true],
+    ['the back office refuses the session', async () => Promise.reject(new NoOpenSessionError()),
+      vi.fn(async () => Promise.reject({ status: 422, code: 'VALIDATION', message: 'branch_id must be a location id', cause: null })),
+      'Opening float set to $80.00. No register session was opened: branch_id must be a location id', true],
+    ['a session opened meanwhile', async () => Promise.reject(new NoOpenSessionError()),
+      vi.fn(async () => Promise.reject({ status: 409, code: 'CONFLICT', message: 'This terminal already has an open session', cause: null })),
+      'Opening float set to $80.00', false],
+  ] as const)('sets the float here and says so when %s', async (_case, find, openSession, message, warning) => {
+    expect(await recordCashMovement('float', '80', '', { findSession: find, openSession })).toMatchObject({ message, warning });
+    expect(drawer().openingFloat).toBe(80);
   });
 
   it.each([

@@ -1,6 +1,7 @@
-import { messageOr } from '@/api/errors';
+import { isApiError, messageOr } from '@/api/errors';
 import { formatMoney } from '@/components/format';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
+import { serverCalls } from '@/stores/serverCalls';
 import { useEmployeeSessionStore } from '@/stores/employeeSession';
 import { roundMoney } from '@/stores/money';
 import { useCashMovementQueueStore, type CashMovementAction, type CashMovementPayload } from '@/stores/queues/cashMovementQueue';
@@ -23,6 +24,8 @@ export interface CashMovementOutcome {
   message: string;
   amount: number;
   queued: boolean;
+  /** Done here but not on the back office (no register session could be opened): shown as a warning. */
+  warning?: boolean;
 }
 
 export interface CashMovementDeps {
@@ -30,6 +33,8 @@ export interface CashMovementDeps {
   findSession?: (terminalId: number | null) => Promise<number>;
   /** Sends the movement; resolves when the server (or the local-first queue) took it. */
   send?: (action: CashMovementAction, payload: CashMovementPayload) => Promise<unknown>;
+  /** Opens a register session on the back office with the float. */
+  openSession?: (body: { branch_id: number; terminal_id: number; opening_float: number }) => Promise<unknown>;
   currency?: string;
 }
 
@@ -41,6 +46,37 @@ function operatorId(): number | null {
 
 const defaultFind = (terminalId: number | null) => resolveOpenSessionId(terminalId);
 const defaultSend = (action: CashMovementAction, payload: CashMovementPayload) => syncCashMovement(action, payload);
+const defaultOpen = (body: { branch_id: number; terminal_id: number; opening_float: number }) => serverCalls.openSession(body);
+
+/**
+ * A float set while this terminal has no open register session opens one on the back office
+ * with that float, so the drops, paid outs and the close that follow have a session to go to.
+ * Resolves to what to add to the message, and whether it is a warning.
+ */
+async function openSessionWithFloat(
+  amount: number,
+  findSession: NonNullable<CashMovementDeps['findSession']>,
+  openSession: NonNullable<CashMovementDeps['openSession']>,
+): Promise<{ suffix: string; warning: boolean }> {
+  const { locationId, terminalId } = useTerminalContextStore.getState();
+  if (locationId === null || terminalId === null) return { suffix: '. No register session was opened: select a terminal first.', warning: true };
+  try {
+    await findSession(terminalId);
+    return { suffix: '', warning: false };
+  } catch (failure) {
+    if (!(failure instanceof NoOpenSessionError)) {
+      return { suffix: '. The back office could not be asked for a register session: set the float again once online.', warning: true };
+    }
+  }
+  try {
+    await openSession({ branch_id: locationId, terminal_id: terminalId, opening_float: amount });
+    return { suffix: '. Register session opened.', warning: false };
+  } catch (failure) {
+    // Opened meanwhile (a first answer lost on its way back): the session is there.
+    if (isApiError(failure) && failure.status === 409) return { suffix: '', warning: false };
+    return { suffix: `. No register session was opened: ${messageOr(failure, 'the back office did not answer')}`, warning: true };
+  }
+}
 
 /**
  * Records a cash action in the local drawer and, except for the float, on the server, in this
@@ -52,7 +88,7 @@ export async function recordCashMovement(
   action: CashAction,
   amountField: string,
   reasonField: string,
-  { findSession = defaultFind, send = defaultSend, currency }: CashMovementDeps = {},
+  { findSession = defaultFind, send = defaultSend, openSession = defaultOpen, currency }: CashMovementDeps = {},
 ): Promise<CashMovementOutcome> {
   const raw = amountField.trim() === '' ? Number.NaN : Number(amountField);
   // Kept in whole cents, as the server keeps it, so the drawer and the server agree.
@@ -62,7 +98,8 @@ export async function recordCashMovement(
   const drawer = useCashDrawerStore.getState();
   if (action === 'float') {
     drawer.openDrawer(amount);
-    return { message: `Opening float set to ${formatMoney(amount, currency)}`, amount, queued: false };
+    const session = await openSessionWithFloat(amount, findSession, openSession);
+    return { message: `Opening float set to ${formatMoney(amount, currency)}${session.suffix}`, amount, queued: false, warning: session.warning };
   }
   if (reason === '') throw new Error('Enter a reason for this cash movement.');
   // Checked before the drawer changes: a refused movement that stayed in the drawer would be

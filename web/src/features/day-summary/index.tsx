@@ -1,3 +1,4 @@
+import { Link } from 'react-router';
 import { formatMoney } from '@/components/format';
 import { EmptyState } from '@/components/EmptyState';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
@@ -44,7 +45,7 @@ export default function DaySummaryScreen() {
   }
 
   return (
-    <ScreenLayout title="Day Summary" subtitle={summary?.date}>
+    <ScreenLayout title="Day Summary" subtitle={summary?.date} actions={<Link className="bo-button" to="/close-session">Close Session</Link>}>
       <div className="bo">{body}</div>
     </ScreenLayout>
   );

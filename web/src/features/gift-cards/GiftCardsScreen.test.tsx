@@ -3,7 +3,9 @@ import { MemoryRouter } from 'react-router';
 import { toast } from 'sonner';
 import { afterEach, beforeEach, expect, it, vi } from 'vitest';
 import { posApi } from '@/api';
+import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { useGiftCardStore } from '@/stores/giftCards';
+import { useGiftCardDebitsStore } from '@/stores/giftCardDebits';
 import GiftCardsScreen from './index';
 import { eventually } from '@/test/eventually';
 
@@ -15,7 +17,12 @@ beforeEach(() => {
     { id: 3, code: 'hlc-0003', balance: 0, isActive: false, issuedAt: '2026-08-09T09:05:00Z' },
   ] }));
 });
-afterEach(() => act(() => useGiftCardStore.setState({ cards: [] })));
+afterEach(() => act(() => {
+  useGiftCardStore.setState({ cards: [] });
+  useCashDrawerStore.setState({ movements: [] });
+  useGiftCardDebitsStore.setState({ debits: [] });
+}));
+const drawerMovements = () => useCashDrawerStore.getState().movements.map((m) => [m.type, m.amount, m.reason]);
 
 const renderScreen = () => render(<MemoryRouter><GiftCardsScreen /></MemoryRouter>);
 
@@ -56,6 +63,41 @@ it('sells a card, empties the fields and returns to the list; keeps them on a re
   expect(screen.getByRole('tab', { name: 'List' })).toHaveAttribute('aria-selected', 'true');
   fireEvent.click(screen.getByRole('tab', { name: 'Redeem' }));
   expect(screen.getByRole('textbox', { name: 'Gift card code' })).toHaveValue('');
+  // Sold for cash (the choice it opens with): the price went into the drawer, once.
+  expect(drawerMovements()).toEqual([['sale', 10, 'Gift card NEW-9']]);
+});
+
+it('puts a card sold by card into no drawer, and one refused by the server into none either', async () => {
+  const create = vi.spyOn(posApi, 'createGiftCard').mockReturnValueOnce(Promise.resolve({ ok: false as const, error: { status: 500, code: 'UNKNOWN', message: 'down', cause: undefined } }));
+  create.mockReturnValue(ok({}));
+  const error = vi.spyOn(toast, 'error');
+  renderScreen();
+  await screen.findByText('HLC-0001');
+  fireEvent.click(screen.getByRole('tab', { name: 'Sell' }));
+  fireEvent.change(screen.getByRole('textbox', { name: 'Gift card code' }), { target: { value: 'NEW-7' } });
+  fireEvent.change(screen.getByRole('spinbutton', { name: 'Amount' }), { target: { value: '50' } });
+  fireEvent.click(screen.getByRole('button', { name: 'Issue Card' }));
+  await eventually(() => expect(error).toHaveBeenCalledWith('Gift card issuance failed'));
+  expect(drawerMovements()).toEqual([]);
+  fireEvent.click(screen.getByRole('button', { name: 'Paid by card' }));
+  fireEvent.click(screen.getByRole('button', { name: 'Issue Card' }));
+  expect(await screen.findByText('NEW-7')).toBeInTheDocument();
+  expect(drawerMovements()).toEqual([]);
+});
+
+it('shows each gift card debited for an unpaid order until the operator settles it', async () => {
+  act(() => {
+    useGiftCardDebitsStore.getState().keep({ code: 'HLC-0001', amount: 5, orderId: 12, orderNumber: 'A-0012' });
+    useGiftCardDebitsStore.getState().keep({ code: 'HLC-0002', amount: 7.5, orderId: 13, orderNumber: 'A-0013', uncertain: true });
+  });
+  renderScreen();
+  expect(screen.getByText('Gift card HLC-0001: $5.00 for order #A-0012')).toBeInTheDocument();
+  expect(screen.getByText('Gift card HLC-0002: $7.50 for order #A-0013 (no answer: check its balance)')).toBeInTheDocument();
+  fireEvent.click(screen.getByRole('button', { name: 'It was debited' }));
+  expect(useGiftCardDebitsStore.getState().debits.map((d) => [d.code, d.uncertain])).toEqual([['HLC-0002', false], ['HLC-0001', undefined]]);
+  for (const button of screen.getAllByRole('button', { name: 'Settled' })) fireEvent.click(button);
+  expect(useGiftCardDebitsStore.getState().debits).toEqual([]);
+  expect(screen.queryByText(/for order #/)).toBeNull();
 });
 
 it('keeps the last balance message across tabs', async () => {

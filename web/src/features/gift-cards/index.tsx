@@ -7,7 +7,9 @@ import { formatDate, formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { SearchBar } from '@/components/SearchBar';
 import { capitalise } from '@/lib/text';
+import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { useGiftCardStore } from '@/stores/giftCards';
+import { useGiftCardDebitsStore } from '@/stores/giftCardDebits';
 import { useSettingsStore } from '@/stores/settings';
 import { issueGiftCard, lookUpBalance, redeemGiftCard, refreshGiftCards } from './giftCardActions';
 import '@/components/back-office.css';
@@ -15,7 +17,7 @@ import './giftCards.css';
 
 const TABS = ['list', 'sell', 'redeem', 'balance'] as const;
 type Tab = (typeof TABS)[number];
-
+type PaidBy = 'cash' | 'card';
 
 export default function GiftCardsScreen() {
   const cards = useGiftCardStore((s) => s.cards);
@@ -27,6 +29,9 @@ export default function GiftCardsScreen() {
   const [filter, setFilter] = useState('');
   const [balanceMessage, setBalanceMessage] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
+  const [paidBy, setPaidBy] = useState<PaidBy>('cash');
+  const debits = useGiftCardDebitsStore((s) => s.debits);
+  const settleDebit = useGiftCardDebitsStore((s) => s.settle);
 
   useEffect(() => {
     void refreshGiftCards();
@@ -45,6 +50,8 @@ export default function GiftCardsScreen() {
     run(async () => {
       try {
         const card = await issueGiftCard(code, amount);
+        // The card's price is money taken: cash goes into the drawer and the day's figures.
+        if (paidBy === 'cash') useCashDrawerStore.getState().recordCashSale(card.balance, `Gift card ${card.code}`);
         toast.success(`Gift card ${card.code} issued (${money(card.balance)})`);
         setCode('');
         setAmount('');
@@ -92,6 +99,27 @@ export default function GiftCardsScreen() {
           ))}
         </div>
 
+        {debits.length > 0 ? (
+          <section className="bo-card" aria-labelledby="gift-card-debits">
+            <h2 id="gift-card-debits" className="bo-section-title">Debited for orders not yet paid</h2>
+            <ul className="bo-plain">
+              {debits.map((debit) => (
+                <li key={debit.id} className="gift-card-debit">
+                  <span>{`Gift card ${debit.code}: ${money(debit.amount)} for order #${debit.orderNumber}${debit.uncertain ? ' (no answer: check its balance)' : ''}`}</span>
+                  {debit.uncertain ? (
+                    <>
+                      <button type="button" className="bo-button" onClick={() => settleDebit(debit.id, true)}>It was debited</button>
+                      <button type="button" className="bo-button" onClick={() => settleDebit(debit.id)}>It was not debited</button>
+                    </>
+                  ) : (
+                    <button type="button" className="bo-button" onClick={() => settleDebit(debit.id)}>Settled</button>
+                  )}
+                </li>
+              ))}
+            </ul>
+          </section>
+        ) : null}
+
         {tab === 'list' ? (
           <>
             <SearchBar value={filter} onChange={setFilter} placeholder="Filter by code" enableVoice={false} />
@@ -114,7 +142,7 @@ export default function GiftCardsScreen() {
           </>
         ) : (
           <form
-          noValidate
+            noValidate
             className="bo-card bo-form bo-narrow gift-card-form"
             onSubmit={(event) => {
               event.preventDefault();
@@ -128,6 +156,15 @@ export default function GiftCardsScreen() {
                 Amount
                 <input type="number" inputMode="decimal" step="any" value={amount} onChange={(event) => setAmount(event.target.value)} />
               </label>
+            ) : null}
+            {tab === 'sell' ? (
+              <div className="bo-segments" role="group" aria-label="Paid by">
+                {(['cash', 'card'] as const).map((way) => (
+                  <button key={way} type="button" className="bo-button" aria-pressed={paidBy === way} onClick={() => setPaidBy(way)}>
+                    {way === 'cash' ? 'Paid in cash' : 'Paid by card'}
+                  </button>
+                ))}
+              </div>
             ) : null}
             <button type="submit" className="bo-button bo-primary" disabled={busy}>
               {tab === 'sell' ? 'Issue Card' : tab === 'redeem' ? 'Redeem' : 'Check Balance'}

@@ -86,7 +86,7 @@ export function Checkout() {
       method,
       tender,
       payload: buildOrderCreatePayload(
-        { ...cart, locationId, tablesEnabled: settings.features.tables === true },
+        { ...cart, locationId, tablesEnabled: settings.features.tables === true, terminalTaxRate: settings.taxRate },
         { kind: 'checkout', paymentMethod: method },
       ),
       serverOrderId: cart.serverOrderId,

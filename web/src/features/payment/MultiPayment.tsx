@@ -13,13 +13,19 @@ import { useSettingsStore } from '@/stores/settings';
 import { PAYMENT_FAILED } from './chargeSale';
 import type { OrderRecord } from '@/lib/orderRecord';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
+import { useEmployeeSessionStore } from '@/stores/employeeSession';
+import { useGiftCardDebitsStore } from '@/stores/giftCardDebits';
+import { useReceiptsStore } from '@/stores/receipts';
+import { openDrawerFromSettings, printSaleReceipt } from './drawer';
+import { finishSale } from './finishSale';
+import { tenderSale } from './tenderReceipt';
 import { serverCalls } from '@/stores/serverCalls';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useSaleWorkStore } from '@/stores/saleWork';
 import { orderToChargeQuery } from './api/orderToCharge';
 import { notOpenForPayment } from './serverOrderFigures';
 import { GiftCardRefused, settleTenders } from './settleTenders';
-import { COVERED_BELOW, FinalizeError, newTenderId, tenderAmount, tenderTotals, type Tender, type TenderMethod } from './tenders';
+import { COVERED_BELOW, FinalizeError, finalizeBody, newTenderId, tenderAmount, tenderTotals, type Tender, type TenderMethod } from './tenders';
 import { MethodPicker, type MethodChoice } from './MethodPicker';
 import { TipSelector } from './TipSelector';
 import './payment.css';
@@ -71,6 +77,8 @@ function TenderScreen({ order, orderIdParam }: { order: OrderRecord; orderIdPara
   const [giftCode, setGiftCode] = useState('');
   const [tenders, setTenders] = useState<Tender[]>([]);
   const [busy, setBusy] = useState(false);
+  const debitsHere = useGiftCardDebitsStore((s) => s.debits).filter((d) => String(d.orderId) === order.id);
+  const cashierName = useEmployeeSessionStore((s) => s.employee?.name);
   const closed = notOpenForPayment(order);
   const money = (amount: number) => formatMoney(amount, currency);
   const tipAmount = tipsOn ? roundMoney(tip) : 0;
@@ -104,16 +112,39 @@ function TenderScreen({ order, orderIdParam }: { order: OrderRecord; orderIdPara
     if (release === null) return;
     setBusy(true);
     try {
+      const orderNumber = order.number ?? order.id;
       await settleTenders(orderIdParam, tenders, {
         redeemGiftCard: serverCalls.redeemGiftCard,
         chargeOrder: (orderId, body) => unwrapResult(posApi.chargeOrder(orderId, body)),
         recordCashSale: (amount, reason) => useCashDrawerStore.getState().recordCashSale(amount, reason),
-      });
+        debits: useGiftCardDebitsStore.getState(),
+      }, orderNumber);
       toast.success('Payment complete');
-      // The cart that continued this order is settled with it, as a checkout leaves it.
-      const cart = useCartStore.getState();
-      if (cart.serverOrderId !== null && cart.serverOrderId === positiveIntegerId(orderIdParam)) cart.newOrder();
-      void navigate('/receipts');
+      const settings = useSettingsStore.getState();
+      const { record, paper } = tenderSale({
+        order, tenders, method: finalizeBody(orderIdParam, tenders).body.payment_method, tip: tipAmount, total,
+        printer: settings.printer, business: settings.business, receiptFooter: settings.receiptFooter,
+        cashDrawerEnabled: settings.features.cashDrawer === true, cashierName, at: new Date().toISOString(),
+      });
+      await finishSale(
+        {
+          record,
+          paper,
+          // The cart that continued this order is settled with it, as a checkout leaves it.
+          clearCart: () => {
+            const cart = useCartStore.getState();
+            if (cart.serverOrderId !== null && cart.serverOrderId === positiveIntegerId(orderIdParam)) cart.newOrder();
+          },
+          to: '/receipts',
+        },
+        {
+          addReceipt: (receipt) => useReceiptsStore.getState().add(receipt),
+          printSaleReceipt,
+          openDrawerFromSettings,
+          notify: { warning: (text) => void toast.warning(text), success: (text) => void toast.success(text) },
+          navigate: (path) => void navigate(path),
+        },
+      );
     } catch (failure) {
       toast.error(failure instanceof FinalizeError || failure instanceof GiftCardRefused ? failure.message : PAYMENT_FAILED);
     } finally {
@@ -205,6 +236,16 @@ function TenderScreen({ order, orderIdParam }: { order: OrderRecord; orderIdPara
                 </li>
               ))}
             </ul>
+          ) : null}
+          {debitsHere.length > 0 ? (
+            <div className="pay-warning" role="status" aria-label="Gift cards already debited">
+              <p>Already debited for this order, used when it is paid:</p>
+              <ul>
+                {debitsHere.map((d) => (
+                  <li key={d.id}>{`Gift card ${d.code}: ${money(d.amount)}${d.uncertain ? ' (no answer: check its balance)' : ''}`}</li>
+                ))}
+              </ul>
+            </div>
           ) : null}
           {closed !== null ? <p className="pay-warning" role="alert">{closed}</p> : null}
           <button type="button" className="pay-confirm" disabled={busy || closed !== null || remaining > COVERED_BELOW} onClick={() => void finalize()}>

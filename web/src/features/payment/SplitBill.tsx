@@ -4,6 +4,7 @@ import { toast } from 'sonner';
 import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { useCartStore } from '@/stores/cart/cartStore';
+import { useCartFigures } from '@/stores/cart/useCartFigures';
 import { useSettingsStore } from '@/stores/settings';
 import { useSplitOrder } from './api/splitOrder';
 import { evenShares, seatOf, SplitError, splitOrderId, ticketsText } from './splitRequest';
@@ -17,7 +18,7 @@ export default function SplitBill() {
   const { orderId } = useParams();
   const navigate = useNavigate();
   const items = useCartStore((s) => s.items);
-  const cartAmount = useCartStore((s) => s.total());
+  const cartAmount = useCartFigures().total;
   const serverOrderId = useCartStore((s) => s.serverOrderId);
   const currency = useSettingsStore((s) => s.currency);
   const splitOrder = useSplitOrder();

@@ -15,6 +15,7 @@ import type { CashTender } from './amounts';
 import { loyaltyPoints } from './amounts';
 import { type OrderCreatePayload, type PaymentMethodId } from '@/stores/cart/orderPayload';
 import { openDrawerFromSettings, printSaleReceipt, receiptItemOf, type PrintOutcome, type SaleReceipt } from './drawer';
+import { finishSale } from './finishSale';
 
 export const PAYMENT_FAILED = 'Payment failed. Please try again.';
 /** The back office refused the amount for an order it already holds: the operator is told why. */
@@ -208,21 +209,6 @@ export function saleReceiptOf(sale: SaleSnapshot, orderNumber: string): SaleRece
   };
 }
 
-async function printAndOpenDrawer(sale: SaleSnapshot, orderNumber: string, deps: ChargeDeps): Promise<void> {
-  const receipt = saleReceiptOf(sale, orderNumber);
-  const kickDrawer = receipt.kickDrawer;
-  const outcome = await deps.printSaleReceipt(receipt);
-  if (outcome.kind === 'print_failed') {
-    deps.notify.warning(`Receipt not printed: ${outcome.error}`);
-    if (kickDrawer) {
-      const drawer = await deps.openDrawerFromSettings(sale.printer);
-      if (drawer.kind === 'drawer_failed') deps.notify.warning(`Cash drawer did not open: ${drawer.error}`);
-    }
-  } else if (outcome.kind === 'drawer_failed') {
-    deps.notify.warning(`Cash drawer did not open: ${outcome.error}`);
-  }
-}
-
 /**
  * Records the sale (server order and payment, or the offline queue for cash), keeps the local
  * records, starts a new cart, prints and opens the last receipt. Throws `PAYMENT_FAILED` when
@@ -242,17 +228,15 @@ export async function chargeSale(sale: SaleSnapshot, deps: ChargeDeps): Promise<
   // The sale is recorded: from here on a failure is a warning about that step, never a failed sale.
   const at = deps.now().toISOString();
   const orderNumber = outcome.kind === 'online' ? outcome.orderNumber : sale.localOrderId;
-  const step = async (what: string, run: () => unknown) => {
-    try {
-      await run();
-    } catch (failure) {
-      deps.notify.warning(`${what}: ${failure instanceof Error ? failure.message : String(failure)}`);
-    }
-  };
-  await step('Receipt not saved', () => deps.addReceipt(saleReceiptRecord(sale, orderNumber, outcome.kind === 'online' ? outcome.serverOrderId : null, at)));
-  await step('Cart not cleared', () => deps.newOrder());
-  if (outcome.kind === 'queued') deps.notify.warning(QUEUED_OFFLINE);
-  else await step('Loyalty points not earned', () => earnPoints(sale, outcome.orderId, deps));
-  await step('Receipt not printed', () => printAndOpenDrawer(sale, orderNumber, deps));
-  deps.navigate('/receipt');
+  await finishSale(
+    {
+      record: saleReceiptRecord(sale, orderNumber, outcome.kind === 'online' ? outcome.serverOrderId : null, at),
+      paper: saleReceiptOf(sale, orderNumber),
+      clearCart: () => deps.newOrder(),
+      afterRecords: () => (outcome.kind === 'queued' ? deps.notify.warning(QUEUED_OFFLINE) : earnPoints(sale, outcome.orderId, deps)),
+      afterRecordsFailure: 'Loyalty points not earned',
+      to: '/receipt',
+    },
+    deps,
+  );
 }

@@ -5,7 +5,7 @@ import { useNavigate } from 'react-router';
 import { OfflineBadge } from '@/components/frame/OfflineBadge';
 import { formatMoney } from '@/components/format';
 import { useCartStore, type CartLine } from '@/stores/cart/cartStore';
-import { priceCart } from '@/stores/cart/salePricing';
+import { useCartFigures } from '@/stores/cart/useCartFigures';
 import { useSettingsStore } from '@/stores/settings';
 import { ConfirmModal } from '@/components/ConfirmModal';
 import { NoteDialog } from './NoteDialog';
@@ -20,16 +20,14 @@ interface CurrentOrderPanelProps {
 export function CurrentOrderPanel({ tableNumber }: CurrentOrderPanelProps) {
   const navigate = useNavigate();
   const items = useCartStore((s) => s.items);
-  const orderDiscount = useCartStore((s) => s.orderDiscount);
   const currency = useSettingsStore((s) => s.currency);
-  const taxRate = useSettingsStore((s) => s.taxRate);
   const [confirmClear, setConfirmClear] = useState(false);
   const [noteLineId, setNoteLineId] = useState<string | null>(null);
   const { busy, saving, hold, complete, refuseWhileBusy } = useOrderActions(tableNumber);
   const locked = busy !== null;
 
   // Checkout's figures before a tip is chosen there, so both screens always show the same ones.
-  const amounts = priceCart({ items, orderDiscount }, taxRate);
+  const amounts = useCartFigures();
   const money = (amount: number) => formatMoney(amount, currency);
   const noteLine = items.find((line) => line.id === noteLineId);
   const hasLines = items.length > 0;

@@ -63,8 +63,8 @@ export function useOrderActions(tableNumber: string | null) {
       // order's lines voids it first and is sent as a new order with every line.
       await retireReplacedOrder();
       if (cart.serverOrderId === null) {
-        const tablesOn = useSettingsStore.getState().features.tables === true;
-        const payload = terminalOrderPayload(cart, useTerminalContextStore.getState().locationId, tablesOn);
+        const settings = useSettingsStore.getState();
+        const payload = terminalOrderPayload(cart, useTerminalContextStore.getState().locationId, settings.features.tables === true, settings.taxRate);
         const reply = await unwrapResult(posApi.createOrder(payload));
         if (createdOrderId(reply) === null) throw new Error('The order was not given an id');
       }

@@ -198,6 +198,23 @@ describe('useReceiptHistory', () => {
     expect(useReceiptsStore.getState().receipts[0]?.emailed).toBe(true);
   });
 
+  it('e-mails a sale rung up here as the server receipt of its order, read again when the list predates it', async () => {
+    act(() => useReceiptsStore.setState({ receipts: [local('receipt-local-3', 'A-0031', { serverOrderId: '31' })] }));
+    serve(ok({ receipts: [] }), ok({ receipts: [{ id: 77, orderId: 31, orderNumber: 'A-0031', total: 9 }] }));
+    const send = vi.spyOn(posApi, 'emailReceipt').mockResolvedValue(ok({}) as never);
+    const { result } = renderHook(() => useReceiptHistory());
+    await waitFor(() => expect(result.current.loading).toBe(false));
+    let answer = false;
+    await act(async () => {
+      answer = await result.current.email('receipt-local-3', 'ola@example.test');
+    });
+    expect(answer).toBe(true);
+    expect(send).toHaveBeenCalledWith(77, 'ola@example.test');
+    expect(useReceiptsStore.getState().receipts[0]?.emailed).toBe(true);
+    // The server's receipt of that order stays hidden behind the local record.
+    expect(result.current.receipts.map((r) => r.id)).toEqual(['receipt-local-3']);
+  });
+
   it('leads from a paid sale to its refund, and offers none for a sale the back office has no order for yet', async () => {
     act(() => useReceiptsStore.setState({ receipts: [local('receipt-local-3', 'A-0031', { serverOrderId: '31' }), local('receipt-local-4', 'local-4')] }));
     serve(ok({ receipts: [] }));

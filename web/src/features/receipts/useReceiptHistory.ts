@@ -20,6 +20,20 @@ export function emailableId(id: string): number | null {
   return Number.isSafeInteger(number) && number > 0 ? number : null;
 }
 
+/**
+ * The server receipt a record can be e-mailed as: itself when it is one, else the server's
+ * receipt of the order the local record was charged on.
+ */
+export function serverReceiptIdFor(record: ReceiptRecord | undefined, server: readonly ReceiptRecord[]): number | null {
+  if (!record) return null;
+  const own = emailableId(record.id);
+  if (own !== null) return own;
+  const orderId = typeof record.serverOrderId === 'string' ? record.serverOrderId : null;
+  if (orderId === null) return null;
+  const match = server.find((receipt) => receipt.orderId === orderId);
+  return match ? emailableId(match.id) : null;
+}
+
 export interface ReceiptHistory {
   receipts: ReceiptRecord[];
   loading: boolean;
@@ -59,7 +73,20 @@ export function useReceiptHistory(): ReceiptHistory {
 
   const email = useCallback(
     async (receiptId: string, address: string) => {
-      const id = emailableId(receiptId);
+      const record = useReceiptsStore.getState().receipts.find((r) => r.id === receiptId) ?? server.find((r) => r.id === receiptId);
+      let id = serverReceiptIdFor(record, server);
+      if (id === null && typeof record?.serverOrderId === 'string') {
+        // A sale rung up after the list was read: its server receipt is read now.
+        try {
+          const read = readServerReceipts(receiptListOf(await unwrapResult(posApi.getReceipts())));
+          if (read) {
+            setServer(read);
+            id = serverReceiptIdFor(record, read);
+          }
+        } catch {
+          // Not known to the back office yet: nothing is sent.
+        }
+      }
       if (id === null) return false;
       try {
         await unwrapResult(posApi.emailReceipt(id, address));
@@ -69,7 +96,7 @@ export function useReceiptHistory(): ReceiptHistory {
       markEmailed(receiptId);
       return true;
     },
-    [markEmailed],
+    [markEmailed, server],
   );
 
   const receipts = useMemo(() => mergeReceipts(local, server), [local, server]);

@@ -25,9 +25,15 @@ export interface RefundPlan {
   cashPart: number;
 }
 
-/** The route's order id: a positive integer (12.5 is refused), else null. */
-export function refundOrderId(routeId: string): number | null {
-  return positiveIntegerId(routeId);
+export const NOT_SYNCED = 'This sale has not reached the back office yet. Refund it once it has synced.';
+
+/**
+ * The back office's order the route names: a positive integer as given (12.5 is refused), else
+ * the server order of the receipt known by that number (an order number such as A-0001, or the
+ * local id of a sale rung up here); null when neither names one.
+ */
+export function refundOrderId(routeId: string, receipt?: ReceiptRecord): number | null {
+  return positiveIntegerId(routeId) ?? positiveIntegerId(receipt?.serverOrderId);
 }
 
 /** A decimal field's number; empty or not a number is NaN. */
@@ -59,9 +65,9 @@ export function serverOrderPaid(reply: unknown): PaidOrder | null {
 }
 
 /** Checks a refund in the order the screen reports them and works out its amounts. */
-export function planRefund(input: { routeId: string; mode: RefundMode; amountText: string; paid: PaidOrder | null }): RefundPlan {
-  const orderId = refundOrderId(input.routeId);
-  if (orderId === null) throw new Error(INVALID_ORDER);
+export function planRefund(input: { routeId: string; mode: RefundMode; amountText: string; paid: PaidOrder | null; receipt?: ReceiptRecord }): RefundPlan {
+  const orderId = refundOrderId(input.routeId, input.receipt);
+  if (orderId === null) throw new Error(input.receipt ? NOT_SYNCED : INVALID_ORDER);
   let refund: number;
   if (input.mode === 'full') {
     if (!input.paid || input.paid.total <= 0) throw new Error(UNKNOWN_TOTAL);

@@ -28,5 +28,8 @@ describe('the figures of a sale', () => {
     expect(priceSale({ lines: [], terminalTaxRate: 0.07 }).taxLabel).toBe('Tax (7%)');
     expect(priceSale({ lines: [{ unitPrice: 1, quantity: 1, taxRate: 7 }, { unitPrice: 1, quantity: 1 }], terminalTaxRate: 0.07 }).taxLabel).toBe('Tax (7%)');
     expect(taxLabelOf(null)).toBe('Tax');
+    // The rate as set, never rounded to a whole percent.
+    expect([0.0825, 0.08875, 0.125, 0.1].map((rate) => priceSale({ lines: [{ unitPrice: 1, quantity: 1 }], terminalTaxRate: rate }).taxLabel))
+      .toEqual(['Tax (8.25%)', 'Tax (8.875%)', 'Tax (12.5%)', 'Tax (10%)']);
   });
 });

@@ -79,6 +79,10 @@ export interface CartActions {
   addPayment: (payment: CartPayment) => void;
   clearCart: () => void;
   newOrder: () => void;
+  /*
+   * The cart's own pricing: lines without a rate carry no tax here. No screen reads these; the
+   * sale's figures (the terminal-wide rate included) are `useCartFigures` and `priceCart`.
+   */
   subtotal: () => number;
   taxTotal: () => number;
   total: () => number;

@@ -1,5 +1,6 @@
 import { positiveIntegerId } from '@/lib/ids';
 import type { CartLine } from '@/stores/cart/cartStore';
+import { lineTaxPercent } from '@/stores/cart/salePricing';
 
 export type PaymentMethodId = 'card' | 'cash' | 'qr';
 
@@ -44,6 +45,8 @@ export interface OrderSource {
   notes: unknown;
   locationId: unknown;
   tablesEnabled: boolean;
+  /** The settings' rate (a fraction), which taxes the lines without a rate of their own. */
+  terminalTaxRate: number;
 }
 
 /**
@@ -56,7 +59,7 @@ export type OrderForm = { kind: 'checkout'; paymentMethod: PaymentMethodId } | {
 const numberOr = (value: unknown, fallback: number): number =>
   typeof value === 'number' && Number.isFinite(value) ? value : fallback;
 
-function itemOf(line: CartLine, form: OrderForm): OrderCreateItem {
+function itemOf(line: CartLine, form: OrderForm, terminalTaxRate: number): OrderCreateItem {
   const terminal = form.kind === 'terminal';
   const quantity = terminal ? (Number.isInteger(line.quantity) && line.quantity > 0 ? line.quantity : 1) : line.quantity;
   const unitPrice = terminal ? (numberOr(line.unitPrice, -1) >= 0 ? line.unitPrice : 0) : line.unitPrice;
@@ -66,7 +69,8 @@ function itemOf(line: CartLine, form: OrderForm): OrderCreateItem {
     quantity,
     unit_price: unitPrice,
     discount_pct: numberOr(line.discountPct, 0),
-    tax_rate: numberOr(line.taxRate, 0),
+    // The rate the screen taxed the line at, so the back office books the same tax and total.
+    tax_rate: lineTaxPercent(line, terminalTaxRate),
     notes: typeof line.notes === 'string' ? line.notes : '',
   };
   if (!(item.discount_pct > 0) && numberOr(line.discountAmount, 0) > 0) item.discount_amount = line.discountAmount;
@@ -89,5 +93,5 @@ export function buildOrderCreatePayload(source: OrderSource, form: OrderForm): O
   if (typeof source.customerName === 'string' && source.customerName !== '') payload.customer_name = source.customerName;
   if (form.kind === 'checkout') payload.payment_method = form.paymentMethod;
   payload.notes = typeof source.notes === 'string' ? source.notes : '';
-  return { ...payload, items: source.items.map((line) => itemOf(line, form)) };
+  return { ...payload, items: source.items.map((line) => itemOf(line, form, source.terminalTaxRate)) };
 }

@@ -39,9 +39,9 @@ export interface SaleFigures {
   subtotal: number;
   discount: number;
   tax: number;
-  /** The one rate, in whole percent, at which every line is taxed; null when rates differ. */
+  /** The one rate, in percent, at which every line is taxed; null when rates differ. */
   taxPercent: number | null;
-  /** "Tax (8%)" when one rate applies to every line, else "Tax". */
+  /** "Tax (8.25%)" when one rate applies to every line, else "Tax". */
   taxLabel: string;
   tip: number;
   total: number;
@@ -66,10 +66,13 @@ export function lineAmount(line: PricingLine): number {
   return roundMoney(Math.max(0, net));
 }
 
-/** The rate, in percent, that taxes this line. */
+/** A rate in percent to a millionth, so that 0.0825 × 100 reads 8.25 and not 8.250000000000002. */
+const exactPercent = (rate: number): number => Math.round(rate * 1e6) / 1e6;
+
+/** The rate, in percent, that taxes this line: the one the order body sends with it. */
 export function lineTaxPercent(line: Pick<PricingLine, 'taxRate'>, terminalTaxRate: number): number {
   const own = nonNegative(line.taxRate);
-  return own > 0 ? own : nonNegative(terminalTaxRate) * 100;
+  return exactPercent(own > 0 ? own : nonNegative(terminalTaxRate) * 100);
 }
 
 export function orderDiscountOf(subtotal: number, discount: OrderDiscount | null | undefined): number {
@@ -96,9 +99,8 @@ export function priceSale(input: SaleInput): SaleFigures {
   const rates = input.lines.map((line) => lineTaxPercent(line, input.terminalTaxRate));
   const tax = roundMoney(lineAmounts.reduce((sum, amount, i) => sum + (amount * share * (rates[i] ?? 0)) / 100, 0));
   const only = rates.length === 0 ? lineTaxPercent({}, input.terminalTaxRate) : rates[0] ?? 0;
-  // 0.07 × 100 is 7.000000000000001: rates are compared to a millionth of a percent.
-  const same = (rate: number) => Math.abs(rate - only) < 1e-6;
-  const taxPercent = rates.every(same) ? Math.round(only) : null;
+  // The rates are already to a millionth of a percent, so equal rates compare equal.
+  const taxPercent = rates.every((rate) => rate === only) ? only : null;
   const tip = roundMoney(nonNegative(input.tip));
   const total = roundMoney(subtotal - discount + tax + tip);
   return { lineAmounts, subtotal, discount, tax, taxPercent, taxLabel: taxLabelOf(taxPercent), tip, total };

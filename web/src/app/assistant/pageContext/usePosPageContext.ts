@@ -1,6 +1,7 @@
 import { useMemo } from 'react';
 import { useLocation } from 'react-router';
 import { useCartStore } from '@/stores/cart/cartStore';
+import { amountDueOf, useCartFigures } from '@/stores/cart/useCartFigures';
 import { useEmployeeSessionStore } from '@/stores/employeeSession';
 import { useCashMovementQueueStore } from '@/stores/queues/cashMovementQueue';
 import { useOfflineQueueStore } from '@/stores/queues/offlineQueue';
@@ -12,6 +13,8 @@ import type { PageContext } from '@nuvik/pageContext/types';
 
 /** The page context of the current screen, rebuilt whenever one of the frame's inputs changes. */
 export function usePosPageContext(): PageContext {
+  const figures = useCartFigures();
+  const payments = useCartStore((s) => s.payments);
   const inputs: PosFrameInputs = {
     pathname: useLocation().pathname,
     settingsBusinessName: useSettingsStore((s) => s.business.name),
@@ -22,8 +25,8 @@ export function usePosPageContext(): PageContext {
     locationId: useTerminalContextStore((s) => s.locationId),
     terminalId: useTerminalContextStore((s) => s.terminalId),
     cartItems: useCartStore((s) => s.items.length),
-    cartTotal: useCartStore((s) => s.total()),
-    cartAmountDue: useCartStore((s) => s.amountDue()),
+    cartTotal: figures.total,
+    cartAmountDue: amountDueOf(figures, payments),
     orderType: useCartStore((s) => s.orderType),
     cartHeld: useCartStore((s) => s.isHeld),
     cartTableId: useCartStore((s) => s.tableId),

@@ -161,7 +161,7 @@ describe('a held cart comes back charging the same', () => {
     for (const product of heldOrderProducts(useHeldOrdersStore.getState().release(held?.id ?? '') as HeldOrder)) useCartStore.getState().addItem(product);
     const cart = useCartStore.getState();
     const amounts = priceCart(cart, 0);
-    const payload = buildOrderCreatePayload({ ...cart, locationId: 1, tablesEnabled: false }, { kind: 'checkout', paymentMethod: 'card' });
+    const payload = buildOrderCreatePayload({ ...cart, locationId: 1, tablesEnabled: false, terminalTaxRate: 0 }, { kind: 'checkout', paymentMethod: 'card' });
     const createOrder = vi.fn(() => Promise.resolve({ id: 9 }));
     const chargeOrder = vi.fn(() => Promise.resolve({ status: 'paid' }));
     await chargeSale(
@@ -198,7 +198,7 @@ describe('a held cart comes back charging the same', () => {
     const chargeOrder = vi.fn(() => Promise.resolve({ status: 'paid' }));
     await chargeSale(
       { localOrderId: 'local-1', lines: cart.items, amounts, method: 'card', tender: { received: 25.8, canCharge: true },
-        payload: buildOrderCreatePayload({ ...cart, locationId: 1, tablesEnabled: false }, { kind: 'checkout', paymentMethod: 'card' }),
+        payload: buildOrderCreatePayload({ ...cart, locationId: 1, tablesEnabled: false, terminalTaxRate: 0 }, { kind: 'checkout', paymentMethod: 'card' }),
         serverOrderId: cart.serverOrderId, customerId: null, printer: defaultSettings().printer,
         business: { name: 'Harbour Lane', address: '', phone: '' }, receiptFooter: '', cashDrawerEnabled: false },
       { ...defaultChargeDeps(vi.fn(), { warning: vi.fn(), success: vi.fn() }), createOrder, chargeOrder, printSaleReceipt: () => Promise.resolve({ kind: 'ok' }) },

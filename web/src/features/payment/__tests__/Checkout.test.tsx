@@ -35,7 +35,7 @@ describe('checkout screen', () => {
     act(() => useSettingsStore.getState().setTaxRate(0.0825));
     open([line({ productId: 1, name: 'Club sandwich', unitPrice: 10, quantity: 2 })]);
     expect(screen.getByText('2× Club sandwich')).toBeInTheDocument();
-    expect(screen.getByText('Tax (8%)')).toBeInTheDocument();
+    expect(screen.getByText('Tax (8.25%)')).toBeInTheDocument();
     expect(screen.getByText('$1.65')).toBeInTheDocument();
     expect(screen.getByRole('button', { name: 'Card' })).toHaveAttribute('aria-pressed', 'true');
     expect(screen.getByText('Present card to terminal or tap to pay.')).toBeInTheDocument();

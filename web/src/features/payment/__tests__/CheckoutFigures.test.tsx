@@ -59,7 +59,8 @@ describe('the table of sales at checkout', () => {
     await waitFor(() => expect(useReceiptsStore.getState().receipts).toHaveLength(1));
 
     const sent = create.mock.calls[0]?.[0] as OrderCreatePayload;
-    expect(sent.items.map((item) => item.tax_rate)).toEqual(sale.lines.map((entry) => entry.taxRate ?? 0));
+    // Each line goes with the rate it was taxed at, so the back office books this very tax.
+    expect(sent.items.map((item) => item.tax_rate)).toEqual(sale.lines.map((entry) => entry.taxRate ?? Math.round(sale.terminalTaxRate * 1e6) / 1e4));
     expect(charge).toHaveBeenCalledWith(8, { payment_method: sale.method, amount_paid: expected.total });
     const record = useReceiptsStore.getState().receipts[0];
     expect(record).toMatchObject({

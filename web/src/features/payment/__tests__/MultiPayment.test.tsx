@@ -1,9 +1,11 @@
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { toast } from 'sonner';
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi, type MockInstance } from 'vitest';
 import { posApi } from '@/api/posApi';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
+import { useReceiptsStore } from '@/stores/receipts';
+import * as drawer from '../drawer';
 import { serverCalls } from '@/stores/serverCalls';
 import { useSettingsStore } from '@/stores/settings';
 import MultiPayment from '../MultiPayment';
@@ -26,8 +28,11 @@ const addPayment = (amount: string) => {
   fireEvent.click(screen.getByRole('button', { name: 'Add Payment' }));
 };
 
+let print: MockInstance<typeof drawer.printSaleReceipt>;
+
 beforeEach(() => {
   resetStores();
+  print = vi.spyOn(drawer, 'printSaleReceipt').mockResolvedValue({ kind: 'ok' });
   act(() => useSettingsStore.getState().setFeature('tips', false));
   vi.mocked(toast.error).mockReset();
   vi.mocked(toast.success).mockReset();
@@ -110,6 +115,30 @@ describe('multi-payment', () => {
     expect(toast.success).toHaveBeenCalledWith('Payment complete');
     // The 25 in cash lands in the drawer as a sale of this order.
     expect(useCashDrawerStore.getState().movements.map((m) => [m.type, m.amount, m.reason])).toEqual([['sale', 25, '12']]);
+    // It ends as a checkout does: a receipt record with each tender, and the receipt printed.
+    const [record] = useReceiptsStore.getState().receipts;
+    expect(record).toMatchObject({ orderId: 'A-0012', serverOrderId: '12', total: 55, subtotal: 45.45, taxAmount: 4.55, tipAmount: 5 });
+    expect(record?.payments.map((p) => [p.method, p.amount])).toEqual([['cash', 25], ['card', 30]]);
+    expect(record?.items).toEqual([{ name: 'Club sandwich', qty: 2, price: 12.5 }, { name: 'Soup', qty: 1, price: 20.45 }]);
+    expect(print).toHaveBeenCalledOnce();
+    expect(print.mock.calls[0]?.[0]).toMatchObject({ orderNumber: 'A-0012', total: 55, tipAmount: 5, paymentMethod: 'card', amountPaid: 55, changeDue: 0 });
+  });
+
+  it('opens the drawer with the receipt when cash was taken and the kick is on', async () => {
+    act(() => {
+      useSettingsStore.getState().setFeature('cashDrawer', true);
+      useSettingsStore.getState().setPrinter({ cashDrawerKick: true });
+    });
+    vi.spyOn(posApi, 'getOrder').mockResolvedValue({ ok: true, data: ORDER });
+    vi.spyOn(posApi, 'chargeOrder').mockResolvedValue({ ok: true, data: {} });
+    const router = open('12');
+    await screen.findByText('Items purchased');
+    addPayment('10');
+    fireEvent.click(screen.getByRole('button', { name: 'Card' }));
+    addPayment('');
+    fireEvent.click(screen.getByRole('button', { name: 'Finalize $50.00' }));
+    await waitFor(() => expect(router.state.location.pathname).toBe('/receipts'));
+    expect(print.mock.calls[0]?.[0]).toMatchObject({ kickDrawer: true, paymentMethod: 'card', amountPaid: 50 });
   });
 
   it('debits a gift-card tender on the back office before the payment, and stops when the card is refused', async () => {

@@ -6,7 +6,7 @@ import { line } from './fixtures';
 const espresso = line({ productId: 1, name: 'Espresso', unitPrice: 2.8, quantity: 2, taxRate: 10 });
 const base: OrderSource = {
   items: [espresso], tableId: 4, orderType: 'takeaway', customerId: null, customerName: null,
-  notes: '', locationId: 1, tablesEnabled: false,
+  notes: '', locationId: 1, tablesEnabled: false, terminalTaxRate: 0.08,
 };
 const item = { menu_item_id: 1, name: 'Espresso', quantity: 2, unit_price: 2.8, discount_pct: 0, tax_rate: 10, notes: '' };
 
@@ -28,7 +28,7 @@ describe('order create body', () => {
     const payload = buildOrderCreatePayload({ ...base, items: [noted, espresso], notes: 'for Ada' }, { kind: 'checkout', paymentMethod: 'qr' });
     expect(Object.keys(payload)).toEqual(['location_id', 'type', 'payment_method', 'notes', 'items']);
     expect(payload.items).toEqual([
-      { menu_item_id: 9, name: 'Bagel', quantity: 1, unit_price: 3, discount_pct: 10, tax_rate: 0, notes: 'toasted' },
+      { menu_item_id: 9, name: 'Bagel', quantity: 1, unit_price: 3, discount_pct: 10, tax_rate: 8, notes: 'toasted' },
       item,
     ]);
   });
@@ -37,8 +37,15 @@ describe('order create body', () => {
     const combo = line({ productId: 2, comboId: 2, name: 'Lunch Combo', unitPrice: 12, lineId: 'combo_2::' });
     for (const form of [{ kind: 'checkout', paymentMethod: 'card' } as const, { kind: 'terminal' } as const]) {
       const { items } = buildOrderCreatePayload({ ...base, items: [combo, espresso] }, form);
-      expect(items).toEqual([{ combo_id: 2, name: 'Lunch Combo', quantity: 1, unit_price: 12, discount_pct: 0, tax_rate: 0, notes: '' }, item]);
+      expect(items).toEqual([{ combo_id: 2, name: 'Lunch Combo', quantity: 1, unit_price: 12, discount_pct: 0, tax_rate: 8, notes: '' }, item]);
     }
+  });
+
+  it('sends each line with the rate it was taxed at: its own, else the terminal-wide one', () => {
+    const combo = line({ productId: 4, name: 'Lunch Combo', unitPrice: 12, comboId: 4 });
+    const rates = (terminalTaxRate: number) =>
+      buildOrderCreatePayload({ ...base, items: [espresso, combo], terminalTaxRate }, { kind: 'terminal' }).items.map((i) => i.tax_rate);
+    expect([rates(0.125), rates(0.0825), rates(0.08875), rates(0)]).toEqual([[10, 12.5], [10, 8.25], [10, 8.875], [10, 0]]);
   });
 
   it('sends quantities and prices as the cart holds them at checkout, normalised for the terminal', () => {
@@ -47,6 +54,6 @@ describe('order create body', () => {
     const checkout = buildOrderCreatePayload(source, { kind: 'checkout', paymentMethod: 'card' });
     expect(checkout.items[0]).toMatchObject({ quantity: 1.5, unit_price: Number.NaN });
     const terminal = buildOrderCreatePayload(source, { kind: 'terminal' });
-    expect(terminal).toEqual({ location_id: 1, type: '', notes: '', items: [{ menu_item_id: 2, name: 'Odd', quantity: 1, unit_price: 0, discount_pct: 0, tax_rate: 0, notes: '' }] });
+    expect(terminal).toEqual({ location_id: 1, type: '', notes: '', items: [{ menu_item_id: 2, name: 'Odd', quantity: 1, unit_price: 0, discount_pct: 0, tax_rate: 8, notes: '' }] });
   });
 });

@@ -3,6 +3,7 @@ import type { ReactNode } from 'react';
 import { createMemoryRouter, RouterProvider, useLocation } from 'react-router';
 import { emptyCart, useCartStore } from '@/stores/cart/cartStore';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
+import { useGiftCardDebitsStore } from '@/stores/giftCardDebits';
 import { useOfflineQueueStore } from '@/stores/queues/offlineQueue';
 import { useReceiptsStore } from '@/stores/receipts';
 import { useSettingsStore } from '@/stores/settings';
@@ -35,6 +36,7 @@ export function resetStores() {
     useReceiptsStore.setState({ receipts: [] });
     useOfflineQueueStore.setState({ queue: [] });
     useCashDrawerStore.setState({ movements: [] });
+    useGiftCardDebitsStore.setState({ debits: [] });
     useTerminalContextStore.getState().setTerminalContext(1, 1);
   });
 }

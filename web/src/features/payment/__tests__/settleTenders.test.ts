@@ -1,4 +1,5 @@
-import { describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { useGiftCardDebitsStore } from '@/stores/giftCardDebits';
 import { cashTaken, giftCardDebits, GiftCardRefused, settleTenders } from '../settleTenders';
 import type { Tender, TenderMethod } from '../tenders';
 
@@ -19,8 +20,13 @@ function deps(redeem: (code: string, body: { amount: number }) => Promise<unknow
       calls.push(`charge ${orderId} ${body.payment_method} ${body.amount_paid}`);
     }),
     recordCashSale: vi.fn((amount: number, reason: string) => void calls.push(`drawer ${amount} ${reason}`)),
+    debits: useGiftCardDebitsStore.getState(),
   };
 }
+const kept = () => useGiftCardDebitsStore.getState().debits.map((d) => [d.code, d.amount, d.orderId, d.orderNumber, d.uncertain ?? false]);
+const refusal = (message: string, status = 422) => ({ status, code: status === 0 ? 'NETWORK_ERROR' : 'VALIDATION', message, cause: null });
+
+beforeEach(() => useGiftCardDebitsStore.setState({ debits: [] }));
 
 describe('settling the tenders of an order', () => {
   it('records the cash part of a split tender in the drawer after the payment', async () => {
@@ -47,6 +53,47 @@ describe('settling the tenders of an order', () => {
     await expect(paying).rejects.toEqual(new GiftCardRefused('Gift card HLC-2 holds only 7.50'));
     expect(d.chargeOrder).not.toHaveBeenCalled();
     expect(d.recordCashSale).not.toHaveBeenCalled();
+  });
+
+  it('debits a card once when the payment is refused and then tried again', async () => {
+    const d = deps();
+    d.chargeOrder.mockRejectedValueOnce(refusal('The payment was declined', 402));
+    const tenders = [tender('gift_card', 5, 'HLC-1'), tender('card', 7.5)];
+    await expect(settleTenders('7', tenders, d, 'A-0007')).rejects.toMatchObject({ message: 'The payment was declined' });
+    expect(kept()).toEqual([['HLC-1', 5, 7, 'A-0007', false]]);
+    await settleTenders('7', tenders, d, 'A-0007');
+    expect(d.calls).toEqual(['redeem HLC-1 5', 'charge 7 card 12.5']);
+    expect(d.chargeOrder).toHaveBeenCalledTimes(2);
+    // Paid: the debit is spent and no longer waits.
+    expect(kept()).toEqual([]);
+  });
+
+  it('keeps the first card debited and says so when the second is refused; paying later uses it', async () => {
+    const d = deps((code) => (code === 'HLC-2' ? Promise.reject(refusal('Gift card HLC-2 holds only 2.00')) : Promise.resolve({})));
+    const paying = settleTenders('7', [tender('gift_card', 5, 'HLC-1'), tender('gift_card', 5, 'HLC-2')], d, 'A-0007');
+    await expect(paying).rejects.toEqual(new GiftCardRefused(
+      'Gift card HLC-2 holds only 2.00 Already debited for this order: HLC-1 (5.00); used when the order is paid, or settle it on Gift Cards.',
+    ));
+    expect(kept()).toEqual([['HLC-1', 5, 7, 'A-0007', false]]);
+    expect(d.chargeOrder).not.toHaveBeenCalled();
+    await settleTenders('7', [tender('gift_card', 5, 'HLC-1'), tender('cash', 5)], d, 'A-0007');
+    expect(d.calls).toEqual(['redeem HLC-1 5', 'redeem HLC-2 5', 'charge 7 gift_card 10', 'drawer 5 7']);
+  });
+
+  it('never debits a kept card with another amount, nor a card whose debit got no answer', async () => {
+    const d = deps(() => Promise.reject(refusal('Failed to fetch', 0)));
+    await expect(settleTenders('7', [tender('gift_card', 5, 'HLC-1')], d)).rejects.toThrow(/^Failed to fetch/);
+    expect(kept()).toEqual([['HLC-1', 5, 7, '7', true]]);
+    await expect(settleTenders('7', [tender('gift_card', 5, 'HLC-1')], d)).rejects.toThrow(
+      'Gift card HLC-1 may already have been debited 5.00 for this order: check its balance and settle that debit on Gift Cards first.',
+    );
+    // The operator found it debited: it now counts as given.
+    useGiftCardDebitsStore.getState().settle(useGiftCardDebitsStore.getState().debits[0]?.id ?? '', true);
+    await expect(settleTenders('7', [tender('gift_card', 4, 'HLC-1')], d)).rejects.toThrow(
+      'Gift card HLC-1 already gave 5.00 to this order: tender 5.00 from it, or settle that debit on Gift Cards first.',
+    );
+    expect(d.redeemGiftCard).toHaveBeenCalledTimes(1);
+    expect(d.chargeOrder).not.toHaveBeenCalled();
   });
 
   it('refuses a gift-card tender without a code before asking anyone', async () => {

@@ -243,7 +243,7 @@ describe('current order lines', () => {
     renderTerminal('/', [item('1', 'Plain', { price: 10 }), item('2', 'Taxed', { price: 10, taxRate: 20 })]);
     fireEvent.click(await screen.findByRole('button', { name: /^Plain/ }));
     expect(panel().getByText('Subtotal').nextSibling).toHaveTextContent('$10.00');
-    expect(panel().getByText('Tax (8%)').nextSibling).toHaveTextContent('$0.83');
+    expect(panel().getByText('Tax (8.25%)').nextSibling).toHaveTextContent('$0.83');
     expect(panel().getByText('Total').nextSibling).toHaveTextContent('$10.83');
     expect(panel().getByRole('button', { name: 'Charge $10.83' })).toBeInTheDocument();
     // A line taxed at its own rate is not taxed again at the terminal's.
@@ -359,7 +359,8 @@ describe('complete order', () => {
     expect(sent).toHaveBeenCalledTimes(1);
     expect(sent.mock.calls[0]?.[0]).toEqual({
       location_id: 1, type: 'takeaway', customer_id: 4, customer_name: 'Ada', notes: 'no rush',
-      items: [{ menu_item_id: 1, name: 'Espresso', quantity: 1, unit_price: 2.8, discount_pct: 0, tax_rate: 0, notes: '' }],
+      // No rate of its own: sent with the terminal-wide 8 % it was priced at.
+      items: [{ menu_item_id: 1, name: 'Espresso', quantity: 1, unit_price: 2.8, discount_pct: 0, tax_rate: 8, notes: '' }],
     });
     expect(toast.success).toHaveBeenCalledWith('Order saved to Orders');
     expect(useCartStore.getState().items).toEqual([]);

@@ -55,19 +55,19 @@ describe('terminal order payload', () => {
   });
 
   it('carries the context, the customer and every line in cart order, without a payment', () => {
-    expect(terminalOrderPayload(full, 1, true)).toEqual({
+    expect(terminalOrderPayload(full, 1, true, 0.08)).toEqual({
       location_id: 1, table_id: 4, type: 'dine_in', customer_id: 12, customer_name: 'Ada Lovelace', notes: 'by the window',
       items: [
         { menu_item_id: 1, name: 'Espresso', quantity: 2, unit_price: 2.8, discount_pct: 0, tax_rate: 10, notes: 'extra hot' },
-        { menu_item_id: 7, name: 'Scone', quantity: 1, unit_price: 3.2, discount_pct: 10, tax_rate: 0, notes: '' },
+        { menu_item_id: 7, name: 'Scone', quantity: 1, unit_price: 3.2, discount_pct: 10, tax_rate: 8, notes: '' },
       ],
     });
   });
 
   it('leaves out the table with the tables feature off, and ids that are not positive integers', () => {
-    const payload = terminalOrderPayload({ ...full, customerId: null, customerName: null }, ' 3 ', false);
+    const payload = terminalOrderPayload({ ...full, customerId: null, customerName: null }, ' 3 ', false, 0);
     expect(payload).toEqual({ location_id: 3, type: 'dine_in', notes: 'by the window', items: expect.any(Array) });
-    expect(Object.keys(terminalOrderPayload(cart({ items: full.items }), null, true))).toEqual(['type', 'notes', 'items']);
+    expect(Object.keys(terminalOrderPayload(cart({ items: full.items }), null, true, 0))).toEqual(['type', 'notes', 'items']);
   });
 
   it.each([
@@ -75,9 +75,9 @@ describe('terminal order payload', () => {
     ['a quantity of 0 is sent as 1', { quantity: 0 }, { quantity: 1 }],
     ['a negative unit price is sent as 0', { unitPrice: -3 }, { unit_price: 0 }],
     ['a unit price that is not a number is sent as 0', { unitPrice: Number.NaN }, { unit_price: 0 }],
-    ['a missing rate and discount are sent as 0', { taxRate: undefined as never, discountPct: undefined as never }, { tax_rate: 0, discount_pct: 0 }],
+    ['without a terminal-wide rate, a missing rate and discount are sent as 0', { taxRate: undefined as never, discountPct: undefined as never }, { tax_rate: 0, discount_pct: 0 }],
   ])('%s', (_case, change, expected) => {
-    const [entry] = terminalOrderPayload(cart({ items: [line(5, change)] }), 1, true).items;
+    const [entry] = terminalOrderPayload(cart({ items: [line(5, change)] }), 1, true, 0).items;
     expect(entry).toMatchObject(expected);
   });
 });

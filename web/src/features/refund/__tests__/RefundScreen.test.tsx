@@ -10,7 +10,8 @@ import { DAY_SUMMARY_KEY } from '@/components/daySummary/daySummaryQuery';
 import { orderListQuery } from '@/features/orders/api/orderList';
 import { orderPageParams } from '@/features/orders/orderPage';
 import RefundScreen from '../index';
-import { INVALID_ORDER, NEED_AMOUNT, REFUND_REASONS, UNKNOWN_TOTAL } from '../refundWorkflow';
+import { INVALID_ORDER, NEED_AMOUNT, NOT_SYNCED, REFUND_REASONS, UNKNOWN_TOTAL } from '../refundWorkflow';
+import { saleReceiptRecord, type SaleSnapshot } from '@/features/payment/chargeSale';
 
 vi.mock('@/api/posApi', async (importOriginal) => ({
   ...(await importOriginal<typeof import('@/api/posApi')>()),
@@ -42,9 +43,11 @@ beforeEach(() => {
   api.getOrder.mockReset();
   api.refundOrder.mockImplementation(() => ok({}));
   api.getOrder.mockImplementation(() => failed(404));
+  // As the multi-payment screen keeps it: under the order number, with the server's and local ids.
   useReceiptsStore.getState().add({
-    id: 'receipt-12', orderId: '12', total: 60,
-    payments: [{ id: 'p1', method: 'cash', amount: 20 }, { id: 'p2', method: 'card', amount: 40 }],
+    id: 'receipt-order-12', orderId: 'A-0012', serverOrderId: '12', localOrderId: 'local-mk3v2x', total: 60,
+    printedAt: '2026-12-16T12:00:00.000Z', items: [{ name: 'Club sandwich', qty: 2, price: 30 }],
+    payments: [{ id: 'p1', method: 'cash', amount: 20, createdAt: '2026-12-16T12:00:00.000Z' }, { id: 'p2', method: 'card', amount: 40, createdAt: '2026-12-16T12:00:00.000Z' }],
   });
 });
 
@@ -80,6 +83,40 @@ describe('the refund screen', () => {
     await confirm();
     expect(api.refundOrder).toHaveBeenCalledWith(12, { amount: 30, reason: 'Service delay' });
     expect(cashRefunds()).toEqual([[20, '12']]);
+  });
+
+  it.each(['A-0012', '12', 'local-mk3v2x'])('finds the sale by its number %s and refunds its order with the cash part', async (number) => {
+    show(number);
+    click('Issue Full Refund');
+    await confirm();
+    expect(api.refundOrder).toHaveBeenCalledWith(12, { amount: 60, reason: 'Customer complaint' });
+    expect(cashRefunds()).toEqual([[20, '12']]);
+    expect(api.getOrder).not.toHaveBeenCalled();
+  });
+
+  it('refunds a cash sale from the record checkout wrote, offline as online, by its order number or its id', async () => {
+    const sale = {
+      localOrderId: 'local-mk3w00', lines: [], method: 'cash', tender: { received: 20, canCharge: true, change: 6.5 },
+      amounts: { lineAmounts: [12.5], subtotal: 12.5, discount: 0, tax: 1, taxPercent: 8, taxLabel: 'Tax (8%)', tip: 0, total: 13.5 },
+    } as unknown as SaleSnapshot;
+    useReceiptsStore.getState().add(saleReceiptRecord(sale, 'A-0031', 31, '2026-12-16T12:30:00.000Z'));
+    for (const number of ['A-0031', '31']) {
+      show(number);
+      click('Issue Full Refund');
+      await confirm();
+      expect(api.refundOrder).toHaveBeenLastCalledWith(31, { amount: 13.5, reason: 'Customer complaint' });
+    }
+    expect(cashRefunds()).toEqual([[13.5, '31'], [13.5, '31']]);
+  });
+
+  it('tells the operator a sale queued offline is refunded once it has synced', async () => {
+    useReceiptsStore.getState().add({ id: 'receipt-local-q1', orderId: 'local-q1', localOrderId: 'local-q1', total: 9, payments: [{ id: 'p', method: 'cash', amount: 9 }] });
+    show('local-q1');
+    click('Issue Full Refund');
+    await confirm();
+    expect(toast.error).toHaveBeenCalledWith(NOT_SYNCED);
+    expect(api.refundOrder).not.toHaveBeenCalled();
+    expect(cashRefunds()).toEqual([]);
   });
 
   it('takes the total and the cash paid from the server when no receipt has the order', async () => {

@@ -4,7 +4,7 @@ import { cleanReceipt, type ReceiptRecord } from '@/stores/receipts';
 import { INVALID_ORDER, NEED_AMOUNT, planRefund, receiptPaid, serverOrderPaid, UNKNOWN_TOTAL } from '../refundWorkflow';
 
 const receipt = (total: number, payments: Array<{ method: string; amount: number }>): ReceiptRecord =>
-  cleanReceipt({ id: 'receipt-12', orderId: '12', total, payments: payments.map((p, n) => ({ ...p, id: `p${n}` })) })!;
+  cleanReceipt({ id: 'receipt-local-mk3v2x', orderId: 'A-0012', serverOrderId: '12', localOrderId: 'local-mk3v2x', total, payments: payments.map((p, n) => ({ ...p, id: `p${n}` })) })!;
 
 describe('planRefund', () => {
   const paidMixed = receiptPaid(receipt(60, [{ method: 'cash', amount: 20 }, { method: 'card', amount: 40 }]));

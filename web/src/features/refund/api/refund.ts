@@ -4,16 +4,16 @@ import { posApi } from '@/api/posApi';
 import { ORDERS_KEY } from '@/api/queryKeys';
 import { unwrapResult } from '@/api/result';
 import { DAY_SUMMARY_KEY } from '@/components/daySummary/daySummaryQuery';
-import { useReceiptsStore } from '@/stores/receipts';
+import { useReceiptsStore, type ReceiptRecord } from '@/stores/receipts';
 import {
   planRefund, receiptPaid, refundOrderId, serverOrderPaid,
   type PaidOrder, type RefundMode, type RefundPlan, type RefundReason,
 } from '../refundWorkflow';
 
 /** What was paid: the local receipt of the order, else the server's own record of it. */
-async function paidFor(orderId: number): Promise<PaidOrder | null> {
-  const receipt = useReceiptsStore.getState().byOrder(String(orderId));
+async function paidFor(orderId: number | null, receipt: ReceiptRecord | undefined): Promise<PaidOrder | null> {
   if (receipt && receipt.total > 0) return receiptPaid(receipt);
+  if (orderId === null) return null;
   try {
     return serverOrderPaid(await unwrapResult(posApi.getOrder(orderId))) ?? (receipt ? receiptPaid(receipt) : null);
   } catch {
@@ -36,9 +36,11 @@ export function useIssueRefund() {
   const queries = useQueryClient();
   return useMutation({
     mutationFn: async ({ routeId, mode, amountText, reason }: RefundRequest): Promise<RefundPlan> => {
-      const orderId = refundOrderId(routeId);
-      const paid = orderId === null ? null : await paidFor(orderId);
-      const plan = planRefund({ routeId, mode, amountText, paid });
+      // The receipt checkout kept, whichever of the sale's numbers the route gives.
+      const receipt = useReceiptsStore.getState().bySaleNumber(routeId);
+      const orderId = refundOrderId(routeId, receipt);
+      const paid = await paidFor(orderId, receipt);
+      const plan = planRefund({ routeId, mode, amountText, paid, receipt });
       await unwrapResult(posApi.refundOrder(plan.orderId, { amount: plan.amount, reason }));
       return plan;
     },
