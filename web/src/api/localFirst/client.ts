@@ -5,7 +5,8 @@ import { bestEffort } from './bestEffort';
 import { loadStored } from './loadStored';
 import { copyParams, jsonCopy, requestKey } from './requestKey';
 import { createRefused, isNetworkLike, isOnline, isQueueable, NEEDS_CONNECTION, networkError, OFFLINE_NO_COPY } from './rules';
-import { fail, send, sendWrite } from './transport';
+import { rowId } from './identity';
+import { fail, keyed, send, sendWrite } from './transport';
 import { startReplay } from './triggers';
 import type { ApiResult, RequestConfig, ResultClient, WriteMethod } from './types';
 
@@ -61,7 +62,11 @@ export function localFirstClient(http: ResultClient): ResultClient {
       return { ok: true, data: (await (await stored).queueWrite({ method, url, params, requestBody })) as T };
     }
 
-    const result = await sendWrite<T>(http, method, url, addressed === asGiven ? body : requestBody, config);
+    // Sent under the key it would be queued under: should no answer come, the back office
+    // recognises the queued copy as the same write.
+    const key = queueable ? rowId('api_', Date.now()) : undefined;
+    const sendConfig = key === undefined ? config : await keyed(config, key);
+    const result = await sendWrite<T>(http, method, url, addressed === asGiven ? body : requestBody, sendConfig);
     if (result.ok) {
       // Accepted by the server: nothing below may turn this into a failure or a queued copy.
       await bestEffort('patching the lists', async () => (await stored).patchCachedLists(method, url, requestBody, result.data));
@@ -71,7 +76,9 @@ export function localFirstClient(http: ResultClient): ResultClient {
     }
     if (queueable && isNetworkLike(result.error)) {
       const lastError = result.error.message;
-      return { ok: true, data: (await (await stored).queueWrite({ method, url, params, requestBody, lastError })) as T };
+      // Timed out: it was sent and may have been applied.
+      const uncertain = result.error.code === 'TIMEOUT';
+      return { ok: true, data: (await (await stored).queueWrite({ method, url, params, requestBody, lastError, id: key, uncertain })) as T };
     }
     await bestEffort('the request log', async () => (await stored).logRequest({ method, url, params, requestBody, status: 'failed', error: result.error.message }));
     return result;

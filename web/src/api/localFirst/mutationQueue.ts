@@ -18,6 +18,10 @@ export interface QueuedWrite {
   params?: JsonRecord;
   requestBody?: unknown;
   lastError?: string;
+  /** The idempotency key it was already sent under, online: kept as its row id. */
+  id?: string;
+  /** Sent and unanswered (timed out): the back office may already have applied it. */
+  uncertain?: boolean;
 }
 
 /**
@@ -37,7 +41,7 @@ async function insertInOrder(write: QueuedWrite): Promise<ApiMutation> {
     const root = createRootOf(write);
     while (root && (await durableDb.apiIdLinks.get(linkKey(root, localId)))) localId += 1;
     const row: ApiMutation = {
-      id: rowId('api_', createdAt),
+      id: write.id ?? rowId('api_', createdAt),
       method: write.method,
       url: write.url,
       ...(write.params !== undefined ? { params: write.params } : {}),
@@ -49,6 +53,7 @@ async function insertInOrder(write: QueuedWrite): Promise<ApiMutation> {
       createdAt,
       updatedAt: createdAt,
       ...(account !== undefined ? { account } : {}),
+      ...(write.uncertain === true ? { uncertain: true } : {}),
     };
     await durableDb.apiMutations.add(row);
     return row;
@@ -66,8 +71,9 @@ export async function queueWrite(write: QueuedWrite): Promise<JsonRecord> {
     throw error;
   }
   const answer = row.optimisticResponse;
-  await bestEffort('patching the lists', () => patchCachedLists(write.method, write.url, write.requestBody, answer));
-  await bestEffort('the request log', () => logRequest({ ...write, responseBody: answer, status: 'queued' }));
+  const { method, url, params, requestBody } = write;
+  await bestEffort('patching the lists', () => patchCachedLists(method, url, requestBody, answer));
+  await bestEffort('the request log', () => logRequest({ method, url, params, requestBody, responseBody: answer, status: 'queued' }));
   if (typeof window !== 'undefined') window.dispatchEvent(new CustomEvent(QUEUED_EVENT));
   return answer;
 }

@@ -9,7 +9,7 @@ import { setReplaySettle } from './replayBarrier';
 import { PendingSettle } from './replaySettle';
 import type { LogLine } from './requestLog';
 import { createRefused, isOnline, isRetryable } from './rules';
-import { IDEMPOTENCY_HEADER, sendWrite } from './transport';
+import { IDEMPOTENCY_HEADER, keyed, sendWrite } from './transport';
 import type { ApiError, ApiIdLink, ApiMutation, ResultClient } from './types';
 
 export { IDEMPOTENCY_HEADER };
@@ -142,7 +142,7 @@ class ReplayPass {
       this.settle.put(refused ? { ...this.resolved(before), status: 'failed', lastError: createRefused(waitsFor.lastError).message, updatedAt: Date.now() } : before);
       return false;
     }
-    const config = { ...(write.params ? { params: write.params } : {}), headers: { [IDEMPOTENCY_HEADER]: write.id } };
+    const config = await keyed(write.params ? { params: write.params } : undefined, write.id);
     const result = await sendWrite(this.http, write.method, write.url, write.method === 'delete' ? undefined : write.requestBody, config);
     const root = createRootOf(write);
     const localId = identityOf(write.optimisticResponse);
