@@ -55,7 +55,8 @@ export interface ApiIdLink {
   createdAt: number;
 }
 
-export type RequestOutcome = 'ok' | 'cached' | 'queued' | 'failed';
+/** `discarded`: a queued write a manager dropped. */
+export type RequestOutcome = 'ok' | 'cached' | 'queued' | 'failed' | 'discarded';
 
 export interface ApiRequestLogEntry {
   id: string;
