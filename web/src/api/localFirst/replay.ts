@@ -193,12 +193,14 @@ class ReplayPass {
  * Sends the pending rows one after another, oldest first. A row is sent only with its own
  * account's token, and never with a local id: a write naming a queued create's local id waits
  * until that create is reconciled (then goes to the server's id), and fails with the create's
- * reason when the create was refused for good.
+ * reason when the create was refused for good. Answers how many of the account's rows are still
+ * due after the pass.
  */
-export async function replayMutations(http: ResultClient): Promise<void> {
-  if (running || !isOnline()) return;
+export async function replayMutations(http: ResultClient): Promise<number> {
+  if (running || !isOnline()) return 0;
   running = true;
-  const pass = new ReplayPass(http, currentAccount());
+  const account = currentAccount();
+  const pass = new ReplayPass(http, account);
   setReplaySettle(() => pass.settle.write());
   try {
     const due = (await durableDb.apiMutations.orderBy('createdAt').filter((row) => row.status === 'pending').toArray()).map((row) => row.id);
@@ -209,6 +211,16 @@ export async function replayMutations(http: ResultClient): Promise<void> {
   } finally {
     setReplaySettle(undefined);
     running = false;
+  }
+  return stillDue(account);
+}
+
+/** The account's rows still pending after a pass: those a passing failure (no answer, 5xx, 429) put back. */
+async function stillDue(account: string | undefined): Promise<number> {
+  try {
+    return await durableDb.apiMutations.where('status').equals('pending').filter((row) => row.account === account).count();
+  } catch {
+    return 0;
   }
 }
 
