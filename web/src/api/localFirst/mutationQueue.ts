@@ -1,4 +1,4 @@
-import { currentAccount } from './account';
+import { ownerNow } from './account';
 import { reportStorageRefused } from '../storageHealth';
 import { bestEffort } from './bestEffort';
 import { durableDb } from './db';
@@ -31,7 +31,7 @@ export interface QueuedWrite {
  * writes re-addressed to the same server record.
  */
 async function insertInOrder(write: QueuedWrite): Promise<ApiMutation> {
-  const account = currentAccount();
+  const owner = ownerNow();
   return durableDb.transaction('rw', durableDb.apiMutations, durableDb.apiIdLinks, async () => {
     const last = await durableDb.apiMutations.orderBy('createdAt').last();
     const createdAt = Math.max(Date.now(), (last?.createdAt ?? 0) + 1);
@@ -52,7 +52,7 @@ async function insertInOrder(write: QueuedWrite): Promise<ApiMutation> {
       ...(write.lastError !== undefined ? { lastError: write.lastError } : {}),
       createdAt,
       updatedAt: createdAt,
-      ...(account !== undefined ? { account } : {}),
+      ...owner,
       ...(write.uncertain === true ? { uncertain: true } : {}),
     };
     await durableDb.apiMutations.add(row);

@@ -1,4 +1,4 @@
-import { currentAccount } from './account';
+import { currentAccount, ownsQueued } from './account';
 import { durableDb } from './db';
 import { identityOf, sameIdentity } from './identity';
 import { remove, type SnapshotBatch, upsert } from './listPatching';
@@ -111,7 +111,7 @@ class ReplayPass {
   private async mark(ids: string[]): Promise<Marked[]> {
     return durableDb.transaction('rw', [durableDb.apiMutations, durableDb.apiIdLinks], async () => {
       const rows = (await durableDb.apiMutations.bulkGet(ids)).filter(
-        (row): row is ApiMutation => row !== undefined && row.status === 'pending' && row.account === this.account,
+        (row): row is ApiMutation => row !== undefined && row.status === 'pending' && ownsQueued(row),
       );
       const wanted = [...new Set(rows.flatMap((row) => this.unresolved(row).map(({ root, id }) => linkKey(root, id))))];
       if (wanted.length > 0) {
@@ -218,7 +218,7 @@ export async function replayMutations(http: ResultClient): Promise<number> {
 /** The account's rows still pending after a pass: those a passing failure (no answer, 5xx, 429) put back. */
 async function stillDue(account: string | undefined): Promise<number> {
   try {
-    return await durableDb.apiMutations.where('status').equals('pending').filter((row) => row.account === account).count();
+    return await durableDb.apiMutations.where('status').equals('pending').filter((row) => row.account === account || ownsQueued(row)).count();
   } catch {
     return 0;
   }

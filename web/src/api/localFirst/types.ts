@@ -39,8 +39,10 @@ export interface ApiMutation {
   lastError?: string;
   createdAt: number;
   updatedAt: number;
-  /** The account it was made under; it is sent only with that account's token. */
+  /** The account it was made under; it is sent with that account's token, or another of its business's. */
   account?: string;
+  /** That account's business, when known. */
+  business?: string;
   /** Its sending was cut off by the page ending: the back office may already have applied it. */
   uncertain?: boolean;
 }

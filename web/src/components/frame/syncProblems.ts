@@ -1,6 +1,6 @@
 import { useLiveQuery } from 'dexie-react-hooks';
 import { queuedWrites } from '@/api/queuedWrites';
-import { currentAccount } from '@/api/localFirst/account';
+import { ownsQueued } from '@/api/localFirst/account';
 import type { ApiMutation } from '@/api/localFirst/types';
 import { isRecord } from '@/lib/records';
 import { useOfflineQueueStore, type OfflineOrderEntry } from '@/stores/queues/offlineQueue';
@@ -48,9 +48,8 @@ export function useSyncProblems(): SyncProblem[] {
   const userId = useUserStore((s) => s.userId);
   const rows = useLiveQuery(queuedWrites, [userId]) ?? [];
   const entries = useOfflineQueueStore((s) => s.queue);
-  const account = currentAccount();
   return [
-    ...rows.filter((row) => row.account === account).flatMap((row) => problemOf('write', row.id, describeWrite(row), row.status, row.uncertain, row.lastError)),
-    ...entries.filter((entry) => entry.account === account).flatMap((entry) => problemOf('sale', entry.id, describeEntry(entry), entry.status, entry.uncertain, entry.lastError)),
+    ...rows.filter(ownsQueued).flatMap((row) => problemOf('write', row.id, describeWrite(row), row.status, row.uncertain, row.lastError)),
+    ...entries.filter(ownsQueued).flatMap((entry) => problemOf('sale', entry.id, describeEntry(entry), entry.status, entry.uncertain, entry.lastError)),
   ];
 }
