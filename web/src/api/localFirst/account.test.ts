@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { clearLocalDb, fakeHttp, ok, setOnline } from '@/test/fakeHttp';
 import { ownsQueued, setAccountSource } from './account';
 import { localFirstClient } from './client';
+import { backgroundDone } from './background';
 import { localDb } from './db';
 import { replayMutations } from './replay';
 
@@ -79,5 +80,29 @@ describe('data of an account', () => {
 
     signedIn = 'A';
     expect(await offline.get('/pos/orders')).toEqual({ ok: true, data: { orders: [{ id: 1, status: 'pending' }] } });
+  });
+
+  it('a read made before its account was known is that token\'s: served to its account, never to the next token\'s', async () => {
+    const setToken = (token: string) => {
+      document.cookie = `token=${token}; path=/`;
+    };
+    setToken('owner.token.sig');
+    signedIn = undefined;
+    setOnline(true);
+    await localFirstClient(fakeHttp(() => ok({ orders: [{ id: 1, number: 'A-0001' }] })).http).get('/pos/orders');
+    await backgroundDone();
+    setOnline(false);
+    const offline = localFirstClient(fakeHttp().http);
+
+    // Another token signs in, its account not known yet (the back office cannot be reached).
+    setToken('member.token.sig');
+    expect(await offline.get('/pos/orders')).toMatchObject({ ok: false, error: { message: 'Offline and no local copy exists yet.' } });
+    signedIn = 'C';
+    expect(await offline.get('/pos/orders')).toMatchObject({ ok: false });
+
+    setToken('owner.token.sig');
+    signedIn = 'A';
+    expect(await offline.get('/pos/orders')).toEqual({ ok: true, data: { orders: [{ id: 1, number: 'A-0001' }] } });
+    document.cookie = 'token=; Max-Age=0; path=/';
   });
 });

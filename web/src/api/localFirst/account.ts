@@ -1,3 +1,5 @@
+import { readTokenCookie } from '../cookies';
+
 /**
  * The account the layer works for: the one whose token the HTTP client sends right now, or
  * undefined while that is not known; and that account's business. Queued work belongs to the
@@ -46,4 +48,31 @@ export function ownsQueued(owner: { account?: string; business?: string }): bool
   if (owner.account === account) return true;
   const business = currentBusiness();
   return business !== undefined && owner.business === business;
+}
+
+/** A short fingerprint of a token: copies are keyed by it, never by the token itself. */
+function fingerprint(text: string): string {
+  let a = 0x811c9dc5;
+  let b = 0x01000193;
+  for (let i = 0; i < text.length; i += 1) {
+    const code = text.charCodeAt(i);
+    a = Math.imul(a ^ code, 0x01000193) >>> 0;
+    b = Math.imul(b ^ code, 0x5bd1e995) >>> 0;
+  }
+  return a.toString(16).padStart(8, '0') + b.toString(16).padStart(8, '0');
+}
+
+/** The token the HTTP client sends as an owner, for copies made before its account is known. */
+export function tokenOwner(): string | undefined {
+  if (typeof document === 'undefined') return undefined;
+  const token = readTokenCookie();
+  return token ? `token:${fingerprint(token)}` : undefined;
+}
+
+/**
+ * Whose remembered reads these are: the account, else (not known yet) the token sent; a copy made
+ * under a token belongs to the account that token turns out to be, and to no other.
+ */
+export function readOwner(): string | undefined {
+  return currentAccount() ?? tokenOwner();
 }

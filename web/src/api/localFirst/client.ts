@@ -1,5 +1,5 @@
 import { reportStorageRefused } from '../storageHealth';
-import { currentAccount } from './account';
+import { readOwner } from './account';
 import { inBackground } from './background';
 import { bestEffort } from './bestEffort';
 import { loadStored } from './loadStored';
@@ -16,7 +16,7 @@ export function localFirstClient(http: ResultClient): ResultClient {
     const params = copyParams(config?.params);
     const key = requestKey(url, params);
     // Its copy is written later, for the account the answer is given to now.
-    const account = currentAccount();
+    const account = readOwner();
     // The database side loads while the request is out: the first read does not wait for it.
     const stored = loadStored();
     const answerFromCopy = async (): Promise<ApiResult<T> | undefined> => {

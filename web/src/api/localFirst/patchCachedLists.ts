@@ -1,4 +1,4 @@
-import { currentAccount } from './account';
+import { readOwner } from './account';
 import { identityOf, newLocalId } from './identity';
 import { LIST_ROOTS, overlay, remove, SnapshotBatch, upsert } from './listPatching';
 import { buildLocalOrder, buildLocalTable, mergeReply } from './optimistic';
@@ -45,7 +45,7 @@ export function createdTable(body: unknown, reply: unknown, now = Date.now()): J
  * The first rule that applies is carried out.
  */
 export async function patchCachedLists(method: WriteMethod, url: string, body: unknown, reply: unknown): Promise<void> {
-  const batch = new SnapshotBatch(currentAccount());
+  const batch = new SnapshotBatch(readOwner());
   planListPatch(batch, method, url, body, reply);
   await batch.flush();
 }
