@@ -12,22 +12,27 @@ function askForPass(): void {
   if (typeof window !== 'undefined') window.dispatchEvent(new CustomEvent(SYNC_EVENT));
 }
 
-/** A refused or uncertain row goes back to pending and a pass is asked for at once. */
-export async function sendWriteAgain(id: string): Promise<void> {
-  await durableDb.transaction('rw', durableDb.apiMutations, async () => {
-    const row = await durableDb.apiMutations.get(id);
-    if (!row || row.status === 'syncing') return;
-    await durableDb.apiMutations.put({ ...row, status: 'pending', updatedAt: Date.now() });
-  });
-  askForPass();
-}
-
 /** The rows that name the local id a create made: they cannot be sent without it. */
 function dependants(create: ApiMutation, rows: ApiMutation[]): ApiMutation[] {
   const root = createRootOf(create);
   const localId = identityOf(create.optimisticResponse);
   if (!root || localId === undefined) return [];
   return rows.filter((row) => row.id !== create.id && namedIds(row).some((named) => named.root === root && named.id === String(localId)));
+}
+
+/**
+ * A refused or uncertain row goes back to pending, and a pass is asked for at once; with a
+ * create, the rows that failed with it (they name its local id) go back too.
+ */
+export async function sendWriteAgain(id: string): Promise<void> {
+  await durableDb.transaction('rw', durableDb.apiMutations, async () => {
+    const row = await durableDb.apiMutations.get(id);
+    if (!row || row.status === 'syncing') return;
+    const failedWithIt = dependants(row, await durableDb.apiMutations.where('status').equals('failed').toArray());
+    const now = Date.now();
+    await durableDb.apiMutations.bulkPut([row, ...failedWithIt].map((each) => ({ ...each, status: 'pending' as const, updatedAt: now })));
+  });
+  askForPass();
 }
 
 /**
