@@ -40,10 +40,10 @@ if (process.env.NODE_TEST_CONTEXT) {
   after(closeChromium);
 }
 
-/** Starts the stand-in on a free loopback port; resolves with its origin and a stop action. */
-export async function startBackoffice(webDist = WEB_DIST) {
+/** Starts the stand-in on a free loopback port (`options` are more of its options); resolves with its origin and a stop action. */
+export async function startBackoffice(webDist = WEB_DIST, options = []) {
   const [command, ...args] = BACKOFFICE_BUNDLE ? [process.execPath, BACKOFFICE_BUNDLE] : [BACKOFFICE];
-  const child = spawn(command, [...args, '--port', '0', '--web-dist', webDist], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const child = spawn(command, [...args, '--port', '0', '--web-dist', webDist, ...options], { stdio: ['ignore', 'pipe', 'inherit'] });
   children.add(child);
   const exited = new Promise((done) => {
     child.once('exit', done);

@@ -102,7 +102,7 @@ describe('offline sales replayed through faults', () => {
         if (refused) {
           assert.deepEqual(orders, []);
           await page.getByText('2 failed to sync').click();
-          const listed = page.locator('.sync-problems li');
+          const listed = page.locator('.sync-problems li .sync-problem-text');
           await listed.first().waitFor();
           const lines = await listed.allTextContents();
           assert.equal(lines.length, 2);

@@ -15,13 +15,13 @@ import { startTelemetry } from '@/telemetry/telemetry';
 import '@/stores/serverConfig';
 import '@/stores/settings';
 import '@/stores/theme';
-import { currentAccountId, replayWhenAccountKnown } from '@/stores/user';
+import { currentAccountId, currentBusinessId, replayWhenAccountKnown } from '@/stores/user';
 // 3. The one realtime client; it connects on the first subscription.
 import '@/realtime/client';
 
 // 1. The HTTP client for "pos", wrapped by the result adapter, with the replay triggers; the
 // layer's cached answers and queued writes belong to the account signed in.
-setAccountSource(currentAccountId);
+setAccountSource(currentAccountId, currentBusinessId);
 installReplayTriggers(apiClient);
 replayWhenAccountKnown();
 // 4. Translations.

@@ -12,6 +12,10 @@ export interface BackofficeOptions {
   webDist?: string;
   /** Where the sign-in page sends the desktop program back, with the token in the fragment. */
   desktopReturn?: string;
+  /** More page origins CORS lets call the API (a web half served from elsewhere). */
+  allowOrigins?: string[];
+  /** False leaves `Idempotency-Key` out of the CORS allow-list, as a back office that does not know it. */
+  idempotencyInCors?: boolean;
 }
 
 /** What every route module gets: the data, the realtime channel, and the server's own address. */

@@ -1,10 +1,12 @@
 import { parseArgs } from 'node:util';
 import { startBackoffice } from './server.ts';
 
-const USAGE = `usage: backoffice [--port N] [--web-dist DIR] [--desktop-return URL]
-  --port N              port on 127.0.0.1 (default 4780; 0 picks a free one)
-  --web-dist DIR        serve this built web half on the same origin as the API
-  --desktop-return URL  where the sign-in page returns the desktop program (e.g. zorvu://pos/)`;
+const USAGE = `usage: backoffice [--port N] [--web-dist DIR] [--desktop-return URL] [--allow-origin URL]... [--no-idempotency-cors]
+  --port N               port on 127.0.0.1 (default 4780; 0 picks a free one)
+  --web-dist DIR         serve this built web half on the same origin as the API
+  --desktop-return URL   where the sign-in page returns the desktop program (e.g. zorvu://pos/)
+  --allow-origin URL     another page origin allowed to call the API cross-origin (repeatable)
+  --no-idempotency-cors  leave Idempotency-Key out of the CORS allow-list`;
 
 function fail(message: string): never {
   console.error(`backoffice: ${message}\n${USAGE}`);
@@ -18,6 +20,8 @@ try {
       port: { type: 'string', default: '4780' },
       'web-dist': { type: 'string' },
       'desktop-return': { type: 'string' },
+      'allow-origin': { type: 'string', multiple: true },
+      'no-idempotency-cors': { type: 'boolean' },
       help: { type: 'boolean', short: 'h' },
     },
   }));
@@ -39,7 +43,21 @@ if (desktopReturn !== undefined) {
   }
 }
 
-const backoffice = await startBackoffice({ port, webDist: values['web-dist'], desktopReturn }).catch((error: Error) =>
+const allowOrigins = values['allow-origin'] ?? [];
+for (const origin of allowOrigins) {
+  try {
+    if (new URL(origin).origin !== origin) throw new Error('not an origin');
+  } catch {
+    fail(`bad origin ${origin}`);
+  }
+}
+const backoffice = await startBackoffice({
+  port,
+  webDist: values['web-dist'],
+  desktopReturn,
+  allowOrigins,
+  idempotencyInCors: values['no-idempotency-cors'] !== true,
+}).catch((error: Error) =>
   fail(error.message),
 );
 console.log(`backoffice: listening on ${backoffice.origin}`);

@@ -145,7 +145,7 @@ export async function startBackoffice(options: BackofficeOptions): Promise<Backo
 
   async function onRequest(req: IncomingMessage, res: ServerResponse): Promise<void> {
     const url = new URL(req.url ?? '/', app.origin);
-    if (applyCors(req, res, app.origin)) return;
+    if (applyCors(req, res, app.origin, options)) return;
     if (url.pathname.startsWith('/_control/')) {
       const handled = await dispatch(req, url, control);
       write(res, handled?.reply ?? json(404, { message: 'Not found' }));

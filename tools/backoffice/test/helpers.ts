@@ -1,9 +1,10 @@
 import { after, before, beforeEach } from 'node:test';
 import { WebSocket } from 'ws';
 import { SEED_OWNER } from '../src/store/seed.ts';
+import type { BackofficeOptions } from '../src/app.ts';
 import { startBackoffice, type Backoffice } from '../src/server.ts';
 
-export async function start(options: { desktopReturn?: string; webDist?: string } = {}): Promise<Backoffice> {
+export async function start(options: Omit<BackofficeOptions, 'port'> = {}): Promise<Backoffice> {
   return startBackoffice({ port: 0, ...options });
 }
 

@@ -108,6 +108,23 @@ describe('the web half and CORS', () => {
     const other = await call(bo, '/runtime-config', { headers: { origin: 'https://elsewhere.example' } });
     assert.equal(other.headers.get('access-control-allow-origin'), null);
   });
+
+  it('allows the origins it is given, and leaves Idempotency-Key out of its allow-list when asked', async () => {
+    const page = 'http://127.0.0.1:9';
+    for (const [idempotencyInCors, listed] of [[undefined, true], [false, false]] as const) {
+      const other = await start({ allowOrigins: [page], idempotencyInCors });
+      try {
+        const preflight = await call(other, '/pos/orders', {
+          method: 'OPTIONS',
+          headers: { origin: page, 'access-control-request-method': 'POST', 'access-control-request-headers': 'idempotency-key' },
+        });
+        assert.equal(preflight.headers.get('access-control-allow-origin'), page);
+        assert.equal(/Idempotency-Key/.test(preflight.headers.get('access-control-allow-headers') ?? ''), listed);
+      } finally {
+        await other.close();
+      }
+    }
+  });
 });
 
 describe('control interface', () => {

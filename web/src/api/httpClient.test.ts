@@ -160,3 +160,32 @@ describe('unwrapResult', () => {
     });
   });
 });
+
+describe('bounds', () => {
+  it.each([
+    ['get', '/pos/orders', 10_000],
+    ['post', '/pos/orders', 15_000],
+    ['delete', '/pos/tables/4', 15_000],
+    ['post', '/pos/orders/41/payment', 20_000],
+    ['post', '/pos/gift-cards/GC-1/redeem', 20_000],
+  ] as const)('%s %s waits at most %d ms', async (method, url, bound) => {
+    const { http, seen } = stubbed();
+    await http.request({ method, url, data: method === 'get' ? undefined : {} });
+    expect(seen[0]?.timeout).toBe(bound);
+  });
+
+  it('keeps a bound the caller asked for', async () => {
+    const { http, seen } = stubbed();
+    await http.get('/pos/settings', { timeout: 1234 });
+    expect(seen[0]?.timeout).toBe(1234);
+  });
+
+  it('reports a call that outlives its bound as TIMEOUT', async () => {
+    const http = createHttpClient('pos');
+    http.defaults.adapter = async (config) => {
+      throw new AxiosError(`timeout of ${config.timeout}ms exceeded`, 'ECONNABORTED', config);
+    };
+    const result = await createResultClient(http).post('/pos/orders', {});
+    expect(result).toMatchObject({ ok: false, error: { code: 'TIMEOUT', status: 0, message: 'Request timed out. Please try again.' } });
+  });
+});

@@ -1,6 +1,7 @@
 import axios, { type AxiosInstance } from 'axios';
 import { getApiBaseUrl } from '@/stores/serverConfig/origins';
 import { readTokenCookie } from './cookies';
+import { timeoutFor } from './timeouts';
 import { isPlainRecord, toCamelKeys, toSnakeKeys } from './keys';
 import { handleUnauthorized } from './unauthorized';
 
@@ -19,6 +20,8 @@ export function createHttpClient(appKey: string): AxiosInstance {
 
   client.interceptors.request.use((config) => {
     config.baseURL = getApiBaseUrl();
+    // Every call is bounded; a caller may ask for its own bound.
+    if (!config.timeout) config.timeout = timeoutFor(config.method, config.url);
     const bearer = bearerFor(readTokenCookie());
     if (bearer) config.headers.set('Authorization', bearer);
     else config.headers.delete('Authorization');

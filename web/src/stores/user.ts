@@ -168,6 +168,13 @@ export function currentAccountId(): string | undefined {
   return userId !== null && accountToken !== null && accountToken === readTokenCookie() ? userId : undefined;
 }
 
+/** The signed-in account's business, while that account is known. */
+export function currentBusinessId(): string | undefined {
+  if (currentAccountId() === undefined) return undefined;
+  const id = useUserStore.getState().businessProfile?.id;
+  return typeof id === 'string' && id !== '' ? id : undefined;
+}
+
 /**
  * Asks for a replay pass whenever the account becomes known or another one is signed in: its
  * queued writes are sent only under it, and the start-up pass may have run before the account

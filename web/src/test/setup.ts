@@ -16,3 +16,14 @@ afterEach(() => {
 // alone take seconds per file. A test of the frame itself takes it back with
 // vi.unmock('@/components/frame/POSLayout').
 vi.mock('@/components/frame/POSLayout', () => import('./lightFrame'));
+
+// No back office answers the header probe here: writes carry the idempotency key, as to a back
+// office that allows it. Its own test takes the module back with vi.unmock.
+vi.mock('@/api/localFirst/idempotencySupport', async (importOriginal) => {
+  const real = await importOriginal<typeof import('@/api/localFirst/idempotencySupport')>();
+  return {
+    ...real,
+    idempotencyHeaderAllowed: () => Promise.resolve(true),
+    idempotencyHeaders: (key: string) => Promise.resolve({ [real.IDEMPOTENCY_HEADER]: key }),
+  };
+});

@@ -122,7 +122,27 @@ describe('writes: online state × outcome × queueable', () => {
     setOnline(true);
     const { http, calls } = fakeHttp();
     await localFirstClient(http).delete('/pos/floors/3', { params: { force: true } });
-    expect(calls[0]).toEqual({ method: 'delete', url: '/pos/floors/3', config: { params: { force: true } } });
+    expect(calls[0]).toEqual({ method: 'delete', url: '/pos/floors/3', config: { params: { force: true }, headers: { 'Idempotency-Key': expect.stringMatching(/^api_/) } } });
+  });
+
+  it.each([
+    ['a time-out', timedOut, true],
+    ['no connection', unreachable, undefined],
+  ])('a write meeting %s is queued under the key it was sent with; uncertain: %s', async (_, answer, uncertain) => {
+    setOnline(true);
+    const { http, calls } = fakeHttp(answer);
+    await localFirstClient(http).post('/pos/orders/12/payment', { payment_method: 'card', amount_paid: 9.5 });
+    const sentKey = (calls[0]?.config?.headers as Record<string, string>)['Idempotency-Key'];
+    const [row] = await queue();
+    expect(row?.id).toBe(sentKey);
+    expect(row?.uncertain).toBe(uncertain);
+  });
+
+  it('sends a write that cannot be queued without a key', async () => {
+    setOnline(true);
+    const { http, calls } = fakeHttp();
+    await localFirstClient(http).post('/pos/users/verify-pin', { pin: '1234' });
+    expect(calls[0]?.config).toBeUndefined();
   });
 });
 

@@ -1,11 +1,13 @@
 import { reportStorageRefused } from '../storageHealth';
-import { currentAccount } from './account';
+import { currentAccount, readOwner } from './account';
+import { inBackground } from './background';
 import { bestEffort } from './bestEffort';
 import { keepBooks } from './books';
 import { loadStored } from './loadStored';
 import { copyParams, jsonCopy, requestKey } from './requestKey';
 import { createRefused, isNetworkLike, isOnline, isQueueable, NEEDS_CONNECTION, networkError, OFFLINE_NO_COPY } from './rules';
-import { fail, send, sendWrite } from './transport';
+import { rowId } from './identity';
+import { fail, keyed, send, sendWrite } from './transport';
 import { startReplay } from './triggers';
 import type { ApiResult, RequestConfig, ResultClient, WriteMethod } from './types';
 
@@ -15,7 +17,7 @@ export function localFirstClient(http: ResultClient): ResultClient {
     const params = copyParams(config?.params);
     const key = requestKey(url, params);
     // Its copy is written later, for the account the answer is given to now.
-    const account = currentAccount();
+    const account = readOwner();
     // The database side loads while the request is out: the first read does not wait for it.
     const stored = loadStored();
     const answerFromCopy = async (): Promise<ApiResult<T> | undefined> => {
@@ -63,7 +65,11 @@ export function localFirstClient(http: ResultClient): ResultClient {
       return { ok: true, data: (await (await stored).queueWrite({ method, url, params, requestBody })) as T };
     }
 
-    const result = await sendWrite<T>(http, method, url, addressed === asGiven ? body : requestBody, config);
+    // Sent under the key it would be queued under: should no answer come, the back office
+    // recognises the queued copy as the same write.
+    const key = queueable ? rowId('api_', Date.now()) : undefined;
+    const sendConfig = key === undefined ? config : await keyed(config, key);
+    const result = await sendWrite<T>(http, method, url, addressed === asGiven ? body : requestBody, sendConfig);
     if (result.ok) {
       // Accepted by the server: nothing below may turn this into a failure or a queued copy. The
       // answer goes now; its list patch and log line follow, in order, without holding the next sale.
@@ -77,7 +83,9 @@ export function localFirstClient(http: ResultClient): ResultClient {
     }
     if (queueable && isNetworkLike(result.error)) {
       const lastError = result.error.message;
-      return { ok: true, data: (await (await stored).queueWrite({ method, url, params, requestBody, lastError })) as T };
+      // Timed out: it was sent and may have been applied.
+      const uncertain = result.error.code === 'TIMEOUT';
+      return { ok: true, data: (await (await stored).queueWrite({ method, url, params, requestBody, lastError, id: key, uncertain })) as T };
     }
     await bestEffort('the request log', async () => (await stored).logRequest({ method, url, params, requestBody, status: 'failed', error: result.error.message }));
     return result;

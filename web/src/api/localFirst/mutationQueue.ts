@@ -1,4 +1,4 @@
-import { currentAccount } from './account';
+import { ownerNow, readOwner } from './account';
 import { reportStorageRefused } from '../storageHealth';
 import { bestEffort } from './bestEffort';
 import { keepBooks } from './books';
@@ -20,6 +20,10 @@ export interface QueuedWrite {
   params?: JsonRecord;
   requestBody?: unknown;
   lastError?: string;
+  /** The idempotency key it was already sent under, online: kept as its row id. */
+  id?: string;
+  /** Sent and unanswered (timed out): the back office may already have applied it. */
+  uncertain?: boolean;
 }
 
 /**
@@ -29,7 +33,7 @@ export interface QueuedWrite {
  * writes re-addressed to the same server record.
  */
 async function insertInOrder(write: QueuedWrite): Promise<ApiMutation> {
-  const account = currentAccount();
+  const owner = ownerNow();
   return durableDb.transaction('rw', durableDb.apiMutations, durableDb.apiIdLinks, async () => {
     const last = await durableDb.apiMutations.orderBy('createdAt').last();
     const createdAt = Math.max(Date.now(), (last?.createdAt ?? 0) + 1);
@@ -39,7 +43,7 @@ async function insertInOrder(write: QueuedWrite): Promise<ApiMutation> {
     const root = createRootOf(write);
     while (root && (await durableDb.apiIdLinks.get(linkKey(root, localId)))) localId += 1;
     const row: ApiMutation = {
-      id: rowId('api_', createdAt),
+      id: write.id ?? rowId('api_', createdAt),
       method: write.method,
       url: write.url,
       ...(write.params !== undefined ? { params: write.params } : {}),
@@ -51,7 +55,8 @@ async function insertInOrder(write: QueuedWrite): Promise<ApiMutation> {
       ...(write.lastError !== undefined ? { lastError: write.lastError } : {}),
       createdAt,
       updatedAt: createdAt,
-      ...(account !== undefined ? { account } : {}),
+      ...owner,
+      ...(write.uncertain === true ? { uncertain: true } : {}),
     };
     await durableDb.apiMutations.add(row);
     return row;
@@ -70,11 +75,12 @@ export async function queueWrite(write: QueuedWrite): Promise<JsonRecord> {
   }
   const answer = row.optimisticResponse;
   // The queue holds it durably: the answer goes now, its list patch and log line after.
-  const account = row.account;
+  const { method, url, params, requestBody } = write;
+  const owner = readOwner();
   void keepBooks(async () => {
     await replaySettled();
-    await bestEffort('patching the lists', () => patchCachedLists(write.method, write.url, write.requestBody, answer, account));
-    await bestEffort('the request log', () => logRequest({ ...write, responseBody: answer, status: 'queued' }));
+    await bestEffort('patching the lists', () => patchCachedLists(method, url, requestBody, answer, owner));
+    await bestEffort('the request log', () => logRequest({ method, url, params, requestBody, responseBody: answer, status: 'queued' }));
   });
   if (typeof window !== 'undefined') window.dispatchEvent(new CustomEvent(QUEUED_EVENT));
   return answer;

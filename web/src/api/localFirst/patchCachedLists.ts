@@ -1,4 +1,4 @@
-import { currentAccount } from './account';
+import { readOwner } from './account';
 import { identityOf, newLocalId } from './identity';
 import { LIST_ROOTS, overlay, remove, SnapshotBatch, upsert } from './listPatching';
 import { buildLocalOrder, buildLocalTable, mergeReply } from './optimistic';
@@ -44,8 +44,8 @@ export function createdTable(body: unknown, reply: unknown, now = Date.now()): J
  * Brings the remembered lists in line with a write (answered by the server, or optimistically).
  * The first rule that applies is carried out.
  */
-export async function patchCachedLists(method: WriteMethod, url: string, body: unknown, reply: unknown, account = currentAccount()): Promise<void> {
-  const batch = new SnapshotBatch(account);
+export async function patchCachedLists(method: WriteMethod, url: string, body: unknown, reply: unknown, owner = readOwner()): Promise<void> {
+  const batch = new SnapshotBatch(owner);
   planListPatch(batch, method, url, body, reply);
   await batch.flush();
 }

@@ -322,9 +322,11 @@ describe('passes over many rows, settled several at a time', () => {
       return ok({});
     });
     const pass = replayMutations(http);
-    // The create is accepted, its settling still pending, when the payment is taken online.
+    // The create is accepted, its row settled at once, its lists still pending, when the payment is taken online.
     await vi.waitFor(() => expect(calls.map((call) => call.url)).toEqual(['/pos/orders', '/pos/cash/drop']));
-    expect((await durableDb.apiMutations.toArray()).map((row) => [row.url, row.status])).toContainEqual(['/pos/orders', 'syncing']);
+    await vi.waitFor(async () => expect((await durableDb.apiMutations.toArray()).map((row) => row.url)).toEqual(['/pos/cash/drop']));
+    const pending = (await localDb.apiSnapshots.get(requestKey('/pos/orders')))?.responseBody as { orders: JsonRecord[] };
+    expect(pending.orders.map((order) => order.id)).toEqual([created.ok && created.data.id]);
     await localFirstClient(http).post('/pos/orders/901/payment', { payment_method: 'card', amount_paid: 2 });
     release();
     await pass;
@@ -333,25 +335,26 @@ describe('passes over many rows, settled several at a time', () => {
     expect(created.ok && created.data.id).not.toBe(901);
   });
 
-  it('a page ended mid-window loses nothing: the next page sends what was marked, the accepted ones with their key again', async () => {
+  it('a page ended right after an accepted write never sends it again; the next page sends what was marked and not answered, with its key', async () => {
     vi.spyOn(console, 'warn').mockImplementation(() => {});
     await queueOffline(async (api) => {
       for (let amount = 1; amount <= 4; amount += 1) await api.post('/pos/cash/drop', { amount });
     });
     setOnline(true);
-    // The first page's pass has row 1 accepted and hangs on row 2: its page ends there.
+    // The first page's pass has row 1 accepted and hangs on row 2: its page ends there, before
+    // the batch of lists and log lines is written.
     const first = fakeHttp((call) => ((call.body as JsonRecord).amount === 1 ? ok({}) : new Promise<never>(() => {})));
     void replayMutations(first.http);
     await vi.waitFor(() => expect(first.calls).toHaveLength(2));
-    expect((await localDb.apiMutations.toArray()).map((row) => row.status)).toEqual(['syncing', 'syncing', 'syncing', 'syncing']);
+    await vi.waitFor(async () => expect((await localDb.apiMutations.toArray()).map((row) => row.status)).toEqual(['syncing', 'syncing', 'syncing']));
 
     vi.resetModules();
     const nextPage = await import('./replay');
     await nextPage.markInterrupted();
     const second = fakeHttp(() => ok({}));
     await nextPage.replayMutations(second.http);
-    expect(second.calls.map((call) => (call.body as JsonRecord).amount)).toEqual([1, 2, 3, 4]);
-    expect(keyOf(second.calls[0] as SentCall)).toBe(keyOf(first.calls[0] as SentCall));
+    expect(second.calls.map((call) => (call.body as JsonRecord).amount)).toEqual([2, 3, 4]);
+    expect(keyOf(second.calls[0] as SentCall)).toBe(keyOf(first.calls[1] as SentCall));
     expect(await localDb.apiMutations.count()).toBe(0);
   });
 });

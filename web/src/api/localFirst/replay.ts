@@ -1,4 +1,4 @@
-import { currentAccount } from './account';
+import { currentAccount, ownsQueued } from './account';
 import { durableDb } from './db';
 import { identityOf, sameIdentity } from './identity';
 import { remove, type SnapshotBatch, upsert } from './listPatching';
@@ -9,7 +9,7 @@ import { setReplaySettle } from './replayBarrier';
 import { PendingSettle } from './replaySettle';
 import type { LogLine } from './requestLog';
 import { createRefused, isOnline, isRetryable } from './rules';
-import { IDEMPOTENCY_HEADER, sendWrite } from './transport';
+import { IDEMPOTENCY_HEADER, keyed, sendWrite } from './transport';
 import type { ApiError, ApiIdLink, ApiMutation, ResultClient } from './types';
 
 export { IDEMPOTENCY_HEADER };
@@ -111,7 +111,7 @@ class ReplayPass {
   private async mark(ids: string[]): Promise<Marked[]> {
     return durableDb.transaction('rw', [durableDb.apiMutations, durableDb.apiIdLinks], async () => {
       const rows = (await durableDb.apiMutations.bulkGet(ids)).filter(
-        (row): row is ApiMutation => row !== undefined && row.status === 'pending' && row.account === this.account,
+        (row): row is ApiMutation => row !== undefined && row.status === 'pending' && ownsQueued(row),
       );
       const wanted = [...new Set(rows.flatMap((row) => this.unresolved(row).map(({ root, id }) => linkKey(root, id))))];
       if (wanted.length > 0) {
@@ -142,7 +142,7 @@ class ReplayPass {
       this.settle.put(refused ? { ...this.resolved(before), status: 'failed', lastError: createRefused(waitsFor.lastError).message, updatedAt: Date.now() } : before);
       return false;
     }
-    const config = { ...(write.params ? { params: write.params } : {}), headers: { [IDEMPOTENCY_HEADER]: write.id } };
+    const config = await keyed(write.params ? { params: write.params } : undefined, write.id);
     const result = await sendWrite(this.http, write.method, write.url, write.method === 'delete' ? undefined : write.requestBody, config);
     const root = createRootOf(write);
     const localId = identityOf(write.optimisticResponse);
@@ -193,12 +193,14 @@ class ReplayPass {
  * Sends the pending rows one after another, oldest first. A row is sent only with its own
  * account's token, and never with a local id: a write naming a queued create's local id waits
  * until that create is reconciled (then goes to the server's id), and fails with the create's
- * reason when the create was refused for good.
+ * reason when the create was refused for good. Answers how many of the account's rows are still
+ * due after the pass.
  */
-export async function replayMutations(http: ResultClient): Promise<void> {
-  if (running || !isOnline()) return;
+export async function replayMutations(http: ResultClient): Promise<number> {
+  if (running || !isOnline()) return 0;
   running = true;
-  const pass = new ReplayPass(http, currentAccount());
+  const account = currentAccount();
+  const pass = new ReplayPass(http, account);
   setReplaySettle(() => pass.settle.write());
   try {
     const due = (await durableDb.apiMutations.orderBy('createdAt').filter((row) => row.status === 'pending').toArray()).map((row) => row.id);
@@ -209,6 +211,16 @@ export async function replayMutations(http: ResultClient): Promise<void> {
   } finally {
     setReplaySettle(undefined);
     running = false;
+  }
+  return stillDue(account);
+}
+
+/** The account's rows still pending after a pass: those a passing failure (no answer, 5xx, 429) put back. */
+async function stillDue(account: string | undefined): Promise<number> {
+  try {
+    return await durableDb.apiMutations.where('status').equals('pending').filter((row) => row.account === account || ownsQueued(row)).count();
+  } catch {
+    return 0;
   }
 }
 

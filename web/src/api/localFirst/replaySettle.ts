@@ -7,8 +7,15 @@ import type { ApiIdLink, ApiMutation } from './types';
 /**
  * What a replay pass has settled and not yet written: rows accepted (to delete, with the links
  * and list patches they leave), rows refused or not sent (to put back), their log lines. Written
- * together, in one transaction, and one write at a time.
+ * together, in one transaction, and one write at a time; an accepted row's delete and link are
+ * written at once, on their own, so a page ending right after the answer never sends it again.
  */
+async function writeRowChanges(deletes: string[], puts: ApiMutation[], links: ApiIdLink[]): Promise<void> {
+  if (deletes.length > 0) await durableDb.apiMutations.bulkDelete(deletes);
+  if (puts.length > 0) await durableDb.apiMutations.bulkPut(puts);
+  if (links.length > 0) await durableDb.apiIdLinks.bulkPut(links);
+}
+
 export class PendingSettle {
   private deletes: string[] = [];
   private puts: ApiMutation[] = [];
@@ -24,8 +31,9 @@ export class PendingSettle {
     this.lists = new SnapshotBatch(account);
   }
 
+  /** Rows and lines not yet written. */
   get size(): number {
-    return this.deletes.length + this.puts.length;
+    return this.deletes.length + this.puts.length + this.lines.length;
   }
 
   /** How long the oldest unwritten row has waited, in ms. */
@@ -34,7 +42,7 @@ export class PendingSettle {
   }
 
   private noted(): void {
-    if (this.size === 1) this.since = Date.now();
+    if (this.since === 0) this.since = Date.now();
   }
 
   accepted(row: ApiMutation, link: ApiIdLink | undefined, plan: (lists: SnapshotBatch) => void, line: LogLine): void {
@@ -43,6 +51,27 @@ export class PendingSettle {
     plan(this.lists);
     this.lines.push(line);
     this.noted();
+    this.writeRows().catch(() => undefined);
+  }
+
+  /** Writes the rows' new state now (accepted deletes and links first of all), the lists and log later. */
+  writeRows(): Promise<void> {
+    this.writing = this.writing.catch(() => undefined).then(() => this.writeRowsNow());
+    return this.writing;
+  }
+
+  private async writeRowsNow(): Promise<void> {
+    if (this.deletes.length === 0 && this.puts.length === 0) return;
+    const { deletes, puts, links } = this;
+    this.deletes = [];
+    this.puts = [];
+    this.links = [];
+    try {
+      await durableDb.transaction('rw', [durableDb.apiMutations, durableDb.apiIdLinks], () => writeRowChanges(deletes, puts, links));
+    } catch (failure) {
+      this.broken = failure;
+      throw failure;
+    }
   }
 
   put(row: ApiMutation, line?: LogLine): void {
@@ -58,18 +87,15 @@ export class PendingSettle {
   }
 
   private async writeNow(): Promise<void> {
-    if (this.size === 0 && this.lines.length === 0) return;
+    if (this.size === 0) return;
     const { deletes, puts, links, lines, lists } = this;
     this.deletes = [];
     this.puts = [];
     this.links = [];
     this.lines = [];
     this.lists = new SnapshotBatch(this.account);
-    const rows = async () => {
-      await durableDb.apiMutations.bulkDelete(deletes);
-      await durableDb.apiMutations.bulkPut(puts);
-      await durableDb.apiIdLinks.bulkPut(links);
-    };
+    this.since = 0;
+    const rows = () => writeRowChanges(deletes, puts, links);
     try {
       await durableDb.transaction('rw', [durableDb.apiMutations, durableDb.apiIdLinks, durableDb.apiSnapshots, durableDb.apiRequestLog], async () => {
         await rows();

@@ -1,4 +1,4 @@
-import { currentAccount } from './account';
+import { currentAccount, readOwner, tokenOwner } from './account';
 import { inBackground } from './background';
 import { bestEffort } from './bestEffort';
 import { localDb } from './db';
@@ -8,9 +8,23 @@ import { snapshotMemory } from './snapshotMemory';
 import { copyParams, requestKey } from './requestKey';
 import type { ApiSnapshot, JsonRecord } from './types';
 
-/** The remembered answer for the current account; another account's is never served. */
+/**
+ * The stored keys of the read for the current owner, first the account's, then (the account
+ * being known) the copy made under its token before it was: the same token is the same account.
+ */
+function ownKeys(key: string): string[] {
+  const owner = readOwner();
+  const token = tokenOwner();
+  const keys = [accountKey(owner, key)];
+  if (currentAccount() !== undefined && token !== undefined) keys.push(accountKey(token, key));
+  return keys;
+}
+
+/** The remembered answer for the current owner; another account's is never served. */
 function ownAnswer(snapshot: ApiSnapshot | undefined): ApiSnapshot | undefined {
-  return snapshot && snapshot.account === currentAccount() ? snapshot : undefined;
+  if (!snapshot) return undefined;
+  const token = tokenOwner();
+  return snapshot.account === readOwner() || (token !== undefined && snapshot.account === token && currentAccount() !== undefined) ? snapshot : undefined;
 }
 
 /** The stored row of the key, from memory when it was read lately, else from the database. */
@@ -24,12 +38,15 @@ async function storedRow(stored: string, read: () => Promise<ApiSnapshot | undef
 }
 
 export async function findSnapshot(key: string): Promise<ApiSnapshot | undefined> {
-  const stored = accountKey(currentAccount(), key);
-  return ownAnswer(await storedRow(stored, () => localDb.apiSnapshots.get(stored)));
+  for (const stored of ownKeys(key)) {
+    const found = ownAnswer(await storedRow(stored, () => localDb.apiSnapshots.get(stored)));
+    if (found) return found;
+  }
+  return undefined;
 }
 
 /** Remembers the body as the answer to the read of url with these parameters, for the account it was given to. */
-export async function writeSnapshot(url: string, params: JsonRecord | undefined, responseBody: unknown, account = currentAccount(), now = Date.now()) {
+export async function writeSnapshot(url: string, params: JsonRecord | undefined, responseBody: unknown, account = readOwner(), now = Date.now()) {
   const copy = copyParams(params);
   const row = withAccount({ key: requestKey(url, copy), method: 'get', url, ...(copy ? { params: copy } : {}), responseBody, updatedAt: now }, account);
   snapshotMemory.forget({ keys: [row.key] });
@@ -46,18 +63,22 @@ export async function writeSnapshot(url: string, params: JsonRecord | undefined,
  */
 export async function answerFromSnapshot(key: string, line: Omit<LogLine, 'status' | 'responseBody'>): Promise<ApiSnapshot | undefined> {
   // Kept in memory: the answer comes at once and its log line follows in a later task.
-  const recalled = ownAnswer(snapshotMemory.recall(accountKey(currentAccount(), key)));
+  const keys = ownKeys(key);
+  const recalled = keys.map((stored) => ownAnswer(snapshotMemory.recall(stored))).find((row) => row !== undefined);
   if (recalled) {
     inBackground(new Promise((done) => setTimeout(done, 0)).then(() => bestEffort('the request log', () => logRequest({ ...line, responseBody: recalled.responseBody, status: 'cached' }))));
     return recalled;
   }
-  const stored = accountKey(currentAccount(), key);
   const mark = snapshotMemory.mark();
   try {
     return await localDb.transaction('rw', localDb.apiSnapshots, localDb.apiRequestLog, async () => {
-      const row = await localDb.apiSnapshots.get(stored);
-      snapshotMemory.remember(stored, row, mark);
-      const snapshot = ownAnswer(row);
+      let snapshot: ApiSnapshot | undefined;
+      for (const stored of keys) {
+        const row = await localDb.apiSnapshots.get(stored);
+        snapshotMemory.remember(stored, row, mark);
+        snapshot = ownAnswer(row);
+        if (snapshot) break;
+      }
       if (snapshot) await localDb.apiRequestLog.put(logEntry({ ...line, responseBody: snapshot.responseBody, status: 'cached' }));
       return snapshot;
     });

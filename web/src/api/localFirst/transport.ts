@@ -1,7 +1,7 @@
+import { IDEMPOTENCY_HEADER, idempotencyHeaders } from './idempotencySupport';
 import { asApiError } from './rules';
 
-/** Every replayed write carries a key here, so the back office can recognise a repeat. */
-export const IDEMPOTENCY_HEADER = 'Idempotency-Key';
+export { IDEMPOTENCY_HEADER };
 import type { ApiResult, RequestConfig, ResultClient, WriteMethod } from './types';
 
 export function fail<T>(error: unknown): ApiResult<T> {
@@ -21,14 +21,18 @@ export function sendWrite<T>(http: ResultClient, method: WriteMethod, url: strin
   return send<T>(() => (method === 'delete' ? http.delete<T>(url, config) : http[method]<T>(url, body, config)));
 }
 
+/** The config with the idempotency key added, where the server lets the page send it. */
+export async function keyed(config: RequestConfig | undefined, key: string): Promise<RequestConfig> {
+  return { ...config, headers: { ...(config?.headers ?? {}), ...(await idempotencyHeaders(key)) } };
+}
+
 /** The client with one more header on every write: the idempotency key the back office recognises a repeat by. */
 export function withIdempotencyKey(http: ResultClient, key: string): ResultClient {
-  const keyed = (config: RequestConfig | undefined): RequestConfig => ({ ...config, headers: { ...(config?.headers ?? {}), [IDEMPOTENCY_HEADER]: key } });
   return {
     get: (url, config) => http.get(url, config),
-    post: (url, body, config) => http.post(url, body, keyed(config)),
-    put: (url, body, config) => http.put(url, body, keyed(config)),
-    patch: (url, body, config) => http.patch(url, body, keyed(config)),
-    delete: (url, config) => http.delete(url, keyed(config)),
+    post: async (url, body, config) => http.post(url, body, await keyed(config, key)),
+    put: async (url, body, config) => http.put(url, body, await keyed(config, key)),
+    patch: async (url, body, config) => http.patch(url, body, await keyed(config, key)),
+    delete: async (url, config) => http.delete(url, await keyed(config, key)),
   };
 }

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { clearLocalDb, fakeHttp, ok, setOnline, settle } from '@/test/fakeHttp';
+import { clearLocalDb, fakeHttp, ok, refused, setOnline, settle } from '@/test/fakeHttp';
 import type { ResultClient } from './types';
 import { eventually } from '@/test/eventually';
 
@@ -98,5 +98,19 @@ describe('installReplayTriggers', () => {
     // A timer ending after the layer's has its start-up pass begun (or not) by the time it runs.
     await new Promise((resolve) => setTimeout(resolve, 400));
     await eventually(() => expect(calls).toHaveLength(expected));
+  });
+
+  it('follows a pass that left rows due with another, untriggered, and stops once nothing is due', async () => {
+    const layer = await freshLayer();
+    await queueOne(layer, 1);
+    setOnline(true);
+    let answers = 0;
+    const { http, calls } = fakeHttp(() => (answers++ === 0 ? refused(503, 'SERVER_ERROR', 'Restarting') : ok({})));
+    layer.startReplay(http);
+    await eventually(() => expect(calls).toHaveLength(2));
+    await eventually(async () => expect(await import('./db').then(({ localDb }) => localDb.apiMutations.count())).toBe(0));
+    // One retry, and none scheduled once nothing is due.
+    const delays = vi.mocked(window.setTimeout).mock.calls.map(([, delay]) => delay ?? 0);
+    expect(delays.filter((delay) => delay >= layer.RETRY_FIRST_MS)).toEqual([layer.RETRY_FIRST_MS]);
   });
 });

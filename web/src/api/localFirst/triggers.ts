@@ -5,6 +5,28 @@ import { isOnline } from './rules';
 import type { ResultClient } from './types';
 
 export const STARTUP_REPLAY_DELAY_MS = 500;
+/** A pass that left rows due (no answer, 5xx, 429) is followed by another, sooner at first. */
+export const RETRY_FIRST_MS = 2_000;
+export const RETRY_MAX_MS = 30_000;
+
+let retryDelay = RETRY_FIRST_MS;
+let retryTimer: number | undefined;
+
+/** Schedules the next pass while rows are still due; none once everything went. */
+function retryLater(left: number, http: ResultClient): void {
+  if (left === 0) {
+    retryDelay = RETRY_FIRST_MS;
+    return;
+  }
+  if (retryTimer !== undefined || !isOnline()) return;
+  const delay = retryDelay;
+  retryDelay = Math.min(RETRY_MAX_MS, retryDelay * 2);
+  if (typeof window === 'undefined') return;
+  retryTimer = window.setTimeout(() => {
+    retryTimer = undefined;
+    startReplay(http);
+  }, delay);
+}
 
 let installed = false;
 let interruptedMarked: Promise<void> | undefined;
@@ -43,7 +65,7 @@ function markedOnce(): Promise<void> {
 export function startReplay(http: ResultClient): void {
   void markedOnce()
     .catch((error: unknown) => console.warn('local-first: marking cut-off rows failed', error))
-    .then(async () => (await loadStored()).replayMutations(http))
+    .then(async () => retryLater(await (await loadStored()).replayMutations(http), http))
     .catch((error: unknown) => console.warn('local-first: replay pass failed to start', error))
     .finally(() => {
       if (!isOnline()) return;

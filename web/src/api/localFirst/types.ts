@@ -39,8 +39,10 @@ export interface ApiMutation {
   lastError?: string;
   createdAt: number;
   updatedAt: number;
-  /** The account it was made under; it is sent only with that account's token. */
+  /** The account it was made under; it is sent with that account's token, or another of its business's. */
   account?: string;
+  /** That account's business, when known. */
+  business?: string;
   /** Its sending was cut off by the page ending: the back office may already have applied it. */
   uncertain?: boolean;
   /** A create's root and the local id it answered with (`<root>/<id>`), indexed. */
@@ -57,7 +59,8 @@ export interface ApiIdLink {
   createdAt: number;
 }
 
-export type RequestOutcome = 'ok' | 'cached' | 'queued' | 'failed';
+/** `discarded`: a queued write a manager dropped. */
+export type RequestOutcome = 'ok' | 'cached' | 'queued' | 'failed' | 'discarded';
 
 export interface ApiRequestLogEntry {
   id: string;

@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { useSettingsStore } from '@/stores/settings';
@@ -147,11 +147,43 @@ describe('what the operator is told about queued writes', () => {
     ]);
     render(<><SyncProblems /><OfflineBadge /></>);
     expect(await screen.findByText('1 failed to sync, 1 uncertain')).toBeInTheDocument();
-    expect(screen.getAllByRole('listitem').map((item) => item.textContent)).toEqual([
+    expect(screen.getAllByRole('listitem').map((item) => item.querySelector('.sync-problem-text')?.textContent)).toEqual([
       'Order LOCAL-540532: failed — Menu item 3 no longer exists',
       'Payment of order LOCAL-540532: uncertain — Sending was cut off: the back office may already have it. It will be sent again.',
     ]);
     await eventually(() => expect(screen.getAllByRole('status').map((pill) => pill.textContent)).toEqual(['2 pending sync', '1 waiting for another account']));
+  });
+
+  it('sends a refused write again at once, and lets only a manager discard it, kept in the request log', async () => {
+    setAccountSource(() => 'A');
+    await localDb.apiMutations.bulkAdd([
+      row('api_1', { status: 'failed', lastError: 'Menu item 3 no longer exists' }),
+      row('api_2', { url: '/pos/orders/1797443540532/payment', status: 'failed', lastError: 'Menu item 3 no longer exists' }),
+    ]);
+    const passes = vi.fn();
+    window.addEventListener('zorvu-local-first-sync', passes);
+    useEmployeeSessionStore.setState({ employee: { id: '7', name: 'Sam', role: 'cashier' } as Employee, isActive: true });
+    render(<SyncProblems />);
+    const [order, payment] = await screen.findAllByRole('listitem');
+    expect(within(order as HTMLElement).getByRole('button', { name: 'Discard' })).toBeDisabled();
+    expect(screen.getByText('Only a manager can discard a sale that did not sync.')).toBeInTheDocument();
+
+    fireEvent.click(within(payment as HTMLElement).getByRole('button', { name: 'Send again' }));
+    await eventually(async () => expect((await localDb.apiMutations.get('api_2'))?.status).toBe('pending'));
+    expect(passes).toHaveBeenCalledTimes(1);
+    await eventually(() => expect(screen.getAllByRole('listitem')).toHaveLength(1));
+
+    act(() => useEmployeeSessionStore.setState({ employee: { id: '9', name: 'Mina', role: 'manager' } as Employee, isActive: true }));
+    // Its payment cannot go without the order: both go, each logged with who decided.
+    fireEvent.click(within((await screen.findAllByRole('listitem'))[0] as HTMLElement).getByRole('button', { name: 'Discard' }));
+    await eventually(async () => expect(await localDb.apiMutations.count()).toBe(0));
+    const discarded = async () => (await localDb.apiRequestLog.where('status').equals('discarded').toArray()).map((line) => [line.url, line.error]).sort();
+    await eventually(async () => expect(await discarded()).toEqual([
+      ['/pos/orders', 'Discarded by Mina after: Menu item 3 no longer exists'],
+      ['/pos/orders/1797443540532/payment', 'Discarded by Mina after: Menu item 3 no longer exists'],
+    ]));
+    window.removeEventListener('zorvu-local-first-sync', passes);
+    useEmployeeSessionStore.setState({ employee: null, isActive: false });
   });
 
   it('keeps a warning on screen once the browser refused a write', () => {

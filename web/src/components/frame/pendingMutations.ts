@@ -1,6 +1,6 @@
 import { useLiveQuery } from 'dexie-react-hooks';
 import { unsentWrites } from '@/api/queuedWrites';
-import { currentAccount } from '@/api/localFirst/account';
+import { ownsQueued } from '@/api/localFirst/account';
 import { useUserStore } from '@/stores/user';
 
 export interface WaitingCounts {
@@ -10,9 +10,8 @@ export interface WaitingCounts {
   others: number;
 }
 
-export function splitByAccount(rows: ReadonlyArray<{ account?: string }>): WaitingCounts {
-  const account = currentAccount();
-  const own = rows.filter((row) => row.account === account).length;
+export function splitByAccount(rows: ReadonlyArray<{ account?: string; business?: string }>): WaitingCounts {
+  const own = rows.filter(ownsQueued).length;
   return { own, others: rows.length - own };
 }
 

@@ -1,6 +1,6 @@
 import { useLiveQuery } from 'dexie-react-hooks';
 import { queuedWrites } from '@/api/queuedWrites';
-import { currentAccount } from '@/api/localFirst/account';
+import { ownsQueued } from '@/api/localFirst/account';
 import type { ApiMutation } from '@/api/localFirst/types';
 import { isRecord } from '@/lib/records';
 import { useOfflineQueueStore, type OfflineOrderEntry } from '@/stores/queues/offlineQueue';
@@ -12,6 +12,10 @@ export interface SyncProblem {
   what: string;
   state: 'failed' | 'uncertain';
   reason: string;
+  /** A write of the local-first queue, or a cash sale of the stores' order queue. */
+  source: 'write' | 'sale';
+  /** Being sent right now: nothing to do about it until the answer. */
+  sending: boolean;
 }
 
 const LOCAL_ID = /^\d{13,}$/;
@@ -33,9 +37,9 @@ function describeEntry(entry: OfflineOrderEntry): string {
   return typeof amount === 'number' ? `Cash sale of ${amount.toFixed(2)}` : 'Cash sale';
 }
 
-function problemOf(id: string, what: string, status: string, uncertain: boolean | undefined, reason: string | undefined): SyncProblem[] {
-  if (status === 'failed') return [{ id, what, state: 'failed', reason: reason ?? 'Refused by the back office.' }];
-  if (uncertain) return [{ id, what, state: 'uncertain', reason: reason ?? '' }];
+function problemOf(source: SyncProblem['source'], id: string, what: string, status: string, uncertain: boolean | undefined, reason: string | undefined): SyncProblem[] {
+  if (status === 'failed') return [{ id, what, state: 'failed', reason: reason ?? 'Refused by the back office.', source, sending: false }];
+  if (uncertain) return [{ id, what, state: 'uncertain', reason: reason ?? '', source, sending: status === 'syncing' }];
   return [];
 }
 
@@ -44,9 +48,8 @@ export function useSyncProblems(): SyncProblem[] {
   const userId = useUserStore((s) => s.userId);
   const rows = useLiveQuery(queuedWrites, [userId]) ?? [];
   const entries = useOfflineQueueStore((s) => s.queue);
-  const account = currentAccount();
   return [
-    ...rows.filter((row) => row.account === account).flatMap((row) => problemOf(row.id, describeWrite(row), row.status, row.uncertain, row.lastError)),
-    ...entries.filter((entry) => entry.account === account).flatMap((entry) => problemOf(entry.id, describeEntry(entry), entry.status, entry.uncertain, entry.lastError)),
+    ...rows.filter(ownsQueued).flatMap((row) => problemOf('write', row.id, describeWrite(row), row.status, row.uncertain, row.lastError)),
+    ...entries.filter(ownsQueued).flatMap((entry) => problemOf('sale', entry.id, describeEntry(entry), entry.status, entry.uncertain, entry.lastError)),
   ];
 }

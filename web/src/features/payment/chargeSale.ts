@@ -22,6 +22,8 @@ export const PAYMENT_FAILED = 'Payment failed. Please try again.';
 export class ChargeRefused extends Error {}
 
 export const QUEUED_OFFLINE = 'Cash order saved offline. It will sync when connection returns.';
+/** The sale's create or payment got no answer and waits in the local-first queue. */
+export const HELD_ON_TILL = 'The back office has not confirmed this sale yet: it is kept on this till and sent when the back office answers.';
 
 /** Everything the sequence works on, taken when the cashier confirms. */
 export interface SaleSnapshot {
@@ -95,7 +97,9 @@ function orderNumberOf(...replies: unknown[]): string | null {
 }
 
 /** `serverOrderId` is null while the local-first layer holds the writes: the sale keeps its local id. */
-type Outcome = { kind: 'online'; orderId: number; serverOrderId: number | null; orderNumber: string } | { kind: 'queued' };
+type Outcome =
+  | { kind: 'online' | 'held'; orderId: number; serverOrderId: number | null; orderNumber: string }
+  | { kind: 'queued' };
 
 async function recordOnServer(sale: SaleSnapshot, deps: ChargeDeps): Promise<Outcome> {
   const amountPaid = roundMoney(sale.amounts.total);
@@ -112,14 +116,16 @@ async function recordOnServer(sale: SaleSnapshot, deps: ChargeDeps): Promise<Out
       if (orderId === null) throw new Error('Order creation did not return a valid order ID.');
       // A made-up local id means nothing on the server; only a real one is worth charging again.
       queuedCreate = isPlaceholder(reply);
+      // Kept (persisted) before the payment is sent, whatever the method: should its answer be
+      // lost, trying again reads this order and charges it only while it is still open.
       if (!queuedCreate) {
         created = orderId;
-        if (sale.method !== 'cash') deps.keepServerOrder(orderId);
+        deps.keepServerOrder(orderId);
       }
     }
     const charged = await deps.chargeOrder(orderId, { payment_method: sale.method, amount_paid: amountPaid });
     if (sale.method === 'cash') deps.recordCashSale(sale.amounts.total, sale.localOrderId);
-    if (isPlaceholder(createReply) || isPlaceholder(charged)) return { kind: 'online', orderId, serverOrderId: null, orderNumber: sale.localOrderId };
+    if (isPlaceholder(createReply) || isPlaceholder(charged)) return { kind: 'held', orderId, serverOrderId: null, orderNumber: sale.localOrderId };
     return { kind: 'online', orderId, serverOrderId: orderId, orderNumber: orderNumberOf(charged, createReply) ?? String(orderId) };
   } catch (failure) {
     // A sale lives in one queue: one whose create the local-first layer queued is that queue's.
@@ -227,13 +233,17 @@ export async function chargeSale(sale: SaleSnapshot, deps: ChargeDeps): Promise<
   }
   // The sale is recorded: from here on a failure is a warning about that step, never a failed sale.
   const at = deps.now().toISOString();
-  const orderNumber = outcome.kind === 'online' ? outcome.orderNumber : sale.localOrderId;
+  const orderNumber = outcome.kind === 'queued' ? sale.localOrderId : outcome.orderNumber;
   await finishSale(
     {
-      record: saleReceiptRecord(sale, orderNumber, outcome.kind === 'online' ? outcome.serverOrderId : null, at),
+      record: saleReceiptRecord(sale, orderNumber, outcome.kind === 'queued' ? null : outcome.serverOrderId, at),
       paper: saleReceiptOf(sale, orderNumber),
       clearCart: () => deps.newOrder(),
-      afterRecords: () => (outcome.kind === 'queued' ? deps.notify.warning(QUEUED_OFFLINE) : earnPoints(sale, outcome.orderId, deps)),
+      afterRecords: () => {
+        if (outcome.kind === 'queued') return deps.notify.warning(QUEUED_OFFLINE);
+        if (outcome.kind === 'held') deps.notify.warning(HELD_ON_TILL);
+        return earnPoints(sale, outcome.orderId, deps);
+      },
       afterRecordsFailure: 'Loyalty points not earned',
       to: '/receipt',
     },

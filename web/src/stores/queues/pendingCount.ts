@@ -1,4 +1,4 @@
-import { currentAccount } from '@/api/localFirst/account';
+import { ownsQueued } from '@/api/localFirst/account';
 import { useCashMovementQueueStore } from './cashMovementQueue';
 import { useOfflineQueueStore } from './offlineQueue';
 import { useSessionCloseQueueStore } from './sessionCloseQueue';
@@ -6,14 +6,13 @@ import { useSessionCloseQueueStore } from './sessionCloseQueue';
 /**
  * Entries of the three queues not yet on the server: pending, syncing, and failed ones too
  * (a refused entry is kept so that someone looks at it); `others` counts the entries of
- * another account apart, since they wait for it.
+ * another business apart, since they wait for it.
  */
 export function useQueuedCounts(): { own: number; others: number } {
   const orders = useOfflineQueueStore((s) => s.queue);
   const movements = useCashMovementQueueStore((s) => s.queue);
   const closes = useSessionCloseQueueStore((s) => s.queue);
   const all = [...orders, ...movements, ...closes];
-  const account = currentAccount();
-  const own = all.filter((entry) => entry.account === account).length;
+  const own = all.filter(ownsQueued).length;
   return { own, others: all.length - own };
 }

@@ -1,4 +1,4 @@
-import { currentAccount } from '@/api/localFirst/account';
+import { ownerNow } from '@/api/localFirst/account';
 import { localId } from '@/lib/ids';
 import { createPersistedStore } from '../persist';
 import { isRecord } from '@/lib/records';
@@ -11,8 +11,9 @@ export interface QueueEntryBase {
   retries: number;
   status: QueueStatus;
   lastError?: string;
-  /** The account it was made under: it is sent only while that account is signed in. */
+  /** The account it was made under: it is sent while that account, or another of its business, is signed in. */
   account?: string;
+  business?: string;
   /** Its sending was cut off by the page ending: the back office may already have it. */
   uncertain?: boolean;
 }
@@ -21,8 +22,7 @@ export const INTERRUPTED = 'Sending was cut off: the back office may already hav
 
 /** A new pending entry, made under the current account. */
 export function newQueueEntry<C>(prefix: string, carried: C): QueueEntry<C> {
-  const account = currentAccount();
-  return { ...carried, id: localId(prefix), queuedAt: new Date().toISOString(), retries: 0, status: 'pending', ...(account ? { account } : {}) } as QueueEntry<C>;
+  return { ...carried, id: localId(prefix), queuedAt: new Date().toISOString(), retries: 0, status: 'pending', ...ownerNow() } as QueueEntry<C>;
 }
 
 /**

@@ -1,4 +1,4 @@
-import { currentAccount } from '@/api/localFirst/account';
+import { ownsQueued } from '@/api/localFirst/account';
 import { failureMessage, isRetryable } from './failures';
 import type { QueueActions, QueueEntry } from './queueStore';
 
@@ -25,9 +25,8 @@ export async function runQueue<C>(
   ready: (entry: QueueEntry<C>) => boolean = () => true,
 ): Promise<SyncCounts> {
   const counts: SyncCounts = { attempted: 0, synced: 0, failed: 0 };
-  // Another account's entries wait, untouched, until it is signed in again.
-  const account = currentAccount();
-  const pending = store.getState().queue.filter((e) => e.status === 'pending' && e.account === account).map((e) => e.id);
+  // Another business's entries wait, untouched, until one of its accounts is signed in again.
+  const pending = store.getState().queue.filter((e) => e.status === 'pending' && ownsQueued(e)).map((e) => e.id);
   for (const id of pending) {
     const current = store.getState().queue.find((e) => e.id === id);
     if (!current || current.status === 'syncing' || !ready(current)) continue;

@@ -3,7 +3,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { defaultSettings } from '@/stores/settings';
 import { computeCashTender } from '../amounts';
 import type { SaleFigures } from '@/stores/cart/salePricing';
-import { chargeSale, type ChargeDeps, type SaleSnapshot } from '../chargeSale';
+import { chargeSale, HELD_ON_TILL, type ChargeDeps, type SaleSnapshot } from '../chargeSale';
 import type { PaymentMethodId } from '@/stores/cart/orderPayload';
 import type { PrintOutcome } from '../drawer';
 import { line } from './fixtures';
@@ -183,7 +183,27 @@ describe('charging a sale', () => {
     const deps = fakes({ chargeOrder: () => Promise.reject(refused(500, 'boom')) });
     await chargeSale(sale('cash'), deps);
     expect(deps.enqueueCashOrder).toHaveBeenCalledWith(sale('cash').payload, 12.34, 41);
-    expect(deps.keepServerOrder).not.toHaveBeenCalled();
+    expect(deps.newOrder).toHaveBeenCalled();
+  });
+
+  it.each(['cash', 'card', 'qr'] as const)('keeps the created order of a %s sale before its payment is sent', async (method) => {
+    const order: string[] = [];
+    const deps = fakes({
+      keepServerOrder: vi.fn((id: number) => void order.push(`kept ${id}`)),
+      chargeOrder: vi.fn(() => {
+        order.push('charged');
+        return new Promise<never>(() => {});
+      }),
+    });
+    void chargeSale(sale(method), deps);
+    await vi.waitFor(() => expect(order).toEqual(['kept 41', 'charged']));
+  });
+
+  it('tells the cashier a sale whose payment the back office has not answered is kept on the till', async () => {
+    const deps = fakes({ chargeOrder: () => Promise.resolve({ id: 1765886400999, pendingSync: true }) });
+    await chargeSale(sale('card'), deps);
+    expect(deps.notify.warning).toHaveBeenCalledWith(HELD_ON_TILL);
+    expect(vi.mocked(deps.addReceipt).mock.calls[0]?.[0]).toMatchObject({ orderId: 'local-abc' });
   });
 
   it.each([
