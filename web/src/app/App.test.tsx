@@ -1,5 +1,5 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { pageNavigation } from '@/api/unauthorized';
 import i18next from 'i18next';
 import { createQueryClient } from '@/api/queryClient';
@@ -7,11 +7,14 @@ import { initTranslations } from '@/app/i18n/i18n';
 import { SHELL_GLOBAL } from '@/hardware/shell';
 import { useServerConfigStore } from '@/stores/serverConfig';
 import { App } from './App';
+import { signInProbe } from './boot/signInHandOff';
 
 const i18n = i18next.createInstance();
 beforeAll(() => {
   initTranslations(i18n);
 });
+
+afterEach(() => vi.restoreAllMocks());
 
 function renderApp() {
   return render(<App queryClient={createQueryClient()} i18n={i18n} />);
@@ -32,6 +35,7 @@ function chooseSelfHost(address: string) {
 describe('first run', () => {
   it('starts at the server choice and moves on after the hosted choice without a reload', async () => {
     const assign = vi.spyOn(pageNavigation, 'assign').mockImplementation(() => {});
+    vi.spyOn(signInProbe, 'answers').mockResolvedValue(true);
     renderApp();
     expect(screen.getByRole('heading', { name: 'Connect this terminal' })).toBeInTheDocument();
     expect(screen.getByRole('button', { name: /Zorvu Cloud/ })).toHaveAttribute('aria-pressed', 'true');
@@ -39,8 +43,9 @@ describe('first run', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Continue' }));
     await waitFor(() => expect(screen.queryByRole('heading', { name: 'Connect this terminal' })).toBeNull());
     expect(useServerConfigStore.getState()).toMatchObject({ mode: 'hosted', configured: true });
-    // No token cookie: the account restore sends the operator to sign in.
-    expect(assign).toHaveBeenCalledWith(expect.stringMatching(/\?redirect=pos$/));
+    // No token cookie: the account restore sends the operator to sign in, saying so meanwhile.
+    expect(screen.getByRole('status')).toHaveTextContent(/^Opening the sign-in page for .+…$/);
+    await waitFor(() => expect(assign).toHaveBeenCalledWith(expect.stringMatching(/\?redirect=pos$/)));
   });
 
   it.each([

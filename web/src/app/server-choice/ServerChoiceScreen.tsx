@@ -4,7 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { toast } from '@/components/toast';
 import { AppLogo } from '@/components/AppLogo';
 import { hasNativeShell } from '@/hardware/shell';
-import { checkServerAddress, useServerConfigStore, type ServerMode } from '@/stores/serverConfig';
+import { checkServerAddress, useServerConfigStore, type SelfHostOutcome, type ServerMode } from '@/stores/serverConfig';
 import './ServerChoiceScreen.css';
 
 interface ChoiceCardProps {
@@ -29,7 +29,13 @@ function ChoiceCard({ selected, icon, title, description, onSelect }: ChoiceCard
   );
 }
 
-const VERDICT_TEXT = { invalid: 'invalidUrl', insecure_remote: 'localHttpOnly', credentials: 'noCredentials' } as const;
+const VERDICT_TEXT = {
+  invalid: 'invalidUrl',
+  insecure_remote: 'localHttpOnly',
+  credentials: 'noCredentials',
+  unreachable: 'unreachable',
+  not_a_server: 'notAServer',
+} as const satisfies Record<Exclude<SelfHostOutcome, 'ok'>, string>;
 
 /** The first-run choice between the hosted back office and a self-hosted server. */
 export function ServerChoiceScreen() {
@@ -59,12 +65,13 @@ export function ServerChoiceScreen() {
     }
     const verdict = checkServerAddress(address, hasNativeShell());
     if (verdict !== 'ok') {
-      setError(t(VERDICT_TEXT[verdict]));
+      setError(t(VERDICT_TEXT[verdict], { address: address.trim() }));
       return;
     }
     setBusy(true);
     try {
-      if (!(await chooseSelfHost(address)) && mounted.current) setError(t('invalidUrl'));
+      const outcome = await chooseSelfHost(address);
+      if (outcome !== 'ok' && mounted.current) setError(t(VERDICT_TEXT[outcome], { address: address.trim() }));
     } catch {
       toast.error(t('saveFailed'));
     } finally {
