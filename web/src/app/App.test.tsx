@@ -6,6 +6,7 @@ import { createQueryClient } from '@/api/queryClient';
 import { initTranslations } from '@/app/i18n/i18n';
 import { SHELL_GLOBAL } from '@/hardware/shell';
 import { useServerConfigStore } from '@/stores/serverConfig';
+import { useTerminalContextStore } from '@/stores/terminalContext';
 import { App } from './App';
 import { signInProbe } from './boot/signInHandOff';
 
@@ -58,6 +59,22 @@ describe('first run', () => {
     chooseSelfHost(address);
     expect(await screen.findByRole('alert')).toHaveTextContent(message);
     expect(useServerConfigStore.getState().configured).toBe(false);
+  });
+
+  it.each([
+    ['the same server again keeps', 'https://pos.example.com', { locationId: 3, terminalId: 9 }],
+    ['another server forgets', 'https://other.example.com', { locationId: null, terminalId: null }],
+  ])('%s the terminal set up on the last one', async (_name, address, context) => {
+    vi.spyOn(pageNavigation, 'assign').mockImplementation(() => {});
+    vi.spyOn(signInProbe, 'answers').mockResolvedValue(true);
+    vi.spyOn(globalThis, 'fetch').mockImplementation(async () => new Response('{"urls":{}}', { status: 200 }));
+    useServerConfigStore.setState({ mode: 'self_host', customApiUrl: 'https://pos.example.com/' });
+    useTerminalContextStore.getState().setTerminalContext(3, 9);
+    renderApp();
+    fireEvent.change(screen.getByLabelText('Server address'), { target: { value: address } });
+    fireEvent.click(screen.getByRole('button', { name: 'Continue' }));
+    await waitFor(() => expect(useServerConfigStore.getState().configured).toBe(true));
+    await waitFor(() => expect(useTerminalContextStore.getState()).toMatchObject(context));
   });
 
   it('shows the stored self-hosted address when the choice is shown again', () => {
