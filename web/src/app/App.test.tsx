@@ -1,17 +1,21 @@
 import { fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { pageNavigation } from '@/api/unauthorized';
 import i18next from 'i18next';
 import { createQueryClient } from '@/api/queryClient';
 import { initTranslations } from '@/app/i18n/i18n';
 import { SHELL_GLOBAL } from '@/hardware/shell';
 import { useServerConfigStore } from '@/stores/serverConfig';
+import { useTerminalContextStore } from '@/stores/terminalContext';
 import { App } from './App';
+import { signInProbe } from './boot/signInHandOff';
 
 const i18n = i18next.createInstance();
 beforeAll(() => {
   initTranslations(i18n);
 });
+
+afterEach(() => vi.restoreAllMocks());
 
 function renderApp() {
   return render(<App queryClient={createQueryClient()} i18n={i18n} />);
@@ -32,6 +36,7 @@ function chooseSelfHost(address: string) {
 describe('first run', () => {
   it('starts at the server choice and moves on after the hosted choice without a reload', async () => {
     const assign = vi.spyOn(pageNavigation, 'assign').mockImplementation(() => {});
+    vi.spyOn(signInProbe, 'answers').mockResolvedValue(true);
     renderApp();
     expect(screen.getByRole('heading', { name: 'Connect this terminal' })).toBeInTheDocument();
     expect(screen.getByRole('button', { name: /Zorvu Cloud/ })).toHaveAttribute('aria-pressed', 'true');
@@ -39,8 +44,9 @@ describe('first run', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Continue' }));
     await waitFor(() => expect(screen.queryByRole('heading', { name: 'Connect this terminal' })).toBeNull());
     expect(useServerConfigStore.getState()).toMatchObject({ mode: 'hosted', configured: true });
-    // No token cookie: the account restore sends the operator to sign in.
-    expect(assign).toHaveBeenCalledWith(expect.stringMatching(/\?redirect=pos$/));
+    // No token cookie: the account restore sends the operator to sign in, saying so meanwhile.
+    expect(screen.getByRole('status')).toHaveTextContent(/^Opening the sign-in page for .+…$/);
+    await waitFor(() => expect(assign).toHaveBeenCalledWith(expect.stringMatching(/\?redirect=pos$/)));
   });
 
   it.each([
@@ -53,6 +59,22 @@ describe('first run', () => {
     chooseSelfHost(address);
     expect(await screen.findByRole('alert')).toHaveTextContent(message);
     expect(useServerConfigStore.getState().configured).toBe(false);
+  });
+
+  it.each([
+    ['the same server again keeps', 'https://pos.example.com', { locationId: 3, terminalId: 9 }],
+    ['another server forgets', 'https://other.example.com', { locationId: null, terminalId: null }],
+  ])('%s the terminal set up on the last one', async (_name, address, context) => {
+    vi.spyOn(pageNavigation, 'assign').mockImplementation(() => {});
+    vi.spyOn(signInProbe, 'answers').mockResolvedValue(true);
+    vi.spyOn(globalThis, 'fetch').mockImplementation(async () => new Response('{"urls":{}}', { status: 200 }));
+    useServerConfigStore.setState({ mode: 'self_host', customApiUrl: 'https://pos.example.com/' });
+    useTerminalContextStore.getState().setTerminalContext(3, 9);
+    renderApp();
+    fireEvent.change(screen.getByLabelText('Server address'), { target: { value: address } });
+    fireEvent.click(screen.getByRole('button', { name: 'Continue' }));
+    await waitFor(() => expect(useServerConfigStore.getState().configured).toBe(true));
+    await waitFor(() => expect(useTerminalContextStore.getState()).toMatchObject(context));
   });
 
   it('shows the stored self-hosted address when the choice is shown again', () => {

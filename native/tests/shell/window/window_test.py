@@ -821,6 +821,110 @@ def the_first_run_goes_from_empty_storage_to_the_product_grid_by_the_screens(dis
         expect(unsigned, [], "calls without the account token")
 
 
+# --- the sign-in road --------------------------------------------------------------------
+
+
+@contextlib.contextmanager
+def self_hosted_server(auth=None, signin_goes_to=None):
+    """A self-hosted server as far as the server choice asks: its runtime configuration names
+    `auth` (else its own /signin) as the sign-in address, whose page redirects to
+    `signin_goes_to`; /elsewhere is a page of its own. Yields its origin."""
+
+    class Handler(http.server.BaseHTTPRequestHandler):
+        def reply(self, status, content_type, body, headers=()):
+            self.send_response(status)
+            for name, value in (("Content-Type", content_type), ("Content-Length", str(len(body))), *headers):
+                self.send_header(name, value)
+            self.end_headers()
+            self.wfile.write(body)
+
+        def do_GET(self):
+            own = f"http://127.0.0.1:{self.server.server_address[1]}"
+            if self.path == "/runtime-config":
+                body = json.dumps({"urls": {"auth": auth or f"{own}/signin"}}).encode()
+                self.reply(200, "application/json", body, [("Access-Control-Allow-Origin", "*")])
+            elif self.path == "/signin?redirect=pos" and signin_goes_to:
+                self.reply(303, "text/plain", b"", [("Location", signin_goes_to)])
+            else:
+                self.reply(200 if self.path == "/elsewhere" else 404, "text/html",
+                           b"<!doctype html><title>elsewhere</title><p>elsewhere")
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    try:
+        yield f"http://127.0.0.1:{server.server_address[1]}"
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+def never_blank(display, name):
+    """A picture of the screen; a window of one colour is a blank window."""
+    shot = os.path.join(OUT, f"{name}.png")
+    display.screenshot(shot)
+    colours = display.colours(shot)
+    if colours <= 1:
+        raise AssertionError(f"a blank window ({shot}: {colours} colour)")
+
+
+def shows_without_a_blank(display, d, text, name, timeout=60):
+    """Waits for the text, taking pictures of the screen all along: none may be blank."""
+    shots = iter(range(1_000_000))
+
+    def shown():
+        never_blank(display, f"{name}-{next(shots)}")
+        return text in body_text(d)
+    wait_for(shown, timeout=timeout, interval=0.5, what=f"{text!r} ({name})")
+
+
+@test
+def a_sign_in_that_does_not_open_says_so_with_both_ways_on_and_leads_back_to_the_server_choice(display):
+    data = os.path.join(display.root, "sign-in-road-data")
+    with contextlib.ExitStack() as stack:
+        other = stack.enter_context(self_hosted_server())
+        dead = stack.enter_context(closed_port())
+        cases = [
+            # (what, its server, what the window shows, what the shell logs)
+            ("a redirect to another origin", stack.enter_context(self_hosted_server(signin_goes_to=f"{other}/elsewhere")),
+             "did not open", f"zorvu-pos: refused to take the window to {other}\n"),
+            ("a redirect to a file", stack.enter_context(self_hosted_server(signin_goes_to="file:///etc/hostname")),
+             None, None),
+            ("no answer", stack.enter_context(self_hosted_server(auth=f"http://127.0.0.1:{dead}/signin")),
+             "could not be reached", None),
+        ]
+        b = stack.enter_context(bridge(display, "sign-in-road", {"XDG_DATA_HOME": data}))
+        d = b.driver
+        # The road starts at the server choice, once the screen's picture shows it (the first
+        # picture taken of a new window can be empty): from there on, no picture may be blank.
+        wait_for_text(d, "Connect this terminal", "the server choice")
+        start = os.path.join(OUT, "sign-in-road-start.png")
+        wait_for(lambda: display.screenshot(start) or display.colours(start) > 16, what="the server choice painted")
+        d.click("//button[contains(normalize-space(), 'Self-hosted server')]")
+        for n, (what, server, failure, refusal) in enumerate(cases):
+            field = "//input[@id='server-url']"
+            d.call("POST", f"/session/{d.session}/element/{d.elements(field)[0]}/clear", {})
+            d.type(field, server)
+            expect(d.script("return document.getElementById('server-url').value"), server, f"the address for {what}")
+            d.click("//button[normalize-space()='Continue']")
+            # The window may be anywhere on the road meanwhile, but never blank.
+            shows_without_a_blank(display, d, "Change the server", f"sign-in-road-{n}")
+            expect(d.url(), "zorvu://pos/", f"the window's address after {what}")
+            alert = d.texts("//*[@role='alert']")
+            expected = f"The sign-in page for {server} {failure}." if failure else f"The sign-in page for {server} "
+            expect(any(expected in text for text in alert), True, f"the failure after {what}: {alert!r}")
+            expect(len(d.elements("//button[normalize-space()='Try again']")), 1, f"Try again after {what}")
+            if refusal:
+                expect(refusal in b.log(), True, f"the shell's refusal after {what}")
+            d.screenshot(os.path.join(OUT, f"sign-in-road-{n}-failure.png"))
+            d.click("//button[normalize-space()='Change the server']")
+            shows_without_a_blank(display, d, "Connect this terminal", f"sign-in-road-{n}-back")
+            expect(d.script("return document.getElementById('server-url').value"), f"{server}/",
+                   f"the last address, to start from, after {what}")
+
+
 def send_to_kitchen(origin, lines):
     """An order of the named dishes, sent to the kitchen through the back office's own routes."""
     token = account_token(origin)

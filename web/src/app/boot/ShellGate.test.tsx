@@ -1,12 +1,17 @@
 import { act, render, screen } from '@testing-library/react';
 import { MemoryRouter, useLocation } from 'react-router';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import i18next from 'i18next';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { initTranslations } from '@/app/i18n/i18n';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useEmployeeSessionStore, type Employee } from '@/stores/employeeSession';
 import { useServerConfigStore } from '@/stores/serverConfig';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { useUserStore } from '@/stores/user';
+import { eventually } from '@/test/eventually';
+import { pageNavigation } from '@/api/unauthorized';
 import { resetBootGuardsForTests } from './bootEffects';
+import { resetSignInHandOffForTests, signInProbe } from './signInHandOff';
 import { ShellGate } from './ShellGate';
 
 vi.mock('../server-choice/ServerChoiceScreen', () => ({ ServerChoiceScreen: () => <p>server choice</p> }));
@@ -18,7 +23,8 @@ vi.mock('@/session/SetupWizard', () => ({
 vi.mock('@/session/PinLogin', () => ({ PinLogin: () => <p>pin login</p> }));
 vi.mock('../routes/AppRoutes', () => ({ AppRoutes: () => <p>app routes</p> }));
 const cookie = vi.hoisted(() => ({ token: 'a.b.c' as string | null }));
-vi.mock('./accountRestore', () => ({ gateTokenCookie: () => cookie.token, redirectToSignIn: vi.fn() }));
+vi.mock('./accountRestore', () => ({ gateTokenCookie: () => cookie.token }));
+vi.mock('@/api/unauthorized', () => ({ pageNavigation: { assign: vi.fn() } }));
 vi.mock('@/api', () => ({
   posApi: { getPOSSettings: () => Promise.resolve({ ok: false, error: { code: 'NETWORK_ERROR' } }) },
   unwrapResult: (p: Promise<{ ok: boolean; error?: unknown }>) => p.then((r) => (r.ok ? r : Promise.reject(r.error))),
@@ -42,16 +48,22 @@ function renderGate() {
   return render(<MemoryRouter><ShellGate /></MemoryRouter>);
 }
 
+beforeAll(() => {
+  initTranslations(i18next.createInstance());
+});
+
 beforeEach(() => {
   cookie.token = 'a.b.c';
   useUserStore.setState({ token: null });
   localStorage.clear();
   resetBootGuardsForTests();
+  resetSignInHandOffForTests();
+  vi.spyOn(signInProbe, 'answers').mockResolvedValue(true);
   useServerConfigStore.setState({ configured: false });
   useTerminalContextStore.getState().clearTerminalContext();
   useEmployeeSessionStore.getState().endSession();
 });
-afterEach(() => vi.clearAllMocks());
+afterEach(() => vi.restoreAllMocks());
 
 describe('ShellGate', () => {
   it('shows the four views in order of need, following the stores without a reload', async () => {
@@ -89,25 +101,24 @@ describe('ShellGate', () => {
     expect(screen.getByRole('status')).toHaveTextContent(/^\/$/);
   });
 
-  it('draws nothing below the server choice while the page leaves for the sign-in page', () => {
+  it('says what it is doing, and nothing below the server choice, while the page leaves for the sign-in page', () => {
     cookie.token = null;
     useServerConfigStore.setState({ configured: true });
-    const { container } = renderGate();
-    expect(container).toBeEmptyDOMElement();
+    renderGate();
+    expect(screen.getByRole('status')).toHaveTextContent(/^Opening the sign-in page for .+…$/);
     expect(screen.queryByRole('button', { name: 'setup wizard' })).toBeNull();
   });
 
-  it('with a remembered token but no cookie waits for the account restore: no call, one redirect', async () => {
-    const { redirectToSignIn } = await import('./accountRestore');
+  it('with a remembered token but no cookie waits for the account restore: no call, one hand-off', async () => {
     const { posApi } = await import('@/api');
     const settings = vi.spyOn(posApi, 'getPOSSettings');
     cookie.token = null;
     useUserStore.setState({ token: 'old.account.token' });
     useServerConfigStore.setState({ configured: true });
     useTerminalContextStore.getState().setTerminalContext(3, 9);
-    const { container } = renderGate();
-    expect(container).toBeEmptyDOMElement();
+    renderGate();
+    await eventually(() => expect(pageNavigation.assign).toHaveBeenCalledTimes(1));
+    expect(screen.getByRole('status')).toHaveTextContent('Opening the sign-in page for');
     expect(settings).not.toHaveBeenCalled();
-    expect(redirectToSignIn).toHaveBeenCalledTimes(1);
   });
 });

@@ -1,15 +1,17 @@
-import { lazy } from 'react';
+import { lazy, Suspense } from 'react';
 import { PinLogin } from '@/session/PinLogin';
 import { SetupWizard } from '@/session/SetupWizard';
 import { useEmployeeSessionStore } from '@/stores/employeeSession';
 import { useServerConfigStore } from '@/stores/serverConfig';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { useUserStore } from '@/stores/user';
+import { ScreenSkeleton } from '../routes/ScreenSkeleton';
 import { ServerChoiceScreen } from '../server-choice/ServerChoiceScreen';
 import { gateTokenCookie } from './accountRestore';
 import { useBootEffects } from './bootEffects';
 import { useFirstScreenForNextOperator } from './firstScreen';
 import { gateView } from './gateView';
+import { SignInWaiting } from './SignInWaiting';
 
 const AppRoutes = lazy(async () => ({ default: (await import('../routes/AppRoutes')).AppRoutes }));
 
@@ -28,13 +30,17 @@ export function ShellGate() {
   switch (gateView({ configured, hasTokenCookie: gateTokenCookie() !== null, locationId, terminalId, signedIn })) {
     case 'server-choice':
       return <ServerChoiceScreen />;
-    case 'none':
-      return null;
+    case 'sign-in':
+      return <SignInWaiting />;
     case 'setup':
       return <SetupWizard onComplete={(location, terminal) => setTerminalContext(location, terminal)} />;
     case 'pin':
       return <PinLogin />;
     case 'app':
-      return <AppRoutes />;
+      return (
+        <Suspense fallback={<ScreenSkeleton />}>
+          <AppRoutes />
+        </Suspense>
+      );
   }
 }

@@ -1,14 +1,8 @@
 import { readRawCookie } from '@/api/cookies';
-import { pageNavigation } from '@/api/unauthorized';
-import { getAuthOrigin } from '@/stores/serverConfig';
 
 /** The `token` cookie as the gate reads it: up to the next "=" or the end, not decoded. */
 export function gateTokenCookie(): string | null {
   const raw = readRawCookie('token');
   const token = raw?.split('=')[0] ?? '';
   return token === '' ? null : token;
-}
-
-export function redirectToSignIn(): void {
-  pageNavigation.assign(`${getAuthOrigin()}?redirect=pos`);
 }

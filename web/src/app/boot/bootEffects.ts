@@ -12,7 +12,8 @@ import { useTerminalContextStore } from '@/stores/terminalContext';
 import { getBusinessDisplayName, restoreToken, useUserStore } from '@/stores/user';
 import { scheduleDesktopUpdate } from '@/updates/desktopUpdate';
 import { shellUpdater, updateToasts } from '@/updates/shellUpdater';
-import { gateTokenCookie, redirectToSignIn } from './accountRestore';
+import { gateTokenCookie } from './accountRestore';
+import { signInCameBack, startSignIn } from './signInHandOff';
 
 // Once-per-page-load guards.
 let accountRestoreStarted = false;
@@ -35,12 +36,14 @@ function useAccountRestore() {
     if (!configured || accountRestoreStarted) return;
     accountRestoreStarted = true;
     const user = useUserStore.getState();
+    const cookieToken = gateTokenCookie();
+    if (cookieToken !== null) signInCameBack();
     restoreToken({
-      cookieToken: gateTokenCookie(),
+      cookieToken,
       storeToken: user.token,
       setToken: user.setToken,
       getUserInfo: user.getUserInfo,
-      redirect: redirectToSignIn,
+      redirect: startSignIn,
     });
   }, [configured]);
 }

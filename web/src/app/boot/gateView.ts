@@ -3,7 +3,7 @@ import { useServerConfigStore } from '@/stores/serverConfig';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { gateTokenCookie } from './accountRestore';
 
-export type GateView = 'server-choice' | 'none' | 'setup' | 'pin' | 'app';
+export type GateView = 'server-choice' | 'sign-in' | 'setup' | 'pin' | 'app';
 
 export interface GateInputs {
   configured: boolean;
@@ -19,7 +19,7 @@ export function gateView({ configured, hasTokenCookie, locationId, terminalId, s
   // Requests are signed with the cookie's token only. Without one the page is on its way to the
   // sign-in page, even with a token remembered from before: nothing below may call the server
   // first (its refusal would start a second sign-in redirect, racing the account restore's).
-  if (!hasTokenCookie) return 'none';
+  if (!hasTokenCookie) return 'sign-in';
   if (locationId === null || terminalId === null) return 'setup';
   return signedIn ? 'app' : 'pin';
 }

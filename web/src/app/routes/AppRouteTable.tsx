@@ -3,6 +3,7 @@ import { Navigate, Route, Routes, useLocation } from 'react-router';
 import { isFeatureOn } from '@/app/navigation/features';
 import { useSettingsStore } from '@/stores/settings';
 import { NotFound } from './NotFound';
+import { ScreenSkeleton } from './ScreenSkeleton';
 import { ROUTES } from './routeTable';
 
 /** The routed screens; a switched-off feature's route lands on "/" without a history entry. */
@@ -10,7 +11,7 @@ export function AppRouteTable() {
   const features = useSettingsStore((s) => s.features);
   const location = useLocation();
   return (
-    <Suspense fallback={null}>
+    <Suspense fallback={<ScreenSkeleton />}>
       {/* Keyed by path: moving between two paths of one screen starts it afresh. */}
       <Routes location={location} key={location.pathname}>
         {ROUTES.map(({ path, screen: Screen, feature }) => (

@@ -6,14 +6,25 @@ import { AppRouteTable } from './AppRouteTable';
 import { ROUTES } from './routeTable';
 
 // The routing and its feature gates are under test, not the screens (each has its own tests):
-// every route draws a light stand-in that names its path, still loaded lazily.
+// every route draws a light stand-in that names its path, still loaded lazily. The last
+// receipt's code arrives when a test lets it.
+const receiptCode = vi.hoisted(() => {
+  let arrive = () => {};
+  const arrived = new Promise<void>((resolve) => {
+    arrive = resolve;
+  });
+  return { arrived, arrive: () => arrive() };
+});
 vi.mock('./routeTable', async (importOriginal) => {
   const { lazy } = await import('react');
   const { ROUTES: real } = await importOriginal<typeof import('./routeTable')>();
   return {
     ROUTES: real.map((route) => ({
       ...route,
-      screen: lazy(async () => ({ default: () => <h1>{`Screen ${route.path}`}</h1> })),
+      screen: lazy(async () => {
+        if (route.path === '/receipt') await receiptCode.arrived;
+        return { default: () => <h1>{`Screen ${route.path}`}</h1> };
+      }),
     })),
   };
 });
@@ -43,6 +54,19 @@ describe('route table', () => {
     act(() => useSettingsStore.getState().setFeatures({ kitchenDisplay: true }));
     renderAt('/kds');
     expect(await screen.findByRole('heading', { name: 'Screen /kds' })).toBeInTheDocument();
+  });
+
+  it('while a screen\'s code loads shows the frame and placeholders, then the screen', async () => {
+    act(() => useSettingsStore.getState().setBusiness({ name: 'Harbour Lane Café', address: '', phone: '' }));
+    renderAt('/receipt');
+    const loading = screen.getByRole('main', { name: 'Loading' });
+    expect(loading).toHaveAttribute('aria-busy', 'true');
+    expect(loading.querySelector('.skeleton-grid')).not.toBeNull();
+    expect(screen.getByRole('img', { name: 'zorvu' })).toBeInTheDocument();
+    expect(screen.getByText('Harbour Lane Café')).toBeInTheDocument();
+    receiptCode.arrive();
+    expect(await screen.findByRole('heading', { name: 'Screen /receipt' })).toBeInTheDocument();
+    expect(screen.queryByRole('main', { name: 'Loading' })).toBeNull();
   });
 
   it('/offline shows the terminal and an unknown path the 404 page', async () => {

@@ -4,7 +4,16 @@ import { useTranslation } from 'react-i18next';
 import { toast } from '@/components/toast';
 import { AppLogo } from '@/components/AppLogo';
 import { hasNativeShell } from '@/hardware/shell';
-import { checkServerAddress, useServerConfigStore, type ServerMode } from '@/stores/serverConfig';
+import { useCartStore } from '@/stores/cart/cartStore';
+import { useEmployeeSessionStore } from '@/stores/employeeSession';
+import {
+  checkServerAddress,
+  normaliseAddress,
+  useServerConfigStore,
+  type SelfHostOutcome,
+  type ServerMode,
+} from '@/stores/serverConfig';
+import { useTerminalContextStore } from '@/stores/terminalContext';
 import './ServerChoiceScreen.css';
 
 interface ChoiceCardProps {
@@ -29,7 +38,23 @@ function ChoiceCard({ selected, icon, title, description, onSelect }: ChoiceCard
   );
 }
 
-const VERDICT_TEXT = { invalid: 'invalidUrl', insecure_remote: 'localHttpOnly', credentials: 'noCredentials' } as const;
+const VERDICT_TEXT = {
+  invalid: 'invalidUrl',
+  insecure_remote: 'localHttpOnly',
+  credentials: 'noCredentials',
+  unreachable: 'unreachable',
+  not_a_server: 'notAServer',
+} as const satisfies Record<Exclude<SelfHostOutcome, 'ok'>, string>;
+
+/**
+ * The terminal, its operator and its cart belong to the server they were made on: another
+ * server knows none of their ids. Called once a different server has been chosen.
+ */
+function forgetTheLastServersTerminal(): void {
+  useTerminalContextStore.getState().clearTerminalContext();
+  useEmployeeSessionStore.getState().endSession();
+  useCartStore.getState().clearCart();
+}
 
 /** The first-run choice between the hosted back office and a self-hosted server. */
 export function ServerChoiceScreen() {
@@ -53,18 +78,23 @@ export function ServerChoiceScreen() {
   async function submit(event: FormEvent) {
     event.preventDefault();
     setError(null);
+    const isOtherServer = (chosenMode: ServerMode, chosenUrl: string | null) =>
+      chosenMode !== storedMode || (chosenMode === 'self_host' && chosenUrl !== storedUrl);
     if (mode === 'hosted') {
+      if (isOtherServer('hosted', null)) forgetTheLastServersTerminal();
       chooseHosted();
       return;
     }
     const verdict = checkServerAddress(address, hasNativeShell());
     if (verdict !== 'ok') {
-      setError(t(VERDICT_TEXT[verdict]));
+      setError(t(VERDICT_TEXT[verdict], { address: address.trim() }));
       return;
     }
     setBusy(true);
     try {
-      if (!(await chooseSelfHost(address)) && mounted.current) setError(t('invalidUrl'));
+      const outcome = await chooseSelfHost(address);
+      if (outcome === 'ok' && isOtherServer('self_host', normaliseAddress(address))) forgetTheLastServersTerminal();
+      else if (outcome !== 'ok' && mounted.current) setError(t(VERDICT_TEXT[outcome], { address: address.trim() }));
     } catch {
       toast.error(t('saveFailed'));
     } finally {

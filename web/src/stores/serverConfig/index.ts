@@ -1,4 +1,4 @@
-export { useServerConfigStore, type ServerConfigState } from './store';
+export { useServerConfigStore, type SelfHostOutcome, type ServerConfigState } from './store';
 export { getApiBaseUrl, getAuthOrigin, getWebSocketBaseUrl } from './origins';
 export { resolveAssetUrl, type ResolveAssetOptions } from './assets';
 export { checkServerAddress, isValidServerAddress, normaliseAddress, type AddressVerdict } from './address';

@@ -1,9 +1,12 @@
 import { create } from 'zustand';
 import { createJSONStorage, persist } from 'zustand/middleware';
 import { hasNativeShell } from '@/hardware/shell';
-import { checkServerAddress, normaliseAddress } from './address';
-import { fetchRuntimeUrls } from './runtimeConfig';
+import { checkServerAddress, normaliseAddress, type AddressVerdict } from './address';
+import { checkServer } from './runtimeConfig';
 import { SERVER_CONFIG_KEY, type ServerMode } from './storedChoice';
+
+/** Why a typed address was not taken, or 'ok' when it was stored. */
+export type SelfHostOutcome = AddressVerdict | 'unreachable' | 'not_a_server';
 
 export interface ServerConfigState {
   mode: ServerMode;
@@ -12,8 +15,10 @@ export interface ServerConfigState {
   uploadUrl: string | null;
   configured: boolean;
   useHosted: () => void;
-  /** Resolves true when the address was accepted (and stored), false when it was refused. */
-  useSelfHost: (address: string) => Promise<boolean>;
+  /** Resolves 'ok' when the address answered as a back office and was stored, else why not. */
+  useSelfHost: (address: string) => Promise<SelfHostOutcome>;
+  /** Back to the server choice, the last choice kept to start from. */
+  changeServer: () => void;
 }
 
 export const useServerConfigStore = create<ServerConfigState>()(
@@ -26,14 +31,17 @@ export const useServerConfigStore = create<ServerConfigState>()(
       configured: false,
       useHosted: () => set({ mode: 'hosted', customApiUrl: null, authUrl: null, uploadUrl: null, configured: true }),
       useSelfHost: async (address) => {
-        if (checkServerAddress(address, hasNativeShell()) !== 'ok') return false;
+        const verdict = checkServerAddress(address, hasNativeShell());
+        if (verdict !== 'ok') return verdict;
         const customApiUrl = normaliseAddress(address);
-        // The choice counts as made only once the sign-in address is known (or known to be
-        // absent): the account restore that follows sends the operator there.
-        const { authUrl, uploadUrl } = await fetchRuntimeUrls(customApiUrl);
-        set({ mode: 'self_host', customApiUrl, authUrl, uploadUrl, configured: true });
-        return true;
+        // The choice counts as made only once the server has answered and its sign-in address
+        // is known (or known to be absent): the account restore that follows sends the operator there.
+        const check = await checkServer(customApiUrl);
+        if (check.kind !== 'ok') return check.kind;
+        set({ mode: 'self_host', customApiUrl, ...check.urls, configured: true });
+        return 'ok';
       },
+      changeServer: () => set({ configured: false }),
     }),
     {
       name: SERVER_CONFIG_KEY,
