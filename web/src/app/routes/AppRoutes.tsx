@@ -2,6 +2,7 @@ import { useEffect } from 'react';
 import { toast } from 'sonner';
 import { useNavigate } from 'react-router';
 import { FeatureGate } from '@/app/flags/FeatureGate';
+import { useCatalogueFreshness } from '@/components/catalogue/useCatalogueFreshness';
 import { CommandPalette } from '@/app/navigation/CommandPalette';
 import { useCommandPaletteStore } from '@/app/navigation/commandPaletteStore';
 import { isTypingTarget, resolveShortcut } from '@/app/navigation/shortcuts';
@@ -60,7 +61,9 @@ export function AppRoutes() {
   useOnlineTracking();
   useQueueSync();
   useHeartbeat(true);
-  useStockAlerts(useUserStore((s) => s.userId));
+  const userId = useUserStore((s) => s.userId);
+  useStockAlerts(userId);
+  useCatalogueFreshness(userId);
   const features = useSettingsStore((s) => s.features);
   const businessProfile = useSettingsStore((s) => s.businessProfile);
   return (

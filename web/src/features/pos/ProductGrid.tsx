@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useState, type ReactNode } from 'react';
 import { toast } from 'sonner';
 import { SearchBar } from '@/components/SearchBar';
 import type { MenuItem } from '@/components/catalogue/menuItem';
@@ -12,6 +12,8 @@ import { ProductTile } from './ProductTile';
 interface ProductGridProps {
   products: MenuItem[];
   categories: string[];
+  /** What the screen says about catalogue entries it does not show. */
+  notice?: ReactNode;
 }
 
 function messageOf(failure: unknown): string | undefined {
@@ -21,7 +23,7 @@ function messageOf(failure: unknown): string | undefined {
   return undefined;
 }
 
-export function ProductGrid({ products, categories }: ProductGridProps) {
+export function ProductGrid({ products, categories, notice = null }: ProductGridProps) {
   const [category, setCategory] = useState(ALL_CATEGORIES);
   const [search, setSearch] = useState('');
   const currency = useSettingsStore((s) => s.currency);
@@ -55,6 +57,7 @@ export function ProductGrid({ products, categories }: ProductGridProps) {
             </button>
           ))}
         </div>
+        {notice}
       </div>
       <div className="product-scroll">
         {shown.length === 0 ? (

@@ -3,6 +3,7 @@ import { toast } from 'sonner';
 import { formatMoney } from '@/components/format';
 import { SearchBar } from '@/components/SearchBar';
 import type { MenuItem } from '@/components/catalogue/menuItem';
+import { CatalogueNotice } from '@/components/catalogue/CatalogueNotice';
 import { useMenuItems } from '@/components/catalogue/useMenuItems';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { ListBody } from '@/components/ListBody';
@@ -13,7 +14,7 @@ import '@/components/catalogue/catalogue.css';
 import './quickEdit.css';
 
 export default function ProductQuickEditScreen() {
-  const { items, loading, error } = useMenuItems();
+  const { items, skipped, loading, error } = useMenuItems();
   const updateMenuItem = useUpdateMenuItem();
   const currency = useSettingsStore((s) => s.currency);
   const [search, setSearch] = useState('');
@@ -46,6 +47,7 @@ export default function ProductQuickEditScreen() {
     <ScreenLayout title="Product Quick Edit">
       <div className="catalogue-toolbar">
         <SearchBar value={search} onChange={setSearch} placeholder="Search products..." />
+        <CatalogueNotice skipped={skipped} />
       </div>
       <ListBody loading={loading} error={error} empty={shown.length === 0} rows={8} emptyTitle="No products">
         <div className="quick-edit-scroll">

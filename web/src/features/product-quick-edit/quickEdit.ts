@@ -36,11 +36,11 @@ export function afterSave(edits: RowEdits | undefined, sent: RowEdits): RowEdits
   return left;
 }
 
-export interface QuickEditBody {
+export type QuickEditBody = {
   price?: number;
   stock?: number;
   available?: boolean;
-}
+};
 
 export type QuickEditUpdate = { ok: true; id: number; body: QuickEditBody } | { ok: false; message: string };
 
