@@ -5,7 +5,7 @@ import { FeatureGate } from '@/app/flags/FeatureGate';
 import { useCatalogueFreshness } from '@/components/catalogue/useCatalogueFreshness';
 import { CommandPalette } from '@/app/navigation/CommandPalette';
 import { useCommandPaletteStore } from '@/app/navigation/commandPaletteStore';
-import { isTypingTarget, resolveShortcut } from '@/app/navigation/shortcuts';
+import { isFocusedControl, isTypingTarget, resolveShortcut } from '@/app/navigation/shortcuts';
 import { ShortcutHelp } from '@/app/navigation/ShortcutHelp';
 import { useStockAlerts } from '@/realtime';
 import { useAutoLogout } from '@/session/useAutoLogout';
@@ -25,7 +25,14 @@ function useKeyboardShortcuts() {
     const onKeyDown = (event: KeyboardEvent) => {
       const cart = useCartStore.getState();
       const action = resolveShortcut(
-        { key: event.key, ctrlKey: event.ctrlKey, metaKey: event.metaKey, typing: isTypingTarget(event.target) },
+        {
+          key: event.key,
+          ctrlKey: event.ctrlKey,
+          metaKey: event.metaKey,
+          typing: isTypingTarget(event.target),
+          onControl: isFocusedControl(event.target),
+          handled: event.defaultPrevented,
+        },
         { lineCount: cart.items.length, serverOrderId: cart.serverOrderId, orderId: cart.orderId },
       );
       if (!action) return;
