@@ -258,7 +258,7 @@ describe('the main buttons stay clear and laid out at every size', () => {
         const buttons = [order(page).getByRole('button', { name: /^Charge/ }), order(page).getByRole('button', { name: /Complete Order/ })];
         await toastsClearOf(page, buttons, what);
         await footerLaidOut(page, what);
-        await page.screenshot({ path: `/tmp/terminal-${width}x${height}-panel-${open ? 'open' : 'closed'}.png` });
+        await page.screenshot({ path: `/tmp/till-layout-terminal-${width}x${height}-panel-${open ? 'open' : 'closed'}.png` });
       }
     }
 
@@ -271,7 +271,7 @@ describe('the main buttons stay clear and laid out at every size', () => {
       await alert((n += 1));
       await page.getByText(`Oat Milk ${n} running low`).waitFor();
       await toastsClearOf(page, [confirm], `checkout at ${width}x${height}`);
-      await page.screenshot({ path: `/tmp/checkout-${width}x${height}.png` });
+      await page.screenshot({ path: `/tmp/till-layout-checkout-${width}x${height}.png` });
     }
     assert.deepEqual(suite.browser.problems(), []);
   });
