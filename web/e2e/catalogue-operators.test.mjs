@@ -190,7 +190,7 @@ describe('the keyboard does what the hand expects', () => {
     await page.keyboard.press('Escape');
 
     // With nothing focused, Enter still charges.
-    await page.evaluate(() => document.activeElement instanceof HTMLElement && document.activeElement.blur());
+    await page.evaluate(() => document.activeElement?.blur?.());
     await page.keyboard.press('Enter');
     await until(async () => new URL(page.url()).pathname === '/payment', 'checkout on Enter with nothing focused');
     assert.deepEqual(suite.browser.problems(), []);
@@ -262,6 +262,19 @@ describe('the main buttons stay clear and laid out at every size', () => {
       }
     }
 
+    // The panel at its widest beside the order.
+    await page.evaluate(() => {
+      const settings = JSON.parse(localStorage.getItem('nuvik-settings'));
+      localStorage.setItem('nuvik-settings', JSON.stringify({ ...settings, state: { ...settings.state, panelWidth: 800 } }));
+    });
+    await page.reload();
+    await tile(page, 'Espresso').waitFor();
+    for (const [width, height] of SIZES.slice(1)) {
+      await page.setViewportSize({ width, height });
+      await until(async () => (await box(panel(page)))?.width === 800, 'the panel at 800 px');
+      await footerLaidOut(page, `${width}x${height}, panel 800 px wide`);
+      await page.screenshot({ path: `/tmp/till-layout-terminal-${width}x${height}-panel-800.png` });
+    }
     await page.getByRole('button', { name: 'Open Nuvik AI' }).click();
     await order(page).getByRole('button', { name: /^Charge/ }).click();
     const confirm = page.getByRole('button', { name: /^Confirm Payment/ });
