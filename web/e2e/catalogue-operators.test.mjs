@@ -237,32 +237,44 @@ describe('the main buttons stay clear and laid out at every size', () => {
     }
   }
 
-  it('keeps toasts off Charge, Complete Order and Confirm Payment and lays out the cart footer', async () => {
+  const alert = (n) => suite.backoffice.push('owner:100', {
+    type: 'pos:stock:low', product_id: 100 + n, product_name: `Oat Milk ${n}`, current_qty: 3, threshold: 10,
+  });
+  /** The terminal with four lines in the cart, the assistant panel open or closed. */
+  async function terminalWithLines(open) {
     const page = await openTerminal(suite);
     for (const name of ['Espresso', 'Flat White', 'Butter Croissant', 'Lemonade']) await tile(page, name).click();
-    const alert = (n) => suite.backoffice.push('owner:100', {
-      type: 'pos:stock:low', product_id: 100 + n, product_name: `Oat Milk ${n}`, current_qty: 3, threshold: 10,
-    });
-    let n = 0;
-    for (const open of [false, true]) {
-      const isOpen = async () => (await stored(page, 'nuvik-session'))?.isOpen === true;
-      if ((await isOpen()) !== open) {
-        await page.getByRole('button', { name: 'Open Nuvik AI' }).click();
-        await until(async () => (await isOpen()) === open, 'the panel to follow');
-      }
-      for (const [width, height] of SIZES) {
-        const what = `${width}x${height}, panel ${open ? 'open' : 'closed'}`;
-        await page.setViewportSize({ width, height });
-        await alert((n += 1));
-        await page.getByText(`Oat Milk ${n} running low`).waitFor();
-        const buttons = [order(page).getByRole('button', { name: /^Charge/ }), order(page).getByRole('button', { name: /Complete Order/ })];
-        await toastsClearOf(page, buttons, what);
-        await footerLaidOut(page, what);
-        await page.screenshot({ path: `/tmp/till-layout-terminal-${width}x${height}-panel-${open ? 'open' : 'closed'}.png` });
-      }
+    if (open) {
+      await page.getByRole('button', { name: 'Open Nuvik AI' }).click();
+      await until(async () => (await stored(page, 'nuvik-session'))?.isOpen === true, 'the panel to open');
     }
+    return page;
+  }
+  async function eachSize(page, what, sizes, check) {
+    let n = 0;
+    for (const [width, height] of sizes) {
+      await page.setViewportSize({ width, height });
+      await alert((n += 1));
+      await page.getByText(`Oat Milk ${n} running low`).waitFor();
+      await check(`${width}x${height}`);
+      await page.screenshot({ path: `/tmp/till-layout-${what}-${width}x${height}.png` });
+    }
+  }
 
-    // The panel at its widest beside the order.
+  for (const open of [false, true]) {
+    it(`keeps toasts off Charge and Complete Order and lays out the cart footer, panel ${open ? 'open' : 'closed'}`, async () => {
+      const page = await terminalWithLines(open);
+      const buttons = [order(page).getByRole('button', { name: /^Charge/ }), order(page).getByRole('button', { name: /Complete Order/ })];
+      await eachSize(page, `terminal-panel-${open ? 'open' : 'closed'}`, SIZES, async (size) => {
+        await toastsClearOf(page, buttons, `${size}, panel ${open ? 'open' : 'closed'}`);
+        await footerLaidOut(page, `${size}, panel ${open ? 'open' : 'closed'}`);
+      });
+      assert.deepEqual(suite.browser.problems(), []);
+    });
+  }
+
+  it('lays out the cart footer beside the panel at its widest', async () => {
+    const page = await terminalWithLines(true);
     await page.evaluate(() => {
       const settings = JSON.parse(localStorage.getItem('nuvik-settings'));
       localStorage.setItem('nuvik-settings', JSON.stringify({ ...settings, state: { ...settings.state, panelWidth: 800 } }));
@@ -273,19 +285,17 @@ describe('the main buttons stay clear and laid out at every size', () => {
       await page.setViewportSize({ width, height });
       await until(async () => (await box(panel(page)))?.width === 800, 'the panel at 800 px');
       await footerLaidOut(page, `${width}x${height}, panel 800 px wide`);
-      await page.screenshot({ path: `/tmp/till-layout-terminal-${width}x${height}-panel-800.png` });
+      await page.screenshot({ path: `/tmp/till-layout-terminal-panel-800-${width}x${height}.png` });
     }
-    await page.getByRole('button', { name: 'Open Nuvik AI' }).click();
+    assert.deepEqual(suite.browser.problems(), []);
+  });
+
+  it('keeps toasts off Confirm Payment', async () => {
+    const page = await terminalWithLines(false);
     await order(page).getByRole('button', { name: /^Charge/ }).click();
     const confirm = page.getByRole('button', { name: /^Confirm Payment/ });
     await confirm.waitFor();
-    for (const [width, height] of SIZES) {
-      await page.setViewportSize({ width, height });
-      await alert((n += 1));
-      await page.getByText(`Oat Milk ${n} running low`).waitFor();
-      await toastsClearOf(page, [confirm], `checkout at ${width}x${height}`);
-      await page.screenshot({ path: `/tmp/till-layout-checkout-${width}x${height}.png` });
-    }
+    await eachSize(page, 'checkout', SIZES, (size) => toastsClearOf(page, [confirm], `checkout at ${size}`));
     assert.deepEqual(suite.browser.problems(), []);
   });
 });
