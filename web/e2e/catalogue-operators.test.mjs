@@ -275,10 +275,8 @@ describe('the main buttons stay clear and laid out at every size', () => {
 
   it('lays out the cart footer beside the panel at its widest', async () => {
     const page = await terminalWithLines(true);
-    await page.evaluate(() => {
-      const settings = JSON.parse(localStorage.getItem('nuvik-settings'));
-      localStorage.setItem('nuvik-settings', JSON.stringify({ ...settings, state: { ...settings.state, panelWidth: 800 } }));
-    });
+    // Stored as the panel's drag handle leaves it.
+    await page.evaluate(() => localStorage.setItem('nuvik-settings', JSON.stringify({ state: { panelWidth: 800 }, version: 0 })));
     await page.reload();
     await tile(page, 'Espresso').waitFor();
     for (const [width, height] of SIZES.slice(1)) {
