@@ -1,4 +1,5 @@
-// Figures, each with its goal: the local time per replayed row (the pass's time less the time
+// Figures, each with its goal: queueing one offline sale (an order and its payment) as the
+// queue fills to 1,000 sales, the last 100 against the first 100 (goal 1.2); the local time per replayed row (the pass's time less the time
 // spent waiting for the server; goal 2 ms), beside sending the same writes straight through the
 // HTTP client; and a cached read of a 1,000-item catalogue (goal 5 ms), beside the same read
 // answered by the server. Runs on its own (bench/localfirst/run), for any summary to call.
@@ -6,7 +7,9 @@ import { launchBrowser } from '../../web/e2e/harness.mjs';
 import { record } from '../figures.mjs';
 import { buildPage, signIn, startPageServer } from '../../web/e2e/localfirst/page.mjs';
 
-const CREATES = 500;
+const CREATES = 1000;
+const QUEUE_WINDOW = 100;
+const QUEUE_GOAL = 1.2;
 const REPLAY_GOAL_MS = 2;
 const CACHED_GOAL_MS = 5;
 const READS = 50;
@@ -30,17 +33,18 @@ try {
 
   // The layer's database side loaded, as a page has it shortly after start-up.
   await page.evaluate(() => window.localFirstPage.loadStored());
-  // Queue CREATES orders and a payment for each, offline.
+  // Queue CREATES sales offline, each an order and its payment on the local id, timed one by one.
   await context.setOffline(true);
-  const queued = await page.evaluate(async ({ creates, item }) => {
+  const { queued, saleMs } = await page.evaluate(async ({ creates, item }) => {
     const { posApi } = window.localFirstPage;
-    const ids = [];
+    const times = [];
     for (let i = 0; i < creates; i += 1) {
+      const start = performance.now();
       const created = await posApi.createOrder({ location_id: 1, type: 'takeaway', items: [item] });
-      ids.push(created.data.id);
+      await posApi.chargeOrder(created.data.id, { payment_method: 'card', amount_paid: 100 });
+      times.push(performance.now() - start);
     }
-    for (const id of ids) await posApi.chargeOrder(id, { payment_method: 'card', amount_paid: 100 });
-    return window.localFirstPage.localDb.apiMutations.count();
+    return { queued: await window.localFirstPage.localDb.apiMutations.count(), saleMs: times };
   }, { creates: CREATES, item: ITEM });
   await context.setOffline(false);
   await server.clearJournal();
@@ -101,9 +105,14 @@ try {
   }, READS);
   await context.setOffline(false);
 
+  const firstSales = median(saleMs.slice(0, QUEUE_WINDOW));
+  const lastSales = saleMs.slice(-QUEUE_WINDOW);
+  const queueRatio = median(lastSales) / firstSales;
+  console.log(`queueing one offline sale (order + payment): first ${QUEUE_WINDOW} median ${fixed(firstSales)} ms, last ${QUEUE_WINDOW} of ${CREATES} median ${fixed(median(lastSales))} ms`);
+  console.log(`  last/first ratio ${fixed(queueRatio)}  goal <= ${fixed(QUEUE_GOAL)} ${queueRatio <= QUEUE_GOAL ? 'MET' : 'NOT MET'}`);
   const rows = queued;
   const overhead = (replay.totalMs - replay.serverMs) / rows;
-  console.log(`replay: ${rows} queued writes (${CREATES} creates, then a payment on each local id)`);
+  console.log(`replay: ${rows} queued writes (${CREATES} sales, each a create and a payment on its local id)`);
   console.log(`  total ${fixed(replay.totalMs, 0)} ms, ${fixed(rows / (replay.totalMs / 1000), 0)} rows/s`);
   console.log(`  waiting for the server ${fixed(replay.serverMs, 0)} ms`);
   console.log(`  local time per row ${fixed(overhead)} ms  ${verdict(overhead, REPLAY_GOAL_MS)}`);
@@ -115,6 +124,10 @@ try {
   console.log(`  peer, the same read answered by the server: median ${fixed(median(online))} ms; cached/peer ratio ${fixed(median(cached) / median(online))}`);
   const problems = browser.problems([/Failed to load resource/]);
   if (problems.length > 0) throw new Error(problems.join('\n'));
+  record({
+    key: 'offline-queueing', measured: `${fixed(median(lastSales))} ms/sale at ${CREATES - QUEUE_WINDOW}..${CREATES} queued`, peer: `first ${QUEUE_WINDOW}: ${fixed(firstSales)} ms/sale`,
+    ratios: lastSales.map((ms) => ms / firstSales), goal: QUEUE_GOAL,
+  });
   record({ key: 'replay', measured: `${fixed(overhead)} ms/row`, peer: `budget ${REPLAY_GOAL_MS} ms/row`, ratios: [overhead / REPLAY_GOAL_MS], goal: 1 });
   record({
     key: 'cached-read', measured: `${fixed(median(cached))} ms`, peer: `budget ${CACHED_GOAL_MS} ms`, ratios: cached.map((ms) => ms / CACHED_GOAL_MS), goal: 1,

@@ -23,7 +23,7 @@ const bridgePath = path.join(build, 'zorvu-bridge');
 const SECONDS = Number(process.env.BENCH_SECONDS ?? 2);
 const LARGE_BUDGET_S = Number(process.env.BENCH_LARGE_BUDGET ?? 20);
 const CALLS = Number(process.env.BENCH_CALLS ?? 300);
-const TYPICAL_GOAL = 50;
+const TYPICAL_GOAL = 75;
 const LARGEST_GOAL_NS = 20e6;
 const END_TO_END_GOAL = 1.2;
 

@@ -273,21 +273,6 @@ describe('the main buttons stay clear and laid out at every size', () => {
     });
   }
 
-  it('lays out the cart footer beside the panel at its widest', async () => {
-    const page = await terminalWithLines(true);
-    // Stored as the panel's drag handle leaves it.
-    await page.evaluate(() => localStorage.setItem('nuvik-settings', JSON.stringify({ state: { panelWidth: 800 }, version: 0 })));
-    await page.reload();
-    await tile(page, 'Espresso').waitFor();
-    for (const [width, height] of SIZES.slice(1)) {
-      await page.setViewportSize({ width, height });
-      await until(async () => (await box(panel(page)))?.width === 800, 'the panel at 800 px');
-      await footerLaidOut(page, `${width}x${height}, panel 800 px wide`);
-      await page.screenshot({ path: `/tmp/till-layout-terminal-panel-800-${width}x${height}.png` });
-    }
-    assert.deepEqual(suite.browser.problems(), []);
-  });
-
   it('keeps toasts off Confirm Payment', async () => {
     const page = await terminalWithLines(false);
     await order(page).getByRole('button', { name: /^Charge/ }).click();

@@ -210,7 +210,7 @@ describe('kitchen and catalogue screens', () => {
     assert.equal(await third.locator('.table-guests').textContent(), '0/2 guests');
     await screenshots(page, 'tables');
     await third.click();
-    await until(() => page.url().endsWith('/?table=3'), 'the terminal for table 3');
+    await until(() => page.url().endsWith('/?table=3&table_id=3'), 'the terminal for table 3, with its id');
 
     await suite.backoffice.fault({ path: '/pos/tables', method: 'GET', status: 500, body: { message: 'down' } });
     await page.goto(`${suite.backoffice.origin}/tables`);

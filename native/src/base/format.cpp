@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace zorvu {
 
@@ -36,9 +37,40 @@ std::string shortest(double value) {
   return to_chars_text(value, std::chars_format::fixed, -1);
 }
 
+namespace {
+// The text from whole cents, when value * 100 lies clearly off a half-cent: then the exactly
+// rounded decimal of the double is that many cents, and this is the text to_chars would write.
+// Near a half-cent (or beyond 2^53 cents) it says nothing, and the caller rounds exactly.
+bool cents_text(double value, std::string& out) {
+  const double scaled = std::fabs(value) * 100.0;
+  // Below 1e13 the product is off by under 0.002 of a cent, well inside the margin.
+  if (!(scaled < 1.0e13)) return false;
+  const double whole = std::nearbyint(scaled);
+  if (std::fabs(scaled - whole) > 0.49) return false;
+  auto cents = static_cast<std::uint64_t>(whole);
+  char buffer[24];
+  char* end = buffer + sizeof buffer;
+  char* at = end;
+  *--at = static_cast<char>('0' + cents % 10);
+  cents /= 10;
+  *--at = static_cast<char>('0' + cents % 10);
+  cents /= 10;
+  *--at = '.';
+  do {
+    *--at = static_cast<char>('0' + cents % 10);
+    cents /= 10;
+  } while (cents != 0);
+  if (std::signbit(value)) *--at = '-';
+  out.assign(at, end);
+  return true;
+}
+}  // namespace
+
 std::string two_decimals(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  std::string text;
+  if (cents_text(value, text)) return text;
   return to_chars_text(value, std::chars_format::fixed, 2);
 }
 

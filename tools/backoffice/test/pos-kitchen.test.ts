@@ -57,6 +57,54 @@ describe('kitchen tickets', () => {
   });
 });
 
+describe('the kitchen from the order onwards', () => {
+  it('gets an order once it is created, announced on the owner topic; a held or voided one is not cooked', async () => {
+    const { ws, messages } = await openSocket(suite.bo, suite.token);
+    ws.send(JSON.stringify({ op: 'subscribe', topics: ['owner:100'] }));
+    await until(() => suite.bo.app.realtime.publish('owner:100', { type: 'probe' }) > 0, 'subscription');
+    const items = [{ menu_item_id: await menuId('Club Sandwich'), quantity: 1 }];
+    const placed = (await send('POST', '/pos/orders', { location_id: 1, type: 'dine_in', table_id: 3, items })).body;
+    await until(() => messages.some((m) => m.event?.type === 'pos:order:created' && m.event.order_id === placed.id), 'the created event');
+    const parked = (await send('POST', '/pos/orders', { location_id: 1, items })).body;
+    await send('POST', `/pos/orders/${parked.id}/hold`, {});
+    const dropped = (await send('POST', '/pos/orders', { location_id: 1, items })).body;
+    await send('POST', `/pos/orders/${dropped.id}/void`, { reason: 'Mistake' });
+    const tickets = (await get('/pos/kds/orders')).body.orders;
+    assert.deepEqual(tickets.map((t: any) => [t.order_id, t.status, t.table_id]), [[placed.id, 'new', 3]]);
+    ws.close();
+  });
+
+  it('marks a table taken while its order is open and frees it once paid or voided', async () => {
+    const items = [{ menu_item_id: await menuId('Espresso'), quantity: 1 }];
+    const status = async (id: number) => (await get('/pos/tables')).body.tables.find((t: any) => t.id === id).status;
+    const paid = (await send('POST', '/pos/orders', { table_id: 4, items })).body;
+    const voided = (await send('POST', '/pos/orders', { table_id: 5, items })).body;
+    assert.deepEqual([await status(4), await status(5)], ['occupied', 'occupied']);
+    await send('POST', `/pos/orders/${paid.id}/payment`, { payment_method: 'card', amount_paid: paid.total });
+    await send('POST', `/pos/orders/${voided.id}/void`, { reason: 'Walked out' });
+    assert.deepEqual([await status(4), await status(5)], ['available', 'available']);
+  });
+});
+
+describe('combo lines', () => {
+  it('take stock of the combo\'s own components only; a line naming both a combo and an item is refused', async () => {
+    const stock = async () => Object.fromEntries((await get('/pos/menu-items')).body.items.map((item: any) => [item.name, item.stock]));
+    const before = await stock();
+    const combo = (await get('/pos/combos')).body.combos.find((c: any) => c.name === 'Lunch Combo');
+    const created = await send('POST', '/pos/orders', { items: [{ combo_id: combo.id, name: 'Lunch Combo', quantity: 2, unit_price: 12 }] });
+    assert.equal(created.status, 201);
+    assert.deepEqual([created.body.items[0].combo_id, created.body.items[0].menu_item_id, created.body.total > 24], [combo.id, null, true]);
+    await send('POST', `/pos/orders/${created.body.id}/payment`, { payment_method: 'card', amount_paid: created.body.total });
+    const after = await stock();
+    const changed = Object.keys(before).filter((name) => before[name] !== after[name]).sort();
+    assert.deepEqual(changed, ['Club Sandwich', 'Lemonade']);
+    assert.deepEqual([before['Club Sandwich'] - after['Club Sandwich'], before['Lemonade'] - after['Lemonade']], [2, 2]);
+    const both = await send('POST', '/pos/orders', { items: [{ combo_id: combo.id, menu_item_id: 2, name: 'Lunch Combo', quantity: 1 }] });
+    const unknown = await send('POST', '/pos/orders', { items: [{ combo_id: 999, name: 'Nothing', quantity: 1 }] });
+    assert.deepEqual([both.status, unknown.status], [422, 422]);
+  });
+});
+
 describe('catalogue in the terminal words', () => {
   it('gives modifier bounds and option price changes, and combo items with their names', async () => {
     const group = (await get('/pos/modifiers')).body.groups[0];

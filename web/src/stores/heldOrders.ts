@@ -14,6 +14,8 @@ export interface HeldOrder {
   label: string;
   items: HeldItem[];
   tableNumber?: string;
+  /** The back office's id of that table. */
+  tableId?: number;
   note?: string;
   createdAt: string;
 }
@@ -22,6 +24,7 @@ export interface HoldInput {
   label: string;
   items: Array<Partial<HeldItem>>;
   tableNumber?: string;
+  tableId?: number;
   note?: string;
 }
 
@@ -37,7 +40,7 @@ const trimText = (value: unknown) => (typeof value === 'string' ? value.trim() :
 export const useHeldOrdersStore = createPersistedStore<HeldOrdersState, { orders: HeldOrder[] }>(
   (set, get) => ({
     orders: [],
-    hold: ({ label, items, tableNumber, note }) => {
+    hold: ({ label, items, tableNumber, tableId, note }) => {
       const cleanLabel = trimText(label);
       if (cleanLabel === '') return undefined;
       const order: HeldOrder = {
@@ -55,6 +58,8 @@ export const useHeldOrdersStore = createPersistedStore<HeldOrdersState, { orders
       const table = trimmedOrUndefined(tableNumber);
       const cleanNote = trimmedOrUndefined(note);
       if (table !== undefined) order.tableNumber = table;
+      const tableKey = positiveWhole(tableId);
+      if (table !== undefined && tableKey !== null) order.tableId = tableKey;
       if (cleanNote !== undefined) order.note = cleanNote;
       set((s) => ({ orders: [order, ...s.orders] }));
       return order;

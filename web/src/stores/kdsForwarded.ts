@@ -5,10 +5,12 @@ import { isRecord } from '@/lib/records';
 export const KDS_FORWARDED_LIMIT = 500;
 
 interface KdsForwardedState {
-  /** Ticket ids already handed to the kitchen display device, oldest first. */
+  /** Ticket ids the kitchen display device took, oldest first. */
   ids: string[];
-  /** Marks the id forwarded; false when it already was. */
-  claim: (id: string) => boolean;
+  /** Whether the device already took this ticket. */
+  sent: (id: string) => boolean;
+  /** Records that the device took the ticket; written only after it did. */
+  markSent: (id: string) => void;
 }
 
 /**
@@ -18,10 +20,9 @@ interface KdsForwardedState {
 export const useKdsForwardedStore = createPersistedStore<KdsForwardedState, { ids: string[] }>(
   (set, get) => ({
     ids: [],
-    claim: (id) => {
-      if (get().ids.includes(id)) return false;
-      set((s) => ({ ids: [...s.ids, id].slice(-KDS_FORWARDED_LIMIT) }));
-      return true;
+    sent: (id) => get().ids.includes(id),
+    markSent: (id) => {
+      if (!get().ids.includes(id)) set((s) => ({ ids: [...s.ids, id].slice(-KDS_FORWARDED_LIMIT) }));
     },
   }),
   {

@@ -1,5 +1,7 @@
+import { create } from 'zustand';
 import { nonNegative, trimmedOrUndefined } from '@/lib/ids';
-import { createPersistedStore } from './persist';
+import { isRecord } from '@/lib/records';
+import { dropReceiptRows, loadReceiptRows, saveReceiptRow } from './receiptRows';
 
 export interface ReceiptPayment {
   id: string;
@@ -89,15 +91,54 @@ interface ReceiptsState {
   byOrder: (orderId: string) => ReceiptRecord | undefined;
 }
 
-export const useReceiptsStore = createPersistedStore<ReceiptsState, { receipts: ReceiptRecord[] }>(
-  (set, get) => ({
-    receipts: [],
-    add: (receipt) => {
-      const record = cleanReceipt(receipt);
-      if (record) set((s) => ({ receipts: pruneReceipts([record, ...s.receipts]) }));
-    },
-    markEmailed: (id) => set((s) => ({ receipts: s.receipts.map((r) => (r.id === id ? { ...r, emailed: true } : r)) })),
-    byOrder: (orderId) => get().receipts.find((r) => r.orderId === orderId),
-  }),
-  { name: 'pos-receipts', partialize: (s) => ({ receipts: s.receipts }) },
-);
+const storedReceipt = (stored: unknown) => (isRecord(stored) ? cleanReceipt(stored as ReceiptInput) : null);
+
+/**
+ * Read back once, before anything is drawn; each change writes only the receipt it touches, and
+ * a receipt past the bounds leaves storage as it leaves the list.
+ */
+function initialReceipts(): { receipts: ReceiptRecord[]; places: Map<string, number> } {
+  const rows = loadReceiptRows(storedReceipt);
+  const places = new Map(rows.map((row) => [row.receipt.id, row.seq]));
+  const receipts = pruneReceipts(rows.map((row) => row.receipt));
+  const kept = new Set(receipts.map((receipt) => receipt.id));
+  const gone = [...places.keys()].filter((id) => !kept.has(id));
+  dropReceiptRows(gone);
+  for (const id of gone) places.delete(id);
+  return { receipts, places };
+}
+
+const initial = initialReceipts();
+const places = initial.places;
+let lastPlace = Math.max(0, ...places.values());
+
+export const useReceiptsStore = create<ReceiptsState>()((set, get) => ({
+  receipts: initial.receipts,
+  add: (receipt) => {
+    const record = cleanReceipt(receipt);
+    if (!record) return;
+    // The same receipt added again replaces the one kept: one row per receipt.
+    const before = get().receipts.filter((r) => r.id !== record.id);
+    const receipts = pruneReceipts([record, ...before]);
+    const kept = new Set(receipts.map((r) => r.id));
+    const gone = before.filter((r) => !kept.has(r.id)).map((r) => r.id);
+    set({ receipts });
+    if (kept.has(record.id)) {
+      lastPlace += 1;
+      places.set(record.id, lastPlace);
+      saveReceiptRow({ seq: lastPlace, receipt: record });
+    } else {
+      gone.push(record.id);
+    }
+    dropReceiptRows(gone);
+    for (const id of gone) places.delete(id);
+  },
+  markEmailed: (id) => {
+    const receipts = get().receipts.map((r) => (r.id === id ? { ...r, emailed: true } : r));
+    set({ receipts });
+    const marked = receipts.find((r) => r.id === id);
+    const place = places.get(id);
+    if (marked && place !== undefined) saveReceiptRow({ seq: place, receipt: marked });
+  },
+  byOrder: (orderId) => get().receipts.find((r) => r.orderId === orderId),
+}));

@@ -11,8 +11,10 @@ namespace zorvu {
 
 Check validate_receipt_item(const ReceiptItem& item, std::size_t i) {
   ZORVU_CHECK(check_item_name_and_quantity(item.name, item.quantity, i));
-  ZORVU_CHECK(validate_money(item_label(i, ".unit_price"), item.unit_price));
-  ZORVU_CHECK(validate_money(item_label(i, ".total"), item.total));
+  ZORVU_CHECK(check_labelled([i] { return item_label(i, ".unit_price"); },
+                             [&item](std::string_view label) { return validate_money(label, item.unit_price); }));
+  ZORVU_CHECK(check_labelled([i] { return item_label(i, ".total"); },
+                             [&item](std::string_view label) { return validate_money(label, item.total); }));
   const double product = item.quantity * item.unit_price;
   if (!money_equal(product, item.total)) {
     return Err{fill("items[{}] total ({}) does not match qty({}) * unit_price({}) = {}",

@@ -1,9 +1,12 @@
 #pragma once
-// Decodes a record from its object form (members in byte order of their keys, unknown keys
-// passed over, then the first missing required field) or its array form (exactly one element
+// Decodes a record from its object form (fields decoded in byte order of their keys, unknown
+// keys passed over, then the first missing required field) or its array form (exactly one element
 // per field, in declaration order).
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <initializer_list>
+#include <stdexcept>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,9 +43,38 @@ FieldSpec<R> optional_field(std::string_view key, std::optional<T> R::*member, D
           }};
 }
 
+// The fields of a record with what decoding needs found once: the order of their keys.
 template <class R>
-Result<R> decode_record(JsonValue value, std::string_view name, const std::vector<FieldSpec<R>>& fields) {
-  const std::string expectation = "struct " + std::string(name);
+class RecordFields {
+ public:
+  static constexpr std::size_t kMaxFields = 32;
+
+  RecordFields(std::initializer_list<FieldSpec<R>> fields) : fields_(fields) {
+    if (fields_.size() > kMaxFields) throw std::length_error("too many record fields");
+    for (std::size_t i = 0; i < fields_.size(); ++i) key_order_.push_back(i);
+    std::sort(key_order_.begin(), key_order_.end(), [this](std::size_t a, std::size_t b) { return fields_[a].key < fields_[b].key; });
+  }
+
+  std::size_t size() const { return fields_.size(); }
+  const FieldSpec<R>& operator[](std::size_t i) const { return fields_[i]; }
+  const std::vector<std::size_t>& key_order() const { return key_order_; }
+
+  // The field of the key, or size() for a key the record does not have.
+  std::size_t index_of(std::string_view key) const {
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      if (fields_[i].key == key) return i;
+    }
+    return fields_.size();
+  }
+
+ private:
+  std::vector<FieldSpec<R>> fields_;
+  std::vector<std::size_t> key_order_;
+};
+
+template <class R>
+Result<R> decode_record(JsonValue value, std::string_view name, const RecordFields<R>& fields) {
+  const auto expectation = [name] { return "struct " + std::string(name); };
   R record{};
   // Null leaves an optional field without a value; a required field refuses it as its type does.
   const auto decode_field = [&record](const FieldSpec<R>& field, JsonValue member) -> Result<Pass> {
@@ -51,28 +83,23 @@ Result<R> decode_record(JsonValue value, std::string_view name, const std::vecto
   };
 
   if (value.type() == JsonType::OBJECT) {
-    // Members in byte order of their keys; of repeated keys the last counts.
-    struct Member {
-      std::string_view key;
-      JsonValue value;
-    };
+    // Each member goes straight to its field (of repeated keys the last counts); the fields are
+    // then decoded in byte order of their keys, so the first failure reported is the same
+    // whatever order the members came in. Unknown keys are passed over.
+    std::array<JsonValue, RecordFields<R>::kMaxFields> found{};
+    std::array<bool, RecordFields<R>::kMaxFields> present{};
     const simdjson::dom::object object = value.get_object().value_unsafe();
-    std::vector<Member> members;
-    members.reserve(object.size());
-    for (const auto member : object) members.push_back({member.key, member.value});
-    std::stable_sort(members.begin(), members.end(), [](const Member& a, const Member& b) { return a.key < b.key; });
-    std::vector<bool> seen(fields.size(), false);
-    for (std::size_t m = 0; m < members.size(); ++m) {
-      if (m + 1 < members.size() && members[m + 1].key == members[m].key) continue;
-      for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].key != members[m].key) continue;
-        ZORVU_CHECK(decode_field(fields[i], members[m].value));
-        seen[i] = true;
-        break;
-      }
+    for (const auto member : object) {
+      const std::size_t i = fields.index_of(member.key);
+      if (i == fields.size()) continue;
+      found[i] = member.value;
+      present[i] = true;
+    }
+    for (const std::size_t i : fields.key_order()) {
+      if (present[i]) ZORVU_CHECK(decode_field(fields[i], found[i]));
     }
     for (std::size_t i = 0; i < fields.size(); ++i) {
-      if (fields[i].required && !seen[i]) return Err{"missing field `" + std::string(fields[i].key) + "`"};
+      if (fields[i].required && !present[i]) return Err{"missing field `" + std::string(fields[i].key) + "`"};
     }
     return record;
   }
@@ -88,13 +115,13 @@ Result<R> decode_record(JsonValue value, std::string_view name, const std::vecto
       ++i;
     }
     if (i < fields.size()) {
-      return Err{"invalid length " + std::to_string(i) + ", expected " + expectation + " with " +
+      return Err{"invalid length " + std::to_string(i) + ", expected " + expectation() + " with " +
                  std::to_string(fields.size()) + " elements"};
     }
     return record;
   }
 
-  return Err{invalid_type(value, expectation)};
+  return Err{invalid_type(value, expectation())};
 }
 
 }  // namespace zorvu

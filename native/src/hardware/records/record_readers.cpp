@@ -14,7 +14,7 @@ const auto u16 = decode_uint<std::uint16_t>;
 const auto u32 = decode_uint<std::uint32_t>;
 
 Result<ReceiptItem> read_receipt_item(JsonValue value) {
-  static const std::vector<FieldSpec<ReceiptItem>> fields = {
+  static const RecordFields<ReceiptItem> fields = {
       required_field("name", &ReceiptItem::name, text),
       required_field("quantity", &ReceiptItem::quantity, f64),
       required_field("unit_price", &ReceiptItem::unit_price, f64),
@@ -26,7 +26,7 @@ Result<ReceiptItem> read_receipt_item(JsonValue value) {
 }
 
 Result<KdsItem> read_kds_item(JsonValue value) {
-  static const std::vector<FieldSpec<KdsItem>> fields = {
+  static const RecordFields<KdsItem> fields = {
       required_field("name", &KdsItem::name, text),
       required_field("quantity", &KdsItem::quantity, f64),
       optional_field("notes", &KdsItem::notes, text),
@@ -46,7 +46,7 @@ Result<std::vector<KdsItem>> read_kds_items(JsonValue value) {
 }
 
 Result<PrinterConfig> read_printer_config_arg(JsonValue value) {
-  static const std::vector<FieldSpec<PrinterConfig>> fields = {
+  static const RecordFields<PrinterConfig> fields = {
       required_field("transport", &PrinterConfig::transport, text),
       required_field("target", &PrinterConfig::target, text),
       optional_field("port", &PrinterConfig::port, u32),
@@ -56,7 +56,7 @@ Result<PrinterConfig> read_printer_config_arg(JsonValue value) {
 
 Result<ReceiptData> read_receipt_data_arg(JsonValue value) {
   using R = ReceiptData;
-  static const std::vector<FieldSpec<R>> fields = {
+  static const RecordFields<R> fields = {
       required_field("business_name", &R::business_name, text),
       optional_field("business_address", &R::business_address, text),
       optional_field("business_phone", &R::business_phone, text),
@@ -82,7 +82,7 @@ Result<ReceiptData> read_receipt_data_arg(JsonValue value) {
 
 Result<KdsTicket> read_kds_ticket_arg(JsonValue value) {
   using R = KdsTicket;
-  static const std::vector<FieldSpec<R>> fields = {
+  static const RecordFields<R> fields = {
       required_field("order_number", &R::order_number, text),
       optional_field("station", &R::station, text),
       optional_field("order_type", &R::order_type, text),
@@ -95,7 +95,7 @@ Result<KdsTicket> read_kds_ticket_arg(JsonValue value) {
 
 Result<HealthCheckConfig> read_health_check_config_arg(JsonValue value) {
   using R = HealthCheckConfig;
-  static const std::vector<FieldSpec<R>> fields = {
+  static const RecordFields<R> fields = {
       required_field("printer_transport", &R::printer_transport, text),
       optional_field("printer_serial_port", &R::printer_serial_port, text),
       optional_field("printer_baud_rate", &R::printer_baud_rate, u32),

@@ -22,6 +22,9 @@ constexpr bool kAutomation = true;
 constexpr bool kAutomation = false;
 #endif
 
+// The web process's memory limit: past a third of it the engine frees caches, past half all it can.
+constexpr guint kWebProcessMemoryLimitMb = 1024;
+
 std::uint64_t random_nonce() {
   std::uint64_t value = 0;
   platform::system_random(reinterpret_cast<std::uint8_t*>(&value), sizeof value);
@@ -132,8 +135,16 @@ void GtkShell::build() {
   const std::string cache = std::string(g_get_user_cache_dir()) + "/" + config.identifier;
   WebKitWebsiteDataManager* manager =
       webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
-  context_ = webkit_web_context_new_with_website_data_manager(manager);
+  // One application page that never navigates away gains nothing from a browser's page and
+  // resource caches, which grow with every screen drawn through a day; and a limit lets the
+  // engine's memory-pressure handler free its caches before the process grows without end.
+  WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(pressure, kWebProcessMemoryLimitMb);
+  context_ = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager,
+                                             "memory-pressure-settings", pressure, nullptr));
+  webkit_memory_pressure_settings_free(pressure);
   g_object_unref(manager);
+  webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
   webkit_web_context_register_uri_scheme(context_, "zorvu", on_scheme_request, this, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
   webkit_security_manager_register_uri_scheme_as_secure(security, "zorvu");

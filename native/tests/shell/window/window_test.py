@@ -13,6 +13,7 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import threading
@@ -915,6 +916,83 @@ def a_start_after_the_auto_logout_minutes_asks_for_the_pin_first(display):
             expect(d.elements(catalogue), [], "the product grid before a PIN")
             session = d.script("return JSON.parse(localStorage.getItem('employee-session')).state")
             expect((session["isActive"], session["employee"]), (False, None), "the stored employee session")
+
+
+@contextlib.contextmanager
+def late_kitchen_device():
+    """A loopback kitchen display that refuses connections (bound, not listening) until its
+    listen() is called; then it keeps what each connection sent, in order."""
+    received = []
+    stop = threading.Event()
+    device = socket.socket()
+    device.bind(("127.0.0.1", 0))
+    device.settimeout(0.2)
+
+    def serve():
+        while not stop.is_set():
+            try:
+                conn, _ = device.accept()
+            except (socket.timeout, OSError):
+                continue
+            with conn:
+                conn.settimeout(10)
+                chunks = []
+                try:
+                    while chunk := conn.recv(65536):
+                        chunks.append(chunk)
+                except OSError:
+                    pass
+                received.append(b"".join(chunks))
+
+    worker = threading.Thread(target=serve, daemon=True)
+
+    def listen():
+        device.listen()
+        worker.start()
+
+    try:
+        yield device.getsockname()[1], listen, received
+    finally:
+        stop.set()
+        if worker.is_alive():
+            worker.join(timeout=10)
+        device.close()
+
+
+@test
+def a_ticket_the_kitchen_device_refused_is_shown_not_sent_and_arrives_once_it_listens(display):
+    data = os.path.join(display.root, "kds-refused", "data")
+    unsent = "Not sent to the kitchen display"
+    with late_kitchen_device() as (port, listen, received), backoffice() as origin:
+        settings = {"pos-settings": {
+            "businessProfile": "restaurant", "features": {"kitchenDisplay": True},
+            "kdsHardware": {"transport": "network", "networkHost": "127.0.0.1", "networkPort": port}}}
+        order = send_to_kitchen(origin, [("Club Sandwich", 1)])
+        with bridge(display, "kds-refused", {"XDG_DATA_HOME": data}) as b:
+            d = b.driver
+            signed_in_terminal(d, origin, settings)
+            d.navigate("zorvu://pos/")
+            wait_for(lambda: [e for e in journal(origin) if e["path"] == "/business/me" and e["status"] == 200],
+                     what="the account restore", timeout=30)
+            d.navigate("zorvu://pos/kds")
+            wait_for_text(d, unsent, "the refused ticket shown as not sent")
+            expect(bool(d.elements("//article//button[normalize-space()='Send again']")), True, "a way to send it again")
+            expect(received, [], "tickets at a device that refuses")
+            d.screenshot(os.path.join(OUT, "kds-not-sent.png"))
+            # The device comes up: the retry delivers the ticket, and the mark goes.
+            listen()
+            wait_for(lambda: received, what="the ticket at the kitchen device", timeout=90)
+            wait_for(lambda: unsent not in body_text(d), what="the not-sent mark gone", timeout=30)
+            expect(order["order_number"].encode() in received[0] and b"Club Sandwich" in received[0], True,
+                   f"the ticket's text {received[0][:200]!r}")
+            # Away and back: the ticket the device took is not sent again.
+            before = len([e for e in journal(origin) if e["path"] == "/pos/kds/orders"])
+            d.navigate("zorvu://pos/")
+            d.navigate("zorvu://pos/kds")
+            wait_for(lambda: len([e for e in journal(origin) if e["path"] == "/pos/kds/orders"]) > before,
+                     what="the tickets loaded again", timeout=30)
+            wait_for(lambda: d.elements("//article"), what="the ticket on screen again", timeout=30)
+            expect(len(received), 1, "tickets at the kitchen device after reopening")
 
 
 # A test still running after this is stuck: it is stopped where it stands, its own clean-up

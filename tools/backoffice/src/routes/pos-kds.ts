@@ -8,8 +8,11 @@ const ITEM_STATUSES: readonly KdsStatus[] = ['pending', 'preparing', 'ready', 's
 /** The display's own words for the line states. */
 const TICKET_WORDS: Readonly<Record<KdsStatus, string>> = { pending: 'new', preparing: 'cooking', ready: 'ready', served: 'served' };
 const FROM_TICKET_WORD: Readonly<Record<string, KdsStatus>> = { new: 'pending', cooking: 'preparing' };
-/** Orders the kitchen works on: sent to it, or paid with lines not yet served. */
-const IN_KITCHEN = new Set(['sent', 'preparing', 'confirmed', 'ready', 'paid']);
+/**
+ * Orders the kitchen works on: every order placed and not parked or closed unpaid, from the
+ * moment it is created (paid or not), until each of its lines is served.
+ */
+const IN_KITCHEN = new Set(['pending', 'open', 'sent', 'preparing', 'confirmed', 'ready', 'served', 'paid']);
 
 const stationName = (station: string) => station.charAt(0).toUpperCase() + station.slice(1);
 

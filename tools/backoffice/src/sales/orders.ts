@@ -17,12 +17,17 @@ function orderItem(app: AppContext, raw: unknown, id: number, position: number):
   if (raw === null || typeof raw !== 'object' || Array.isArray(raw)) throw new HttpError(422, `items[${position}] must be an object`);
   const line = raw as Record<string, unknown>;
   const menuItemId = optionalId(line.menu_item_id);
+  const comboId = optionalId(line.combo_id);
+  if (comboId !== null && menuItemId !== null) throw new HttpError(422, `items[${position}] is either a menu item or a combo, not both`);
   const product = menuItemId === null ? undefined : app.store.data.menuItems.find((item) => item.id === menuItemId);
   if (menuItemId !== null && !product) throw new HttpError(422, `items[${position}].menu_item_id is not on the menu`);
-  const name = text(line.name) || product?.name || '';
+  const combo = comboId === null ? undefined : app.store.data.combos.find((row) => row.id === comboId);
+  if (comboId !== null && !combo) throw new HttpError(422, `items[${position}].combo_id is not a combo`);
+  const name = text(line.name) || product?.name || combo?.name || '';
   if (name === '') throw new HttpError(422, `items[${position}].name is required`);
   const quantity = number(line, 'quantity', { above: 0 });
-  const unitPrice = number(line, line.unit_price !== undefined ? 'unit_price' : 'price', { min: 0, ...(product ? { fallback: product.price } : {}) });
+  const listed = product?.price ?? combo?.price;
+  const unitPrice = number(line, line.unit_price !== undefined ? 'unit_price' : 'price', { min: 0, ...(listed !== undefined ? { fallback: listed } : {}) });
   const discountPct = number(line, 'discount_pct', { min: 0, fallback: 0 });
   if (discountPct > 100) throw new HttpError(422, `items[${position}].discount_pct must be at most 100`);
   const discountAmount = number(line, 'discount_amount', { min: 0, fallback: 0 });
@@ -33,6 +38,7 @@ function orderItem(app: AppContext, raw: unknown, id: number, position: number):
   return {
     id,
     menu_item_id: menuItemId,
+    combo_id: comboId,
     name,
     quantity,
     unit_price: unitPrice,
@@ -136,16 +142,25 @@ export function setTableStatus(app: AppContext, tableId: number | null, status: 
   if (table) table.status = status;
 }
 
+/** The menu items an order sells: a menu item line its own item, a combo line each of its components. */
+function soldProducts(app: AppContext, order: Order): { productId: number; quantity: number }[] {
+  return order.items.flatMap((item) => {
+    if (item.menu_item_id !== null) return [{ productId: item.menu_item_id, quantity: item.quantity }];
+    const combo = item.combo_id === null ? undefined : app.store.data.combos.find((row) => row.id === item.combo_id);
+    return (combo?.items ?? []).map((part) => ({ productId: part.menu_item_id, quantity: part.quantity * item.quantity }));
+  });
+}
+
 /** Takes the sold quantities out of the location's stock and warns the owner when it runs low. */
 export function takeStock(app: AppContext, order: Order, ownerId: number | null): void {
   const data = app.store.data;
   const branchId = order.location_id ?? data.locations[0]?.id ?? 1;
   const changed: number[] = [];
-  for (const item of order.items) {
-    const row = data.inventory.find((entry) => entry.branch_id === branchId && entry.product_id === item.menu_item_id);
+  for (const { productId, quantity } of soldProducts(app, order)) {
+    const row = data.inventory.find((entry) => entry.branch_id === branchId && entry.product_id === productId);
     if (!row) continue;
     const before = row.quantity;
-    row.quantity = Math.max(0, before - item.quantity);
+    row.quantity = Math.max(0, before - quantity);
     syncMenuStock(app, row.branch_id, row.product_id, row.quantity);
     changed.push(row.product_id);
     if (ownerId === null) continue;

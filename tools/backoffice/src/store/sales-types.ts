@@ -30,6 +30,8 @@ export interface OrderModifier {
 export interface OrderItem {
   id: number;
   menu_item_id: number | null;
+  /** Set on a combo line, whose stock is its components'; its `menu_item_id` is then null. */
+  combo_id: number | null;
   name: string;
   quantity: number;
   unit_price: number;

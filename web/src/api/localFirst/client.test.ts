@@ -12,7 +12,11 @@ import { eventually } from '@/test/eventually';
 
 beforeEach(clearLocalDb);
 
-const log = () => localDb.apiRequestLog.orderBy('createdAt').toArray();
+// Written after the answer: the log is read once the call's bookkeeping is done.
+const log = async () => {
+  await backgroundDone();
+  return localDb.apiRequestLog.orderBy('createdAt').toArray();
+};
 const queue = () => localDb.apiMutations.toArray();
 
 describe('reads', () => {

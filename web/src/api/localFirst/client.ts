@@ -1,7 +1,7 @@
 import { reportStorageRefused } from '../storageHealth';
 import { currentAccount } from './account';
-import { inBackground } from './background';
 import { bestEffort } from './bestEffort';
+import { keepBooks } from './books';
 import { loadStored } from './loadStored';
 import { copyParams, jsonCopy, requestKey } from './requestKey';
 import { createRefused, isNetworkLike, isOnline, isQueueable, NEEDS_CONNECTION, networkError, OFFLINE_NO_COPY } from './rules';
@@ -30,10 +30,12 @@ export function localFirstClient(http: ResultClient): ResultClient {
       // The answer does not wait for its copy to be written (nor for the database to open on the
       // first read). Every later call of the layer starts its database work after this one's,
       // so none of them can read or patch the remembered lists without it.
-      inBackground(stored.then(async ({ logRequest, writeSnapshot }) => {
-        await bestEffort('remembering the read', () => writeSnapshot(url, params, result.data, account));
-        await bestEffort('the request log', () => logRequest({ method: 'get', url, params, responseBody: result.data, status: 'ok' }));
-      }, (error: unknown) => reportStorageRefused('local database: remembering the read', error)));
+      void keepBooks(() =>
+        stored.then(async ({ logRequest, writeSnapshot }) => {
+          await bestEffort('remembering the read', () => writeSnapshot(url, params, result.data, account));
+          await bestEffort('the request log', () => logRequest({ method: 'get', url, params, responseBody: result.data, status: 'ok' }));
+        }, (error: unknown) => reportStorageRefused('local database: remembering the read', error)),
+      );
       return result;
     }
     if (isNetworkLike(result.error)) {
@@ -63,9 +65,13 @@ export function localFirstClient(http: ResultClient): ResultClient {
 
     const result = await sendWrite<T>(http, method, url, addressed === asGiven ? body : requestBody, config);
     if (result.ok) {
-      // Accepted by the server: nothing below may turn this into a failure or a queued copy.
-      await bestEffort('patching the lists', async () => (await stored).patchCachedLists(method, url, requestBody, result.data));
-      await bestEffort('the request log', async () => (await stored).logRequest({ method, url, params, requestBody, responseBody: result.data, status: 'ok' }));
+      // Accepted by the server: nothing below may turn this into a failure or a queued copy. The
+      // answer goes now; its list patch and log line follow, in order, without holding the next sale.
+      const account = currentAccount();
+      void keepBooks(async () => {
+        await bestEffort('patching the lists', async () => (await stored).patchCachedLists(method, url, requestBody, result.data, account));
+        await bestEffort('the request log', async () => (await stored).logRequest({ method, url, params, requestBody, responseBody: result.data, status: 'ok' }));
+      });
       startReplay(http);
       return result;
     }

@@ -1,4 +1,5 @@
 import Dexie, { type DexieOptions, type EntityTable } from 'dexie';
+import { localKeyOf } from './localKey';
 import type { ApiIdLink, ApiMutation, ApiRequestLogEntry, ApiSnapshot } from './types';
 
 export const LOCAL_DB_NAME = 'zorvu-pos';
@@ -18,6 +19,18 @@ export class LocalDatabase extends Dexie {
     });
     // The local -> server id links of reconciled creates.
     this.version(3).stores({ apiIdLinks: 'key, createdAt' });
+    // A queued create found by the local id it answered with, without reading every queued create.
+    this.version(4)
+      .stores({ apiMutations: 'id, status, createdAt, url, localKey' })
+      .upgrade((tx) =>
+        tx
+          .table<ApiMutation, string>('apiMutations')
+          .toCollection()
+          .modify((row) => {
+            const key = localKeyOf(row);
+            if (key !== undefined) row.localKey = key;
+          }),
+      );
   }
 }
 

@@ -19,6 +19,13 @@ export const LIST_ROOTS: ReadonlyArray<{ root: string; members: readonly string[
   { root: '/pos/stock/inventory', members: ['items', 'inventory', 'data'] },
 ];
 
+/**
+ * Roots that screens read only with parameters (the order list reads a page): a root of these
+ * never read gets no list made up of local changes, which nothing would read and every sale
+ * would grow.
+ */
+export const UNREAD_WHEN_BARE: ReadonlySet<string> = new Set(['/pos/orders']);
+
 export function membersOf(root: string): readonly string[] {
   return LIST_ROOTS.find((entry) => entry.root === root)?.members ?? ['data'];
 }
@@ -118,6 +125,7 @@ export class SnapshotBatch {
     this.steps.push((view) => {
       const rows = view.ofUrl(root);
       if (rows.length === 0) {
+        if (UNREAD_WHEN_BARE.has(root)) return;
         view.put(withAccount({ key: requestKey(root), method: 'get', url: root, responseBody: { [members[0] ?? 'data']: change([]) }, updatedAt: view.now }, view.account));
         return;
       }

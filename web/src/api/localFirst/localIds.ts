@@ -1,11 +1,10 @@
 import { localDb } from './db';
-import { identityOf, sameIdentity } from './identity';
 import { isRecord } from '@/lib/records';
 import type { ApiIdLink, ApiMutation, WriteMethod } from './types';
 
-/** The creates whose local ids later writes may name, in their url or (orders) their body. */
-export const CREATE_ROOTS = ['/pos/orders', '/pos/tables'] as const;
-export type CreateRoot = (typeof CREATE_ROOTS)[number];
+import { CREATE_ROOTS, type CreateRoot, linkKey } from './localKey';
+
+export { CREATE_ROOTS, createRootOf, linkKey, type CreateRoot } from './localKey';
 
 const ORDER_ID_MEMBERS = ['order_id', 'orderId'];
 
@@ -14,10 +13,6 @@ export interface Addressed {
   method: WriteMethod;
   url: string;
   requestBody?: unknown;
-}
-
-export function createRootOf(write: { method: string; url: string }): CreateRoot | undefined {
-  return write.method === 'post' ? CREATE_ROOTS.find((root) => root === write.url) : undefined;
 }
 
 function segment(raw: string): string {
@@ -44,10 +39,6 @@ export function namedIds(write: Addressed): Array<{ root: CreateRoot; id: string
     }
   }
   return named;
-}
-
-export function linkKey(root: string, localId: unknown): string {
-  return `${root}/${String(localId)}`;
 }
 
 /** The write pointed at the server's id instead of the local one; the same object when it names neither. */
@@ -88,15 +79,19 @@ export interface Resolution<W> {
 export async function resolveLocalIds<W extends Addressed>(write: W): Promise<Resolution<W>> {
   const named = namedIds(write);
   if (named.length === 0) return { write };
-  let resolved = write;
-  const links = await localDb.apiIdLinks.bulkGet(named.map(({ root, id }) => linkKey(root, id)));
-  for (const link of links) if (link) resolved = readdress(resolved, link);
-  const left = namedIds(resolved);
-  if (left.length === 0) return { write: resolved };
-  const creates = await localDb.apiMutations.where('url').anyOf([...CREATE_ROOTS]).toArray();
-  for (const { root, id } of left) {
-    const create = creates.find((row) => createRootOf(row) === root && sameIdentity(identityOf(row.optimisticResponse), id));
-    if (create) return { write: resolved, waitsFor: create };
-  }
-  return { write: resolved };
+  // One read: the links by their keys, then the queued creates by the indexed local key, so the
+  // cost stays the same however many rows are queued.
+  return localDb.transaction('r', localDb.apiIdLinks, localDb.apiMutations, async () => {
+    let resolved = write;
+    const links = await localDb.apiIdLinks.bulkGet(named.map(({ root, id }) => linkKey(root, id)));
+    for (const link of links) if (link) resolved = readdress(resolved, link);
+    const left = namedIds(resolved);
+    if (left.length === 0) return { write: resolved };
+    const creates = await localDb.apiMutations.where('localKey').anyOf(left.map(({ root, id }) => linkKey(root, id))).toArray();
+    for (const { root, id } of left) {
+      const create = creates.find((row) => row.localKey === linkKey(root, id));
+      if (create) return { write: resolved, waitsFor: create };
+    }
+    return { write: resolved };
+  });
 }

@@ -1,11 +1,13 @@
 import { currentAccount } from './account';
 import { reportStorageRefused } from '../storageHealth';
 import { bestEffort } from './bestEffort';
+import { keepBooks } from './books';
 import { durableDb } from './db';
 import { identityOf, newLocalId, rowId } from './identity';
 import { createRootOf, linkKey } from './localIds';
 import { optimisticAnswer } from './optimistic';
 import { patchCachedLists } from './patchCachedLists';
+import { replaySettled } from './replayBarrier';
 import { logRequest } from './requestLog';
 import type { ApiMutation, JsonRecord, WriteMethod } from './types';
 import { QUEUED_EVENT, SYNC_EVENT } from './events';
@@ -43,6 +45,7 @@ async function insertInOrder(write: QueuedWrite): Promise<ApiMutation> {
       ...(write.params !== undefined ? { params: write.params } : {}),
       ...(write.requestBody !== undefined ? { requestBody: write.requestBody } : {}),
       optimisticResponse: optimisticAnswer(write.method, write.url, write.requestBody, createdAt, localId),
+      ...(root ? { localKey: linkKey(root, localId) } : {}),
       status: 'pending',
       retries: 0,
       ...(write.lastError !== undefined ? { lastError: write.lastError } : {}),
@@ -66,8 +69,13 @@ export async function queueWrite(write: QueuedWrite): Promise<JsonRecord> {
     throw error;
   }
   const answer = row.optimisticResponse;
-  await bestEffort('patching the lists', () => patchCachedLists(write.method, write.url, write.requestBody, answer));
-  await bestEffort('the request log', () => logRequest({ ...write, responseBody: answer, status: 'queued' }));
+  // The queue holds it durably: the answer goes now, its list patch and log line after.
+  const account = row.account;
+  void keepBooks(async () => {
+    await replaySettled();
+    await bestEffort('patching the lists', () => patchCachedLists(write.method, write.url, write.requestBody, answer, account));
+    await bestEffort('the request log', () => logRequest({ ...write, responseBody: answer, status: 'queued' }));
+  });
   if (typeof window !== 'undefined') window.dispatchEvent(new CustomEvent(QUEUED_EVENT));
   return answer;
 }

@@ -44,8 +44,8 @@ export function createdTable(body: unknown, reply: unknown, now = Date.now()): J
  * Brings the remembered lists in line with a write (answered by the server, or optimistically).
  * The first rule that applies is carried out.
  */
-export async function patchCachedLists(method: WriteMethod, url: string, body: unknown, reply: unknown): Promise<void> {
-  const batch = new SnapshotBatch(currentAccount());
+export async function patchCachedLists(method: WriteMethod, url: string, body: unknown, reply: unknown, account = currentAccount()): Promise<void> {
+  const batch = new SnapshotBatch(account);
   planListPatch(batch, method, url, body, reply);
   await batch.flush();
 }

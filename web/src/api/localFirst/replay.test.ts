@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { clearLocalDb, fakeHttp, ok, refused, setOnline, settle, unreachable, type SentCall } from '@/test/fakeHttp';
+import { backgroundDone } from './background';
 import { localFirstClient } from './client';
 import { durableDb, localDb } from './db';
 import { IDEMPOTENCY_HEADER, INTERRUPTED, markInterrupted, REPLAY_WINDOW, replayMutations } from './replay';
@@ -22,6 +23,15 @@ function server(extra: (call: SentCall) => ApiResult<unknown> | undefined = () =
   });
 }
 
+// The order list as its screen reads it: a page. Only a remembered page is patched.
+const PAGE = { page: 1 };
+const rememberOrderPage = () =>
+  localDb.apiSnapshots.put({ key: requestKey('/pos/orders', PAGE), method: 'get', url: '/pos/orders', params: PAGE, responseBody: { orders: [] }, updatedAt: 1 });
+async function orderPage(): Promise<{ orders: JsonRecord[] }> {
+  await backgroundDone();
+  return (await localDb.apiSnapshots.get(requestKey('/pos/orders', PAGE)))?.responseBody as { orders: JsonRecord[] };
+}
+
 async function queueOffline(write: (api: ReturnType<typeof localFirstClient>) => Promise<unknown>) {
   setOnline(false);
   await write(localFirstClient(fakeHttp().http));
@@ -29,6 +39,7 @@ async function queueOffline(write: (api: ReturnType<typeof localFirstClient>) =>
 
 describe('replaying a sale made offline', () => {
   it('sends the create once and re-addresses the payment and the loyalty earn to the server id', async () => {
+    await rememberOrderPage();
     setOnline(false);
     const offline = localFirstClient(fakeHttp().http);
     const created = await offline.post<JsonRecord>('/pos/orders', { items: [{ name: 'Tea', unit_price: 3.5, quantity: 2 }] });
@@ -52,7 +63,7 @@ describe('replaying a sale made offline', () => {
     ]);
     expect(await localDb.apiMutations.count()).toBe(0);
 
-    const list = (await localDb.apiSnapshots.get(requestKey('/pos/orders')))?.responseBody as { orders: JsonRecord[] };
+    const list = await orderPage();
     expect(list.orders).toHaveLength(1);
     expect(list.orders[0]).toMatchObject({ id: 901, orderId: 901, order_id: 901, status: 'paid', order_number: 'A-901' });
     expect(list.orders[0]).not.toHaveProperty('pendingSync');
@@ -256,6 +267,7 @@ describe('passes over many rows, settled several at a time', () => {
 
   it('sends each row once, in order, each marked "syncing" in the database before it is sent, across several windows', async () => {
     const sales = REPLAY_WINDOW + 3;
+    await rememberOrderPage();
     await queueSales(sales);
     setOnline(true);
     const seen: string[] = [];
@@ -272,7 +284,7 @@ describe('passes over many rows, settled several at a time', () => {
     const payments = calls.slice(sales).map((call) => call.url);
     expect(payments).toEqual(Array.from({ length: sales }, (_, i) => `/pos/orders/${901 + i}/payment`));
     expect(await localDb.apiMutations.count()).toBe(0);
-    const list = (await localDb.apiSnapshots.get(requestKey('/pos/orders')))?.responseBody as { orders: JsonRecord[] };
+    const list = await orderPage();
     expect(list.orders).toHaveLength(sales);
     expect(list.orders.every((order) => order.status === 'paid' && (order.id as number) > 900)).toBe(true);
     expect(await localDb.apiRequestLog.where('status').equals('ok').count()).toBe(2 * sales);
@@ -294,6 +306,7 @@ describe('passes over many rows, settled several at a time', () => {
   });
 
   it('an online write made while the pass runs lands after what the pass had accepted', async () => {
+    await rememberOrderPage();
     setOnline(false);
     const offline = localFirstClient(fakeHttp().http);
     const created = await offline.post<JsonRecord>('/pos/orders', { items: [] });
@@ -315,7 +328,7 @@ describe('passes over many rows, settled several at a time', () => {
     await localFirstClient(http).post('/pos/orders/901/payment', { payment_method: 'card', amount_paid: 2 });
     release();
     await pass;
-    const list = (await localDb.apiSnapshots.get(requestKey('/pos/orders')))?.responseBody as { orders: JsonRecord[] };
+    const list = await orderPage();
     expect(list.orders).toEqual([expect.objectContaining({ id: 901, status: 'paid' })]);
     expect(created.ok && created.data.id).not.toBe(901);
   });

@@ -4,6 +4,7 @@
 import { resolveLocalIds as resolve } from './localIds';
 import { queueWrite as queue } from './mutationQueue';
 import { patchCachedLists as patch } from './patchCachedLists';
+import { booksKept } from './books';
 import { replaySettled } from './replayBarrier';
 import { logRequest as log } from './requestLog';
 import { answerFromSnapshot as answer, findSnapshot as find, writeSnapshot as remember } from './snapshots';
@@ -15,12 +16,23 @@ function afterReplay<A extends unknown[], R>(run: (...args: A) => Promise<R>): (
   };
 }
 
-export const findSnapshot = afterReplay(find);
-export const answerFromSnapshot = afterReplay(answer);
+/** After the replay, and after the bookkeeping of earlier calls: what reads the remembered lists sees every earlier change. */
+function afterBooks<A extends unknown[], R>(run: (...args: A) => Promise<R>): (...args: A) => Promise<R> {
+  return async (...args) => {
+    await booksKept();
+    await replaySettled();
+    return run(...args);
+  };
+}
+
+export const findSnapshot = afterBooks(find);
+export const answerFromSnapshot = afterBooks(answer);
 export const writeSnapshot = afterReplay(remember);
+// A queued write does not wait for earlier bookkeeping: only its list patch does (keepBooks).
 export const queueWrite = afterReplay(queue);
 export const patchCachedLists = afterReplay(patch);
 export const resolveLocalIds = afterReplay(resolve);
 export const logRequest = log;
 export { pruneRequestLog } from './requestLog';
+export { tidyStorage } from './tidy';
 export { markInterrupted, replayMutations } from './replay';

@@ -28,7 +28,7 @@ function markedOnce(): Promise<void> {
   interruptedMarked ??= loadStored().then(
     async (stored) => {
       await stored.markInterrupted();
-      void bestEffort('pruning the request log', () => stored.pruneRequestLog());
+      void bestEffort('tidying the local database', () => stored.tidyStorage());
     },
     (error: unknown) => {
       // The database side did not load; the next trigger tries again.

@@ -43,6 +43,8 @@ export interface ApiMutation {
   account?: string;
   /** Its sending was cut off by the page ending: the back office may already have applied it. */
   uncertain?: boolean;
+  /** A create's root and the local id it answered with (`<root>/<id>`), indexed. */
+  localKey?: string;
 }
 
 /** A reconciled create: writes still naming its local id go to the server's id. */

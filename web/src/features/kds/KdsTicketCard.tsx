@@ -7,9 +7,12 @@ interface KdsTicketCardProps {
   selected: boolean;
   nowMs: number;
   onBump: (order: KdsOrder) => void;
+  /** The kitchen display device did not take this ticket: its words. */
+  unsentError?: string;
+  onSendAgain: (order: KdsOrder) => void;
 }
 
-export function KdsTicketCard({ order, position, selected, nowMs, onBump }: KdsTicketCardProps) {
+export function KdsTicketCard({ order, position, selected, nowMs, onBump, unsentError, onSendAgain }: KdsTicketCardProps) {
   const view = STATUS_VIEW[order.status];
   const age = ticketAgeSeconds(order.createdAt, nowMs);
   const classes = ['kds-ticket', `tone-${view.tone}`, selected ? 'selected' : ''].filter(Boolean).join(' ');
@@ -33,6 +36,14 @@ export function KdsTicketCard({ order, position, selected, nowMs, onBump }: KdsT
           </li>
         ))}
       </ul>
+      {unsentError !== undefined ? (
+        <div className="kds-unsent" role="alert">
+          <span>Not sent to the kitchen display: {unsentError}</span>
+          <button type="button" className="kds-send-again" onClick={() => onSendAgain(order)}>
+            Send again
+          </button>
+        </div>
+      ) : null}
       {view.button ? (
         <button type="button" className="kds-bump" onClick={() => onBump(order)}>
           {view.button}

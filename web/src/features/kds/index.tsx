@@ -31,7 +31,7 @@ export default function KitchenDisplayScreen() {
   const now = useSecondTicker();
 
   useKdsRealtime(userId, station, reload);
-  useKdsForwarding(orders, hardware);
+  const forwarding = useKdsForwarding(orders, hardware);
 
   const bump = useKdsBump(setOrders);
   const selected = useKdsKeyboard(orders, bump);
@@ -65,6 +65,8 @@ export default function KitchenDisplayScreen() {
                 selected={order.id === selectedId}
                 nowMs={now}
                 onBump={bump}
+                unsentError={forwarding.unsent.get(order.id)?.error}
+                onSendAgain={forwarding.sendAgain}
               />
             ))}
           </div>

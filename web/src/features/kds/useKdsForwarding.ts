@@ -1,35 +1,24 @@
-import { useEffect } from 'react';
-import { sendKdsTicket, type KdsTicketInput } from '@/hardware/kdsTicket';
-import { useKdsForwardedStore } from '@/stores/kdsForwarded';
+import { useEffect, useState } from 'react';
 import type { KdsHardwareSettings } from '@/stores/settings';
 import type { KdsOrder } from './kdsOrder';
+import { createTicketSender, type Unsent } from './ticketSender';
 
-export function ticketInputOf(order: KdsOrder): KdsTicketInput {
-  return {
-    orderNumber: order.number,
-    ...(order.station !== '' ? { station: order.station } : {}),
-    items: order.items.map((line) => ({
-      name: line.name,
-      quantity: line.qty,
-      ...(typeof line.notes === 'string' ? { notes: line.notes } : {}),
-      modifiers: [],
-    })),
-    createdAt: order.createdAt,
-  };
+export interface KdsForwarding {
+  unsent: Unsent;
+  sendAgain: (order: KdsOrder) => void;
 }
 
 /**
- * Sends each new ticket once to the kitchen display device, when one is configured. The set of
- * forwarded tickets outlives the screen: reopening it, or restarting the program, sends nothing twice.
+ * Forwards the new tickets to the kitchen display device while the screen is open (see
+ * `createTicketSender`): what the device took is never sent again, what it refused is shown and retried.
  */
-export function useKdsForwarding(orders: readonly KdsOrder[], hardware: KdsHardwareSettings): void {
+export function useKdsForwarding(orders: readonly KdsOrder[], hardware: KdsHardwareSettings): KdsForwarding {
+  const [unsent, setUnsent] = useState<Unsent>(() => new Map());
+  const [sender] = useState(() => createTicketSender(setUnsent));
   useEffect(() => {
-    if (hardware.transport === 'none') return;
-    const { claim } = useKdsForwardedStore.getState();
-    for (const order of orders) {
-      if (order.status !== 'new' || !claim(order.id)) continue;
-      // Not awaited: the outcome is the device's business, not the kitchen screen's.
-      void sendKdsTicket(hardware, ticketInputOf(order));
-    }
-  }, [orders, hardware]);
+    sender.start();
+    return () => sender.stop();
+  }, [sender]);
+  useEffect(() => sender.update(orders, hardware), [sender, orders, hardware]);
+  return { unsent, sendAgain: sender.sendAgain };
 }

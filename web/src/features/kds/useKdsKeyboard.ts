@@ -13,7 +13,7 @@ function pressableTarget(target: EventTarget | null): boolean {
 }
 
 /**
- * Keys over the whole window: 1-9 bump by position, Enter or Space the selected active ticket,
+ * Keys over the whole document: 1-9 bump by position, Enter or Space the selected active ticket,
  * arrows move the selection among the active tickets. Answers the selection index. A held key
  * moves a ticket one step (its repeats are ignored), and Enter or Space on a focused control is
  * left to that control.
@@ -22,6 +22,9 @@ export function useKdsKeyboard(orders: readonly KdsOrder[], bump: (order: KdsOrd
   const [selected, setSelected] = useState(0);
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
+      // Enter here is the kitchen's, never the app-wide "open checkout": it stops at the document,
+      // before the window's listeners, with tickets or without, on a control or not.
+      if (event.key === 'Enter') event.stopPropagation();
       if (orders.length === 0 || typingTarget(event.target) || typingTarget(document.activeElement)) return;
       const active = orders.filter(isActive);
       if (/^[1-9]$/.test(event.key)) {
@@ -53,8 +56,8 @@ export function useKdsKeyboard(orders: readonly KdsOrder[], bump: (order: KdsOrd
         default:
       }
     };
-    window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
+    document.addEventListener('keydown', onKey);
+    return () => document.removeEventListener('keydown', onKey);
   }, [orders, bump, selected]);
   return selected;
 }

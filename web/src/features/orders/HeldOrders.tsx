@@ -11,6 +11,7 @@ import { useHeldOrdersStore, type HeldOrder } from '@/stores/heldOrders';
 import { saleBusyText } from '@/stores/saleWork';
 import { useSettingsStore } from '@/stores/settings';
 import { failureText } from '@/api/errors';
+import { tableRoute } from '@/lib/tableRoute';
 import { heldOrdersQuery } from './api/heldOrders';
 import { heldOrderProducts, serverHeldProducts, type ServerHeldOrder } from './heldOrdersWorkflow';
 import './orders.css';
@@ -80,16 +81,20 @@ export default function HeldOrders() {
     useHeldOrdersStore.getState().release(order.id);
     addAll(products);
     useCartStore.getState().setTableNumber(order.tableNumber ?? null);
+    if (order.tableNumber) useCartStore.getState().setTable(order.tableId ?? null, null);
     toast.success(`Released ${order.label}`);
     // The terminal takes its table from the address and clears one that is not there.
-    void navigate(order.tableNumber ? `/?table=${encodeURIComponent(order.tableNumber)}` : '/');
+    void navigate(order.tableNumber ? tableRoute(order.tableNumber, order.tableId) : '/');
   };
 
   const resume = (order: ServerHeldOrder) => {
     const resumed = bringBack('server', () => serverHeldProducts(order), 'Failed to resume held order');
     if (!resumed) return;
-    useCartStore.getState().setServerOrderId(resumed.orderId);
+    // The lines first: the cart continues the order as the back office holds it, and only a
+    // change made after this replaces it.
     addAll(resumed.products);
+    useCartStore.getState().setServerOrderId(resumed.orderId);
+    if (order.tableId !== undefined) useCartStore.getState().setTable(order.tableId, null);
     toast.success(`Resumed order #${order.orderNumber}`);
     void navigate('/');
   };

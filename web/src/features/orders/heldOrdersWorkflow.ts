@@ -20,6 +20,7 @@ export interface HeldLine {
   taxRate?: number;
   /** Set when the line is a combo. */
   comboId?: number;
+  notes?: string;
 }
 
 export interface ServerHeldOrder {
@@ -28,6 +29,8 @@ export interface ServerHeldOrder {
   customerName?: string;
   total: number;
   createdAt: string;
+  /** The table the order is booked on, when it is. */
+  tableId?: number;
   items?: HeldLine[];
 }
 
@@ -46,6 +49,7 @@ function readHeldLine(entry: Reply): HeldLine {
   for (const key of ['quantity', 'qty'] as const) if (entry[key] !== undefined) line[key] = positiveCount(entry[key]);
   for (const key of ['unitPrice', 'price'] as const) if (entry[key] !== undefined) line[key] = price(entry[key]);
   if (entry.taxRate !== undefined) line.taxRate = price(entry.taxRate);
+  if (typeof entry.notes === 'string' && entry.notes.trim() !== '') line.notes = entry.notes;
   const comboId = positiveIntegerId(entry.comboId);
   if (comboId !== null) line.comboId = comboId;
   return line;
@@ -60,6 +64,8 @@ function readServerHeld(entry: unknown): ServerHeldOrder | null {
   const order: ServerHeldOrder = { id, orderNumber: textOf(entry, 'orderNumber') ?? id, total, createdAt };
   const customerName = textOf(entry, 'customerName');
   if (customerName !== undefined) order.customerName = customerName;
+  const tableId = positiveIntegerId(entry.tableId);
+  if (tableId !== null) order.tableId = tableId;
   if (Array.isArray(entry.items)) order.items = entry.items.filter(isRecord).map(readHeldLine);
   return order;
 }
@@ -107,7 +113,9 @@ export function heldOrderProducts(order: HeldOrder): CartProduct[] {
     const productId = positiveIntegerId(id) ?? comboKey ?? positiveIntegerId(lineKey) ?? positiveIntegerId(item.productId) ?? members.comboId ?? null;
     if (productId === null) throw new Error(RELEASE_ITEM_ERROR);
     const amount = price(item.price);
-    return repeat({ id, productId, name: item.name, unitPrice: amount, price: amount, ...members }, positiveCount(item.quantity));
+    // The line's note is a kitchen instruction (an allergy, say): it comes back with the line.
+    const notes = typeof item.notes === 'string' && item.notes !== '' ? { notes: item.notes } : {};
+    return repeat({ id, productId, name: item.name, unitPrice: amount, price: amount, ...members, ...notes }, positiveCount(item.quantity));
   });
 }
 
@@ -128,6 +136,7 @@ export function serverHeldProducts(order: ServerHeldOrder): { orderId: number; p
       : { id: `combo_${combo}`, productId: combo, comboId: combo, name, unitPrice: amount, price: amount };
     // The back office's own rate for the line, so the cart prices it as the order was priced.
     if (line.taxRate !== undefined) product.taxRate = line.taxRate;
+    if (line.notes !== undefined) product.notes = line.notes;
     return repeat(product, line.quantity ?? line.qty ?? 1);
   });
   return { orderId, products };

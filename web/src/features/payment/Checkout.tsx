@@ -13,6 +13,7 @@ import { useSettingsStore } from '@/stores/settings';
 import { useSaleWorkStore } from '@/stores/saleWork';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { computeCashTender, makeLocalOrderId, qrCheckoutLink } from './amounts';
+import { REPLACED_NOT_CLOSED, retireReplacedOrder } from '@/stores/cart/replacedOrder';
 import { ChargeRefused, chargeSale, defaultChargeDeps, PAYMENT_FAILED, type SaleSnapshot } from './chargeSale';
 import { totalsDisagree } from './serverOrderFigures';
 import { useServerOrderCheck } from './useServerOrderCheck';
@@ -109,9 +110,12 @@ export function Checkout() {
       if (useCartStore.getState().items === snapshot.lines) deps.newOrder();
     };
     try {
+      // A tab whose lines changed is charged as a new order with every line, once its old copy is voided.
+      await retireReplacedOrder();
       await chargeSale(snapshot, { ...deps, newOrder });
     } catch (failure) {
-      toast.error(failure instanceof ChargeRefused ? failure.message : PAYMENT_FAILED);
+      const told = failure instanceof ChargeRefused || (failure instanceof Error && failure.message === REPLACED_NOT_CLOSED);
+      toast.error(told ? failure.message : PAYMENT_FAILED);
     } finally {
       release();
       if (onScreen.current) setProcessing(false);

@@ -95,7 +95,7 @@ export function CurrentOrderPanel({ tableNumber }: CurrentOrderPanelProps) {
           </dl>
           <div className="order-actions">
             <div className="order-actions-row">
-              <button type="button" className="pos-button" disabled={locked} onClick={hold}>
+              <button type="button" className="pos-button" disabled={locked} onClick={() => void hold()}>
                 Hold
               </button>
               <button type="button" className="pos-button" disabled={locked} onClick={() => void navigate('/split-bill/current')}>

@@ -1,4 +1,4 @@
-import { useState, type ReactNode } from 'react';
+import { useCallback, useDeferredValue, useMemo, useRef, useState, type ReactNode } from 'react';
 import { toast } from 'sonner';
 import { SearchBar } from '@/components/SearchBar';
 import type { MenuItem } from '@/components/catalogue/menuItem';
@@ -8,6 +8,7 @@ import { useSettingsStore } from '@/stores/settings';
 import { catalogueNoun } from './catalogueNoun';
 import { ALL_CATEGORIES, filterItems } from './filterItems';
 import { ProductTile } from './ProductTile';
+import { useShownCount } from './useShownCount';
 
 interface ProductGridProps {
   products: MenuItem[];
@@ -30,15 +31,25 @@ export function ProductGrid({ products, categories, notice = null }: ProductGrid
   const businessProfile = useSettingsStore((s) => s.businessProfile);
   const showStock = useSettingsStore((s) => s.features.inventory === true);
   const noun = catalogueNoun(businessProfile);
-  const shown = filterItems(products, category, search);
+  // The field answers each key at once; the grid follows when the page has time.
+  const query = useDeferredValue(search);
+  const shown = useMemo(() => filterItems(products, category, query), [products, category, query]);
+  const scroller = useRef<HTMLDivElement>(null);
+  const { count, sentinel } = useShownCount(shown.length, `${category}\u0000${query}`, scroller);
+  const drawn = count < shown.length ? shown.slice(0, count) : shown;
 
-  const add = (item: MenuItem) => {
-    try {
-      useCartStore.getState().addItem(toCartProduct(item));
-    } catch (failure) {
-      toast.error(messageOf(failure) ?? `Failed to add ${noun.singular}`);
-    }
-  };
+  const singular = noun.singular;
+  // The same function on every render, so tiles whose item did not change are not drawn again.
+  const add = useCallback(
+    (item: MenuItem) => {
+      try {
+        useCartStore.getState().addItem(toCartProduct(item));
+      } catch (failure) {
+        toast.error(messageOf(failure) ?? `Failed to add ${singular}`);
+      }
+    },
+    [singular],
+  );
 
   return (
     <section className="product-area" aria-label="Catalogue">
@@ -59,15 +70,18 @@ export function ProductGrid({ products, categories, notice = null }: ProductGrid
         </div>
         {notice}
       </div>
-      <div className="product-scroll">
+      <div className="product-scroll" ref={scroller}>
         {shown.length === 0 ? (
           <p className="product-empty">No {noun.plural} found</p>
         ) : (
-          <div className="product-grid">
-            {shown.map((item) => (
-              <ProductTile key={item.id} item={item} currency={currency} showStock={showStock} onAdd={add} />
-            ))}
-          </div>
+          <>
+            <div className="product-grid">
+              {drawn.map((item) => (
+                <ProductTile key={item.id} item={item} currency={currency} showStock={showStock} onAdd={add} />
+              ))}
+            </div>
+            {count < shown.length ? <div ref={sentinel} className="product-more" aria-hidden="true" /> : null}
+          </>
         )}
       </div>
     </section>

@@ -1,5 +1,4 @@
-import { motion } from 'motion/react';
-import { useState, type CSSProperties } from 'react';
+import { memo, useState, type CSSProperties } from 'react';
 import { formatMoney } from '@/components/format';
 import type { MenuItem } from '@/components/catalogue/menuItem';
 import { resolveAssetUrl } from '@/stores/serverConfig';
@@ -28,18 +27,13 @@ function TileImage({ url, name, tint }: { url: string | undefined; name: string;
   );
 }
 
-export function ProductTile({ item, currency, showStock, onAdd }: ProductTileProps) {
+/** A plain button, drawn again only when its own item or settings change (the press is shown by CSS). */
+export const ProductTile = memo(function ProductTile({ item, currency, showStock, onAdd }: ProductTileProps) {
   const available = isAvailable(item);
   const url = resolveAssetUrl(item.image);
   const stock = showStock && typeof item.stock === 'number' && Number.isFinite(item.stock) ? item.stock : undefined;
   return (
-    <motion.button
-      type="button"
-      className={available ? 'product-tile' : 'product-tile unavailable'}
-      disabled={!available}
-      whileTap={available ? { scale: 0.96 } : undefined}
-      onClick={() => onAdd(item)}
-    >
+    <button type="button" className={available ? 'product-tile' : 'product-tile unavailable'} disabled={!available} onClick={() => onAdd(item)}>
       <TileImage key={url ?? ''} url={url} name={item.name} tint={tileTint(item.category)} />
       <span className="tile-body">
         <span className="tile-name">{item.name}</span>
@@ -50,6 +44,6 @@ export function ProductTile({ item, currency, showStock, onAdd }: ProductTilePro
         </span>
         {available ? null : <span className="tile-unavailable">Unavailable</span>}
       </span>
-    </motion.button>
+    </button>
   );
-}
+});

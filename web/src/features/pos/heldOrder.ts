@@ -7,10 +7,11 @@ export function holdLabel(tableNumber: string | null, now: Date): string {
 }
 
 /**
- * What the held-orders store keeps of each cart line: its id, name, price, quantity and notes, and
+ * What the held-orders store keeps of each cart line: its id, name, price, quantity and notes (the
+ * kitchen's instructions, kept through the hold), and
  * what prices it (its tax rate, modifiers, combo and variant), so that it comes back charging the same.
  */
-export function heldOrderInput(lines: readonly CartLine[], tableNumber: string | null, now: Date): HoldInput {
+export function heldOrderInput(lines: readonly CartLine[], tableNumber: string | null, tableId: number | null, now: Date): HoldInput {
   const input: HoldInput = {
     label: holdLabel(tableNumber, now),
     items: lines.map((line) => ({
@@ -26,6 +27,10 @@ export function heldOrderInput(lines: readonly CartLine[], tableNumber: string |
       ...(line.variantName !== undefined ? { variantName: line.variantName } : {}),
     })),
   };
-  if (tableNumber) input.tableNumber = tableNumber;
+  if (tableNumber) {
+    input.tableNumber = tableNumber;
+    // The table's own id, so the order released later is still booked on that table.
+    if (tableId !== null) input.tableId = tableId;
+  }
   return input;
 }

@@ -3,6 +3,9 @@ import { useSearchParams } from 'react-router';
 import { toast } from 'sonner';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useSettingsStore } from '@/stores/settings';
+import { positiveIntegerId } from '@/lib/ids';
+
+const tableParams = (table: string, id: number | null): Record<string, string> => (id === null ? { table } : { table, table_id: String(id) });
 
 export const tableBusyText = (table: string) => `Finish or hold the order for table ${table} first.`;
 
@@ -30,6 +33,7 @@ export function useTableFromRoute(): string | null {
   const [params, setParams] = useSearchParams();
   const tablesOn = useSettingsStore((s) => s.features.tables === true);
   const routeTable = tablesOn ? params.get('table') : null;
+  const routeTableId = tablesOn ? positiveIntegerId(params.get('table_id')) : null;
   useEffect(() => {
     const cart = useCartStore.getState();
     if (!tablesOn) {
@@ -38,12 +42,17 @@ export function useTableFromRoute(): string | null {
       return;
     }
     const decision = tableFromRoute(cart.tableNumber, cart.items.length, routeTable);
-    if (decision.kind === 'set') cart.setTableNumber(decision.table);
+    if (decision.kind === 'set') {
+      cart.setTableNumber(decision.table);
+      // The table's id comes with its number; a number alone books no table.
+      cart.setTable(decision.table === null ? null : routeTableId, null);
+    }
+    if (decision.kind === 'keep' && routeTableId !== null && cart.tableNumber !== null && cart.tableId === null) cart.setTable(routeTableId, null);
     if (decision.kind === 'refuse') {
       toast.error(tableBusyText(decision.table));
-      setParams({ table: decision.table }, { replace: true });
+      setParams(tableParams(decision.table, cart.tableId), { replace: true });
     }
-  }, [routeTable, tablesOn, setParams]);
+  }, [routeTable, routeTableId, tablesOn, setParams]);
   const tableNumber = useCartStore((s) => s.tableNumber);
   return tablesOn ? tableNumber : null;
 }

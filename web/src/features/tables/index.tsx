@@ -4,6 +4,7 @@ import { EmptyState } from '@/components/EmptyState';
 import { formatMoney } from '@/components/format';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { Skeleton } from '@/components/Skeleton';
+import { tableRoute } from '@/lib/tableRoute';
 import { useSettingsStore } from '@/stores/settings';
 import { tablesQuery } from './api/tables';
 import type { DiningTable } from './diningTable';
@@ -14,7 +15,7 @@ export default function TablesScreen() {
   const currency = useSettingsStore((s) => s.currency);
   const { data: tables, isPending } = useQuery(tablesQuery());
 
-  const open = (table: DiningTable) => void navigate(`/?${new URLSearchParams({ table: table.number })}`);
+  const open = (table: DiningTable) => void navigate(tableRoute(table.number, table.id));
 
   return (
     <ScreenLayout title="Tables">

@@ -124,18 +124,24 @@ describe('cart fields', () => {
     ['a line discounted', () => cart().setItemDiscount('12::', 10, 0)],
     ['a note written', () => cart().updateItemNotes('12::', 'oat milk')],
   ];
-  it.each(lineChanges)('%s after checkout kept its unpaid order starts a new order; a resumed order stays', (_what, change) => {
+  it.each(lineChanges)('%s to the lines of a server order (kept by checkout, or resumed) makes the cart a new order replacing it', (_what, change) => {
+    const fields = () => [cart().serverOrderId, cart().serverOrderFromCheckout, cart().replacesOrderId];
+    // The emptied cart replaces nothing: the server order stays as the back office holds it.
+    const replaced = (id: number) => (cart().items.length === 0 ? null : id);
     cart().addItem(product());
     cart().keepCheckoutOrder(41);
-    expect([cart().serverOrderId, cart().serverOrderFromCheckout]).toEqual([41, true]);
+    expect(fields()).toEqual([41, true, null]);
     change();
-    expect([cart().serverOrderId, cart().serverOrderFromCheckout]).toEqual([null, false]);
+    expect(fields()).toEqual([null, false, replaced(41)]);
 
     cart().clearCart();
     cart().addItem(product());
     cart().setServerOrderId(17);
+    expect(fields()).toEqual([17, false, null]);
     change();
-    expect([cart().serverOrderId, cart().serverOrderFromCheckout]).toEqual([17, false]);
+    expect(fields()).toEqual([null, false, replaced(17)]);
+    cart().replacedOrderRetired();
+    expect(fields()).toEqual([null, false, null]);
   });
 
   it('a kept order is charged again while its lines stay as they were', () => {

@@ -17,6 +17,8 @@ export interface CartProduct {
   comboId?: number;
   modifiers?: CartModifier[];
   variantName?: string;
+  /** A kitchen instruction the line comes back with (a held line's note). */
+  notes?: string;
 }
 
 /** The catalogue fields a conversion reads. */

@@ -36,6 +36,11 @@ export interface CartData {
    * lines cannot be changed on the back office, so changing the cart's lines starts a new order.
    */
   serverOrderFromCheckout: boolean;
+  /**
+   * A server order whose lines the cart took and has changed since: the back office still holds
+   * it as it was, so the cart's sale is sent as a new order and this one is voided first.
+   */
+  replacesOrderId: number | null;
   orderId: null;
   orderType: string;
   branchId: number | null;
@@ -64,8 +69,10 @@ export interface CartActions {
   setCustomer: (id: number | null, name?: string | null) => void;
   setTable: (tableId: number | null, floorId: number | null) => void;
   setTableNumber: (text: string | null) => void;
-  /** A server order the cart continues (a resumed one): its lines stay the back office's. */
+  /** A server order the cart continues (a resumed one, set after its lines): its lines stay the back office's. */
   setServerOrderId: (id: number | null) => void;
+  /** The replaced order is voided on the back office: the cart's sale is a new order now. */
+  replacedOrderRetired: () => void;
   /** The order checkout created for the cart before its payment failed, charged on the next try. */
   keepCheckoutOrder: (id: number) => void;
   setContext: (branchId: number, terminalId: number, employeeId: number) => void;
@@ -85,7 +92,7 @@ export type CartState = CartData & CartActions;
 
 export function emptyCart(): CartData {
   return {
-    items: [], serverOrderId: null, serverOrderFromCheckout: false, orderId: null, orderType: 'takeaway',
+    items: [], serverOrderId: null, serverOrderFromCheckout: false, replacesOrderId: null, orderId: null, orderType: 'takeaway',
     branchId: null, terminalId: null, employeeId: null,
     tableId: null, floorId: null, tableNumber: null,
     customerId: null, customerName: null, notes: '', isHeld: false,
@@ -126,6 +133,7 @@ function newLine(product: CartProduct): CartLine {
     discountAmount: 0,
     taxRate: nonNegative(product.taxRate),
     status: 'pending',
+    ...(typeof product.notes === 'string' && product.notes !== '' ? { notes: product.notes } : {}),
   };
 }
 
@@ -137,9 +145,13 @@ function dataOf(state: CartState): CartData {
 
 export const useCartStore = createPersistedStore<CartState, CartData>(
   (set, get) => {
-    // Changed lines would never reach an order checkout already created: the sale starts a new one.
-    const lines = (s: CartState, items: CartLine[]): Partial<CartData> =>
-      s.serverOrderFromCheckout ? { items, serverOrderId: null, serverOrderFromCheckout: false } : { items };
+    // Changed lines never reach a server order already created (by checkout, or one resumed): the
+    // sale becomes a new order that replaces it. An emptied cart replaces nothing.
+    const lines = (s: CartState, items: CartLine[]): Partial<CartData> => {
+      if (items.length === 0) return { items, serverOrderId: null, serverOrderFromCheckout: false, replacesOrderId: null };
+      if (s.serverOrderId === null) return { items };
+      return { items, serverOrderId: null, serverOrderFromCheckout: false, replacesOrderId: s.serverOrderId };
+    };
     const mapLine = (lineId: string, change: (line: CartLine) => CartLine) =>
       set((s) => lines(s, s.items.map((line) => (line.lineId === lineId ? change(line) : line))));
     return {
@@ -184,10 +196,11 @@ export const useCartStore = createPersistedStore<CartState, CartData>(
         const trimmed = typeof text === 'string' ? text.trim() : '';
         set({ tableNumber: trimmed === '' ? null : trimmed });
       },
-      setServerOrderId: (id) => set({ serverOrderId: positiveWhole(id), serverOrderFromCheckout: false }),
+      setServerOrderId: (id) => set({ serverOrderId: positiveWhole(id), serverOrderFromCheckout: false, replacesOrderId: null }),
+      replacedOrderRetired: () => set({ replacesOrderId: null }),
       keepCheckoutOrder: (id) => {
         const serverOrderId = positiveWhole(id);
-        set({ serverOrderId, serverOrderFromCheckout: serverOrderId !== null });
+        set({ serverOrderId, serverOrderFromCheckout: serverOrderId !== null, replacesOrderId: null });
       },
       setContext: (branchId, terminalId, employeeId) => {
         const ids = [positiveWhole(branchId), positiveWhole(terminalId), positiveWhole(employeeId)];

@@ -5,7 +5,9 @@ export type PaymentMethodId = 'card' | 'cash' | 'qr';
 
 /** One cart line as the order create sends it. */
 export type OrderCreateItem = {
-  menu_item_id: number;
+  /** A menu item line's item; a combo line sends `combo_id` instead, so no item's stock is taken for it. */
+  menu_item_id?: number;
+  combo_id?: number;
   name: string;
   quantity: number;
   unit_price: number;
@@ -59,7 +61,7 @@ function itemOf(line: CartLine, form: OrderForm): OrderCreateItem {
   const quantity = terminal ? (Number.isInteger(line.quantity) && line.quantity > 0 ? line.quantity : 1) : line.quantity;
   const unitPrice = terminal ? (numberOr(line.unitPrice, -1) >= 0 ? line.unitPrice : 0) : line.unitPrice;
   const item: OrderCreateItem = {
-    menu_item_id: line.productId,
+    ...(line.comboId !== undefined ? { combo_id: line.comboId } : { menu_item_id: line.productId }),
     name: line.name,
     quantity,
     unit_price: unitPrice,

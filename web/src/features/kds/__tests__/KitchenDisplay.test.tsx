@@ -11,6 +11,7 @@ import { useUserStore } from '@/stores/user';
 import { renderWithQueryClient } from '@/test/renderScreen';
 import { kdsOrdersQuery } from '../api/kdsOrders';
 import KitchenDisplayScreen from '../index';
+import { retryDelay } from '../ticketSender';
 
 vi.mock('@/api', async (original) => ({
   ...(await original<typeof import('@/api')>()),
@@ -39,7 +40,7 @@ async function show() {
   return view;
 }
 const cards = () => screen.queryAllByRole('article');
-const press = (key: string) => act(() => void fireEvent.keyDown(window, { key }));
+const press = (key: string) => act(() => void fireEvent.keyDown(document.body, { key }));
 const statuses = () => cards().map((card) => card.dataset.status);
 const ringed = () => cards().findIndex((card) => card.classList.contains('selected'));
 
@@ -146,9 +147,9 @@ describe('kitchen display', () => {
     await show();
     for (const key of ['1', 'Enter', ' ']) {
       act(() => {
-        fireEvent.keyDown(window, { key });
-        fireEvent.keyDown(window, { key, repeat: true });
-        fireEvent.keyDown(window, { key, repeat: true });
+        fireEvent.keyDown(document.body, { key });
+        fireEvent.keyDown(document.body, { key, repeat: true });
+        fireEvent.keyDown(document.body, { key, repeat: true });
       });
     }
     // 1 starts the first ticket, Enter readies it, Space then starts the second: one step each.
@@ -167,6 +168,27 @@ describe('kitchen display', () => {
       expect(event.defaultPrevented).toBe(false);
     }
     expect(statuses()).toEqual(['new', 'new']);
+  });
+
+  it('keeps Enter to the kitchen: the window\'s listeners never hear it, with tickets or without', async () => {
+    const heard = vi.fn();
+    window.addEventListener('keydown', heard);
+    try {
+      answer(ticket(1, 'new'));
+      const view = await show();
+      press('Enter');
+      expect(statuses()).toEqual(['cooking']);
+      view.unmount();
+      answer();
+      await show();
+      press('Enter');
+      act(() => void fireEvent.keyDown(screen.getByRole('combobox', { name: 'Station' }), { key: 'Enter' }));
+      expect(heard).not.toHaveBeenCalled();
+      press('F1');
+      expect(heard).toHaveBeenCalledTimes(1);
+    } finally {
+      window.removeEventListener('keydown', heard);
+    }
   });
 
   it('ignores keys typed into the station select', async () => {
@@ -283,7 +305,7 @@ describe('forwarding new tickets to the kitchen device', () => {
       },
     });
     answer(ticket(1, 'new'), ticket(3, 'new'));
-    fireEvent.keyDown(window, { key: 'ArrowRight' });
+    fireEvent.keyDown(document.body, { key: 'ArrowRight' });
     await act(async () => useSettingsStore.getState().setKdsHardware({ networkPort: 9001 }));
     expect(invoke).toHaveBeenCalledTimes(1);
     view.unmount();
@@ -293,22 +315,50 @@ describe('forwarding new tickets to the kitchen device', () => {
   });
 
   it('keeps a bounded set of forwarded tickets, the oldest falling off first', () => {
-    const { claim } = useKdsForwardedStore.getState();
-    for (let id = 1; id <= KDS_FORWARDED_LIMIT + 2; id += 1) expect(claim(String(id))).toBe(true);
-    expect(claim(String(KDS_FORWARDED_LIMIT + 2))).toBe(false);
+    const { sent, markSent } = useKdsForwardedStore.getState();
+    for (let id = 1; id <= KDS_FORWARDED_LIMIT + 2; id += 1) markSent(String(id));
+    markSent(String(KDS_FORWARDED_LIMIT + 2));
     const { ids } = useKdsForwardedStore.getState();
     expect(ids).toHaveLength(KDS_FORWARDED_LIMIT);
     expect(ids[0]).toBe('3');
-    expect(claim('1')).toBe(true);
+    expect([sent('1'), sent('3'), sent(String(KDS_FORWARDED_LIMIT + 2))]).toEqual([false, true, true]);
   });
 
-  it('marks tickets forwarded but sends nothing over a serial transport without a port', async () => {
+  it('marks nothing over a serial transport without a port, and sends once a port is named', async () => {
     const invoke = fakeShell();
     act(() => useSettingsStore.getState().setKdsHardware({ transport: 'serial', serialPort: '  ' }));
     answer(ticket(1, 'new'));
     await show();
-    await act(async () => useSettingsStore.getState().setKdsHardware({ serialPort: '/dev/ttyS0' }));
     expect(invoke).not.toHaveBeenCalled();
+    expect(useKdsForwardedStore.getState().ids).toEqual([]);
+    await act(async () => useSettingsStore.getState().setKdsHardware({ serialPort: '/dev/ttyS0' }));
+    await waitFor(() => expect(useKdsForwardedStore.getState().ids).toEqual(['1']), { timeout: 10_000 });
+    expect(invoke).toHaveBeenCalledTimes(1);
+  });
+
+  it('counts a ticket forwarded only once the device took it: a refusal shows on the ticket and is sent again', async () => {
+    const invoke = fakeShell();
+    invoke.mockRejectedValueOnce('Connection refused by 127.0.0.1:9000').mockRejectedValueOnce('Connection refused by 127.0.0.1:9000');
+    act(() => useSettingsStore.getState().setKdsHardware({ transport: 'network', networkHost: '127.0.0.1', networkPort: 9000 }));
+    answer(ticket(1, 'new'), ticket(2, 'cooking'));
+    await show();
+    const [first] = cards();
+    await waitFor(() => expect(within(first!).getByRole('alert')).toHaveTextContent('Not sent to the kitchen display: Connection refused by 127.0.0.1:9000'), { timeout: 10_000 });
+    expect(useKdsForwardedStore.getState().ids).toEqual([]);
+    // Pressed by hand (refused again, or beside a retry: one send at a time), then the retry after
+    // the back-off finds the device listening; three sends in all, whichever came first.
+    fireEvent.click(within(first!).getByRole('button', { name: 'Send again' }));
+    await waitFor(() => expect(invoke.mock.calls.length).toBeGreaterThanOrEqual(2), { timeout: 10_000 });
+    await waitFor(() => expect(useKdsForwardedStore.getState().ids).toEqual(['1']), { timeout: 30_000 });
+    await waitFor(() => expect(within(first!).queryByRole('alert')).toBeNull(), { timeout: 10_000 });
+    expect(invoke).toHaveBeenCalledTimes(3);
+    answer(ticket(1, 'new'), ticket(2, 'cooking'));
+    await act(async () => useSettingsStore.getState().setKdsHardware({ networkPort: 9001 }));
+    expect(invoke).toHaveBeenCalledTimes(3);
+  }, 60_000);
+
+  it('waits longer after each refusal, never more than half a minute', () => {
+    expect([1, 2, 3, 4, 5, 6, 7, 20].map(retryDelay)).toEqual([1000, 2000, 4000, 8000, 16000, 30000, 30000, 30000]);
   });
 
   it('marks nothing while the transport is none, so switching it on later sends the new tickets', async () => {

@@ -68,6 +68,14 @@ describe('heldOrderProducts', () => {
     useCartStore.getState().clearCart();
   });
 
+  it('brings each line back with its note, into a cart line carrying it', () => {
+    useCartStore.getState().clearCart();
+    const order = { id: 'held_1', label: 'Table 3', createdAt: 'now', items: [{ id: '7::', name: 'Avocado Toast', price: 8.5, quantity: 2, notes: 'sesame allergy' }, { id: '1::', name: 'Espresso', price: 2.8, quantity: 1 }] };
+    for (const product of heldOrderProducts(order)) useCartStore.getState().addItem(product);
+    expect(useCartStore.getState().items.map((l) => [l.name, l.quantity, l.notes])).toEqual([['Avocado Toast', 2, 'sesame allergy'], ['Espresso', 1, undefined]]);
+    useCartStore.getState().clearCart();
+  });
+
   it('repeats a product once per unit', () => {
     expect(heldOrderProducts(held([{ id: '3:Large:11', name: 'Tea', price: 2, quantity: 3 }]))).toHaveLength(3);
   });
@@ -93,6 +101,13 @@ describe('serverHeldProducts', () => {
       { id: '5', productId: 5, name: 'Latte', unitPrice: 3, price: 3 },
       { id: '8', productId: 8, name: 'Item', unitPrice: 1.5, price: 1.5 },
     ]);
+  });
+
+  it('reads the table and each line\'s note of a server held order', () => {
+    const [order] = normalizeHeldOrders({ orders: [{ id: 8, orderNumber: 'A-0008', total: 9.5, createdAt: 'now', tableId: 11,
+      items: [{ menuItemId: 7, name: 'Club Sandwich', quantity: 1, unitPrice: 9.5, notes: 'no mayo' }] }] });
+    expect(order?.tableId).toBe(11);
+    expect(serverHeldProducts(order as ServerHeldOrder).products.map((p) => [p.productId, p.notes])).toEqual([[7, 'no mayo']]);
   });
 
   it('resumes an order without items as an empty product list', () => {
@@ -127,7 +142,7 @@ describe('a held cart comes back charging the same', () => {
       for (let unit = 0; unit < entry.quantity; unit += 1) cart.addItem(product);
     });
     const before = useCartStore.getState().items;
-    const held = useHeldOrdersStore.getState().hold(heldOrderInput(before, null, new Date()));
+    const held = useHeldOrdersStore.getState().hold(heldOrderInput(before, null, null, new Date()));
     useCartStore.getState().clearCart();
     for (const product of heldOrderProducts(useHeldOrdersStore.getState().release(held?.id ?? '') as HeldOrder)) useCartStore.getState().addItem(product);
     const after = useCartStore.getState().items;
@@ -141,7 +156,7 @@ describe('a held cart comes back charging the same', () => {
     const combo = comboToCartProduct({ id: 4, name: 'Lunch deal', price: 9.5 });
     useCartStore.getState().addItem(combo);
     useCartStore.getState().addItem(combo);
-    const held = useHeldOrdersStore.getState().hold(heldOrderInput(useCartStore.getState().items, null, new Date()));
+    const held = useHeldOrdersStore.getState().hold(heldOrderInput(useCartStore.getState().items, null, null, new Date()));
     useCartStore.getState().clearCart();
     for (const product of heldOrderProducts(useHeldOrdersStore.getState().release(held?.id ?? '') as HeldOrder)) useCartStore.getState().addItem(product);
     const cart = useCartStore.getState();
@@ -154,7 +169,8 @@ describe('a held cart comes back charging the same', () => {
         customerId: null, printer: defaultSettings().printer, business: { name: 'Harbour Lane', address: '', phone: '' }, receiptFooter: '', cashDrawerEnabled: false },
       { ...defaultChargeDeps(vi.fn(), { warning: vi.fn(), success: vi.fn() }), createOrder, chargeOrder, printSaleReceipt: () => Promise.resolve({ kind: 'ok' }) },
     );
-    expect(payload.items).toMatchObject([{ menu_item_id: 4, name: 'Lunch deal', quantity: 2, unit_price: 9.5 }]);
+    expect(payload.items).toMatchObject([{ combo_id: 4, name: 'Lunch deal', quantity: 2, unit_price: 9.5 }]);
+    expect(payload.items[0]).not.toHaveProperty('menu_item_id');
     // 2 × 9.50, no tax.
     expect(chargeOrder).toHaveBeenCalledWith(9, { payment_method: 'card', amount_paid: 19 });
   });
@@ -169,8 +185,8 @@ describe('a held cart comes back charging the same', () => {
       { menuItemId: 4, name: 'Scone', quantity: 1, unitPrice: 3, taxRate: 0 },
     ] }] });
     const { orderId, products } = serverHeldProducts(order as ServerHeldOrder);
-    useCartStore.getState().setServerOrderId(orderId);
     for (const product of products) useCartStore.getState().addItem(product);
+    useCartStore.getState().setServerOrderId(orderId);
     const cart = useCartStore.getState();
     // Combo 4 and catalogue item 4 stay two lines.
     expect(cart.items.map(({ lineId, productId, comboId, quantity }) => [lineId, productId, comboId, quantity]))

@@ -33,6 +33,14 @@ describe('order create body', () => {
     ]);
   });
 
+  it('sends a combo line as the combo, never as the menu item of the same number; a menu item line as before', () => {
+    const combo = line({ productId: 2, comboId: 2, name: 'Lunch Combo', unitPrice: 12, lineId: 'combo_2::' });
+    for (const form of [{ kind: 'checkout', paymentMethod: 'card' } as const, { kind: 'terminal' } as const]) {
+      const { items } = buildOrderCreatePayload({ ...base, items: [combo, espresso] }, form);
+      expect(items).toEqual([{ combo_id: 2, name: 'Lunch Combo', quantity: 1, unit_price: 12, discount_pct: 0, tax_rate: 0, notes: '' }, item]);
+    }
+  });
+
   it('sends quantities and prices as the cart holds them at checkout, normalised for the terminal', () => {
     const odd = line({ productId: 2, name: 'Odd', unitPrice: Number.NaN, quantity: 1.5 });
     const source = { ...base, items: [odd], orderType: '' };

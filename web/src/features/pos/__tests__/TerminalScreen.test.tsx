@@ -3,8 +3,11 @@ import { toast } from 'sonner';
 import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
 import { posApi } from '@/api';
 import { useCartStore } from '@/stores/cart/cartStore';
+import type { OrderCreatePayload } from '@/stores/cart/orderPayload';
+import { REPLACED_NOT_CLOSED, REPLACED_REASON } from '@/stores/cart/replacedOrder';
 import { useHeldOrdersStore } from '@/stores/heldOrders';
 import { useSettingsStore } from '@/stores/settings';
+import { TAB_HOLD_REFUSED } from '../useOrderActions';
 import { item, line } from './fixtures';
 import { renderTerminal, resetStores } from './renderTerminal';
 
@@ -124,10 +127,11 @@ describe('categories and search', () => {
 
 describe('table from the route', () => {
   it.each([
-    ['tables on, table 7', true, '/?table=7', 'Table 7', '7'],
-    ['tables on, no table key', true, '/', null, null],
-    ['tables off, table 7', false, '/?table=7', null, null],
-  ])('%s', async (_case, tables, path, shown, stored) => {
+    ['tables on, table 7 with its id', true, '/?table=7&table_id=70', 'Table 7', '7', 70],
+    ['tables on, table 7 without an id', true, '/?table=7', 'Table 7', '7', null],
+    ['tables on, no table key', true, '/', null, null, null],
+    ['tables off, table 7', false, '/?table=7&table_id=70', null, null, null],
+  ])('%s', async (_case, tables, path, shown, stored, tableId) => {
     act(() => {
       useSettingsStore.getState().setFeature('tables', tables);
       useCartStore.setState({ tableNumber: '3', tableId: 5, floorId: 2 });
@@ -137,9 +141,21 @@ describe('table from the route', () => {
     await waitFor(() => expect(useCartStore.getState().tableNumber).toBe(stored));
     if (shown) expect(panel().getByText(shown)).toBeInTheDocument();
     else expect(panel().queryByText(/^Table/)).toBeNull();
-    // Only with the feature off is the cart's table itself dropped.
-    expect(useCartStore.getState().tableId).toBe(tables ? 5 : null);
-    expect(useCartStore.getState().floorId).toBe(tables ? 2 : null);
+    // The table's id follows its number: table 3's id never books the order on table 7.
+    expect(useCartStore.getState().tableId).toBe(tableId);
+    expect(useCartStore.getState().floorId).toBe(null);
+  });
+
+  it('keeps the table of lines rung up there, with its id, when the route names another', async () => {
+    act(() => {
+      useSettingsStore.getState().setFeature('tables', true);
+      useCartStore.setState({ tableNumber: '3', tableId: 5 });
+    });
+    const router = renderTerminal('/?table=7&table_id=70');
+    fireEvent.click(await screen.findByRole('button', { name: /^Espresso/ }));
+    act(() => void router.navigate('/?table=8&table_id=80'));
+    await waitFor(() => expect(router.state.location.search).toBe('?table=7&table_id=70'));
+    expect(useCartStore.getState()).toMatchObject({ tableNumber: '7', tableId: 70 });
   });
 });
 
@@ -268,9 +284,9 @@ describe('hold', () => {
   it('holds the lines under the table number and clears the cart', async () => {
     act(() => {
       useSettingsStore.getState().setFeature('tables', true);
-      useCartStore.setState({ customerId: 9, customerName: 'Ada', serverOrderId: 77 });
+      useCartStore.setState({ customerId: 9, customerName: 'Ada' });
     });
-    renderTerminal('/?table=12');
+    renderTerminal('/?table=12&table_id=40');
     fireEvent.click(await screen.findByRole('button', { name: /^Espresso/ }));
     fireEvent.click(tile('Espresso'));
     press('+ Add note');
@@ -279,11 +295,39 @@ describe('hold', () => {
     press('Hold');
     const [held] = useHeldOrdersStore.getState().orders;
     expect(held).toMatchObject({
-      label: 'Table 12', tableNumber: '12',
+      label: 'Table 12', tableNumber: '12', tableId: 40,
       items: [{ id: '1::', name: 'Espresso', price: 2.8, quantity: 2, notes: 'oat milk' }],
     });
     expect(toast.success).toHaveBeenCalledWith('Order held');
     expect(useCartStore.getState()).toMatchObject({ items: [], customerId: null, serverOrderId: null });
+  });
+
+  it('parks a cart that continues a server order on the back office, never as a second copy here', async () => {
+    const held = vi.spyOn(posApi, 'holdOrder').mockResolvedValue({ ok: true, data: { id: 77, status: 'held' } });
+    renderTerminal();
+    fireEvent.click(await screen.findByRole('button', { name: /^Espresso/ }));
+    act(() => useCartStore.getState().setServerOrderId(77));
+    press('Hold');
+    await waitFor(() => expect(toast.success).toHaveBeenCalledWith('Order held'));
+    expect(held).toHaveBeenCalledWith(77, {});
+    expect(useHeldOrdersStore.getState().orders).toEqual([]);
+    expect(useCartStore.getState().items).toEqual([]);
+  });
+
+  it('refuses to hold a continued tab with new lines, keeping them; a failed park keeps the cart', async () => {
+    const held = vi.spyOn(posApi, 'holdOrder').mockResolvedValue({ ok: false, error: { status: 0, code: 'NETWORK_ERROR', message: 'offline' } } as never);
+    renderTerminal();
+    fireEvent.click(await screen.findByRole('button', { name: /^Espresso/ }));
+    act(() => useCartStore.getState().setServerOrderId(77));
+    press('Hold');
+    await waitFor(() => expect(toast.error).toHaveBeenCalledWith('Failed to hold order'));
+    fireEvent.click(tile('Lemonade'));
+    press('Hold');
+    expect(toast.error).toHaveBeenLastCalledWith(TAB_HOLD_REFUSED);
+    expect(held).toHaveBeenCalledTimes(1);
+    expect(cartLines()).toEqual([['Espresso', 1], ['Lemonade', 1]]);
+    expect(useHeldOrdersStore.getState().orders).toEqual([]);
+    expect(toast.success).not.toHaveBeenCalled();
   });
 
   it('without a table holds it as "Cart <time>"', async () => {
@@ -323,13 +367,51 @@ describe('complete order', () => {
 
   it('sends nothing for a cart that continues a server order, and still opens the list', async () => {
     const sent = createOrder();
-    act(() => useCartStore.setState({ serverOrderId: 12 }));
     const router = renderTerminal();
     fireEvent.click(await screen.findByRole('button', { name: /^Espresso/ }));
+    act(() => useCartStore.getState().setServerOrderId(12));
     press('Complete Order');
     await waitFor(() => expect(router.state.location.pathname).toBe('/orders'));
     expect(sent).not.toHaveBeenCalled();
     expect(useCartStore.getState().items).toEqual([]);
+  });
+
+  it('sends a continued tab with new lines as a new order of every line, once its old copy is voided', async () => {
+    const voided = vi.spyOn(posApi, 'voidOrder').mockResolvedValue({ ok: true, data: { id: 12, status: 'voided' } });
+    const sent = createOrder().mockResolvedValue({ ok: true, data: { id: 13 } });
+    const router = renderTerminal();
+    fireEvent.click(await screen.findByRole('button', { name: /^Espresso/ }));
+    act(() => useCartStore.getState().setServerOrderId(12));
+    fireEvent.click(tile('Lemonade'));
+    press('Complete Order');
+    await waitFor(() => expect(router.state.location.pathname).toBe('/orders'));
+    expect(voided).toHaveBeenCalledWith(12, { reason: REPLACED_REASON });
+    expect(voided.mock.invocationCallOrder[0]).toBeLessThan(sent.mock.invocationCallOrder[0]!);
+    expect((sent.mock.calls[0]?.[0] as OrderCreatePayload).items.map((entry) => [entry.name, entry.quantity])).toEqual([['Espresso', 1], ['Lemonade', 1]]);
+    expect(toast.success).toHaveBeenCalledWith('Order saved to Orders');
+  });
+
+  it.each([
+    ['refused and still open', { id: 12, status: 'held' }, REPLACED_NOT_CLOSED, 0],
+    ['its answer lost, yet voided', { id: 12, status: 'voided' }, null, 1],
+  ])('a tab whose void is %s', async (_case, readBack, error, creates) => {
+    vi.spyOn(posApi, 'voidOrder').mockResolvedValue({ ok: false, error: { status: 0, code: 'TIMEOUT', message: 'late' } } as never);
+    vi.spyOn(posApi, 'getOrder').mockResolvedValue({ ok: true, data: readBack } as never);
+    const sent = createOrder().mockResolvedValue({ ok: true, data: { id: 13 } });
+    renderTerminal();
+    fireEvent.click(await screen.findByRole('button', { name: /^Espresso/ }));
+    act(() => useCartStore.getState().setServerOrderId(12));
+    fireEvent.click(tile('Lemonade'));
+    press('Complete Order');
+    if (error !== null) {
+      await waitFor(() => expect(toast.error).toHaveBeenCalledWith(error));
+      expect(cartLines()).toEqual([['Espresso', 1], ['Lemonade', 1]]);
+      expect(useCartStore.getState().replacesOrderId).toBe(12);
+      expect(toast.success).not.toHaveBeenCalled();
+    } else {
+      await waitFor(() => expect(toast.success).toHaveBeenCalledWith('Order saved to Orders'));
+    }
+    expect(sent).toHaveBeenCalledTimes(creates);
   });
 
   it.each([

@@ -95,11 +95,11 @@ describe('held order', () => {
   it('keeps each line as id, name, price, quantity and notes, what prices it, and the table', () => {
     const modifiers = [{ id: 3, name: 'Oat', priceDelta: 0.5 }];
     const lines = [line(1, { name: 'Espresso', price: 2.8, quantity: 2, notes: 'oat', taxRate: 10, modifiers })];
-    expect(heldOrderInput(lines, '12', at)).toEqual({
+    expect(heldOrderInput(lines, '12', null, at)).toEqual({
       label: 'Table 12', tableNumber: '12',
       items: [{ id: '1::', name: 'Espresso', price: 2.8, quantity: 2, notes: 'oat', productId: 1, taxRate: 10, modifiers }],
     });
-    expect(heldOrderInput(lines, null, at)).not.toHaveProperty('tableNumber');
+    expect(heldOrderInput(lines, null, null, at)).not.toHaveProperty('tableNumber');
   });
 });
 

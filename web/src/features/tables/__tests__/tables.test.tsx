@@ -101,7 +101,7 @@ describe('tables screen', () => {
     expect(eight).toHaveTextContent('$23.50');
     expect(eight).toHaveClass('table-paying');
     fireEvent.click(patio!);
-    expect(screen.getByText('at /?table=Patio+2')).toBeInTheDocument();
+    expect(screen.getByText('at /?table=Patio+2&table_id=7')).toBeInTheDocument();
   });
 
   it('tells a failed load from an empty floor', async () => {

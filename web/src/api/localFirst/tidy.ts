@@ -1,0 +1,20 @@
+import { localDb } from './db';
+import { UNREAD_WHEN_BARE } from './listPatching';
+import { pruneRequestLog } from './requestLog';
+import { snapshotMemory } from './snapshotMemory';
+
+/**
+ * Start-up upkeep of the local database: the request log within its bounds, and the lists an
+ * earlier version made up for roots that are only ever read with parameters (every sale grew
+ * them, and no screen read them).
+ */
+export async function tidyStorage(): Promise<void> {
+  await pruneRequestLog();
+  const urls = [...UNREAD_WHEN_BARE];
+  await localDb.apiSnapshots
+    .where('url')
+    .anyOf(urls)
+    .filter((row) => row.method === 'get' && row.params === undefined)
+    .delete();
+  snapshotMemory.forget({ urls });
+}
