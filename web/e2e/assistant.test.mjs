@@ -204,13 +204,14 @@ describe('the assistant panel', () => {
     await page.keyboard.press('Control+j');
     await panel(page).waitFor();
 
-    // Ctrl+K opens the command palette as well: its search keeps the keyboard.
+    // Ctrl+K is the command palette's alone: the assistant does not ask for the keyboard.
     await page.evaluate(() => {
       window.__focusAsks = 0;
       window.addEventListener('nuvik:focus-composer', () => { window.__focusAsks += 1; });
     });
     await page.keyboard.press('Control+k');
-    await until(() => page.evaluate(() => window.__focusAsks === 2), 'both requests to focus the composer');
+    await page.getByRole('dialog', { name: 'Command palette' }).waitFor();
+    assert.equal(await page.evaluate(() => window.__focusAsks), 0);
     assert.equal(await page.evaluate(() => document.activeElement?.closest('[role="dialog"]')?.getAttribute('aria-label')), 'Command palette');
     await page.keyboard.press('Escape');
     await page.getByRole('dialog', { name: 'Command palette' }).waitFor({ state: 'detached' });

@@ -49,7 +49,7 @@ describe('back-room screens against the stand-in back office', () => {
       await dialog.getByRole('heading', { name: `${action}: ${item}` }).waitFor();
       assert.equal(await dialog.getByRole('button', { name: action, exact: true }).isDisabled(), true);
       if (destination) await dialog.getByRole('combobox', { name: 'Destination location' }).selectOption({ label: destination });
-      await dialog.getByRole('spinbutton', { name: /Quantity/ }).fill(quantity);
+      await dialog.getByRole('spinbutton', { name: /Quantity|Change/ }).fill(quantity);
       if (note) await dialog.getByRole('textbox', { name: 'Reason / note (optional)' }).fill(note);
       if (action === 'Transfer' && item === 'Cold Brew') await shoot(page, 'inventory-transfer');
       await dialog.getByRole('button', { name: action, exact: true }).click();

@@ -267,8 +267,8 @@ describe('kitchen and catalogue screens', () => {
     await page.getByRole('row', { name: /Flat White/ }).getByRole('button', { name: 'Save' }).click();
     await page.getByText('Updated Flat White').waitFor();
     const [update] = await journal('PUT', '/pos/menu-items/');
-    assert.deepEqual([update.body, update.status], [{ price: 4.25, stock: 17, available: false }, 200]);
-    // The catalogue reloads with the saved price; the row keeps what was typed.
+    assert.deepEqual([update.body, update.status], [{ price: 4.25, stock: 17.8, available: false }, 200]);
+    // The catalogue reloads with the saved price; the row shows the back office's figures.
     await page.getByRole('row', { name: /Flat White/ }).getByText('$4.25').waitFor();
     assert.equal(await price.inputValue(), '4.25');
     assert.deepEqual(suite.browser.problems(), []);

@@ -8,6 +8,7 @@ import { createQueryClient } from '@/api/queryClient';
 import { App } from '@/app/App';
 import { firstGateView } from '@/app/boot/gateView';
 import { initTranslations } from '@/app/i18n/i18n';
+import { installLastInput } from '@/session/lastInput';
 import { requestRosterEarly } from '@/session/rosterRequest';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { startTelemetry } from '@/telemetry/telemetry';
@@ -18,6 +19,9 @@ import '@/stores/theme';
 import { currentAccountId, currentBusinessId, replayWhenAccountKnown } from '@/stores/user';
 // 3. The one realtime client; it connects on the first subscription.
 import '@/realtime/client';
+
+// The operator whose auto-logout minutes ran out while the program was closed signs in again.
+installLastInput();
 
 // 1. The HTTP client for "pos", wrapped by the result adapter, with the replay triggers; the
 // layer's cached answers and queued writes belong to the account signed in.

@@ -130,6 +130,27 @@ describe('orders', () => {
     assert.ok(messages.some((m) => m.event?.type === 'pos:order:created' && m.event.order_id === 1));
     ws.close();
   });
+
+  it('tells the terminals when a menu item changes by any road', async () => {
+    const { ws, messages } = await openSocket(suite.bo, suite.token);
+    ws.send(JSON.stringify({ op: 'subscribe', topics: ['owner:100'] }));
+    await until(() => suite.bo.app.realtime.publish('owner:100', { type: 'probe' }) > 0, 'subscription');
+    const changed = (id: number) => messages.filter((m) => m.event?.type === 'pos:menu:updated' && m.event.item_ids.includes(id)).length;
+    assert.equal((await send('PUT', '/pos/menu-items/2', { price: 3.1 })).status, 200);
+    await until(() => changed(2) === 1, 'the price change');
+    await send('POST', '/pos/stock/adjust', { branch_id: 1, product_id: 3, quantity: -2 });
+    await until(() => changed(3) === 1, 'the adjustment');
+    await send('POST', '/pos/orders', { items: [{ menu_item_id: 1, name: 'Espresso', quantity: 3, unit_price: 2.8 }] });
+    await send('POST', '/pos/orders/1/payment', { payment_method: 'card', amount_paid: 20 });
+    await until(() => changed(1) === 1, 'the sale taking stock');
+    ws.close();
+  });
+
+  it('keeps a stock set on the menu item as sent, fractions to three decimals', async () => {
+    assert.equal((await send('PUT', '/pos/menu-items/1', { stock: 500.5 })).status, 200);
+    assert.equal((await get('/pos/menu-items')).body.items[0].stock, 500.5);
+    assert.equal((await send('PUT', '/pos/menu-items/1', { stock: -1 })).status, 422);
+  });
 });
 
 describe('stock, gift cards and loyalty', () => {

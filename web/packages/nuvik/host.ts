@@ -11,6 +11,13 @@ export interface NuvikHost {
   isTypingTarget: (target: EventTarget | null) => boolean;
   /** The query cache for a panel drawn outside the app's providers. */
   createQueryClient: () => QueryClient;
+  /**
+   * Calls the listener each time the signed-in operator's session ends (or another operator takes
+   * over); returns the action that stops listening.
+   */
+  onOperatorEnd: (listener: () => void) => () => void;
+  /** Told after an approved action ran on the back office, with the query cache the panel uses. */
+  backOfficeChanged: (queries: QueryClient) => void;
 }
 
 let host: NuvikHost = {
@@ -18,6 +25,8 @@ let host: NuvikHost = {
   storage: <S>() => createJSONStorage<S>(() => window.localStorage),
   isTypingTarget: () => false,
   createQueryClient: () => new QueryClient(),
+  onOperatorEnd: () => () => {},
+  backOfficeChanged: () => {},
 };
 
 /**

@@ -12,3 +12,8 @@ export { inferMode } from './modes/inferMode';
 export { ASSISTANT_MODES } from './modes/modes';
 export { buildAssistantBrief } from './suggestions/buildAssistantBrief';
 export { buildFollowUps } from './suggestions/buildFollowUps';
+
+import { followOperator } from './state/operatorEnd';
+
+// From the moment the assistant is loaded, the end of an operator's session closes its conversation.
+followOperator();

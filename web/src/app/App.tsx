@@ -30,7 +30,9 @@ export function App({ queryClient, i18n }: { queryClient: QueryClient; i18n: I18
                 <ShellGate />
               </AssistantProvider>
             </ErrorBoundary>
-            <ToasterHost richColors expand={false} />
+            {/* At the top, below the header: the screens' main buttons (Charge, Confirm Payment,
+                Complete Order) sit at the bottom and on the right, and a toast never covers them. */}
+            <ToasterHost richColors expand={false} position="top-center" offset={{ top: 72 }} mobileOffset={{ top: 72 }} />
           </BrowserRouter>
         </QueryClientProvider>
       </I18nextProvider>

@@ -1,6 +1,7 @@
 import { useEffect } from 'react';
 import { useEmployeeSessionStore } from '@/stores/employeeSession';
 import { useSettingsStore } from '@/stores/settings';
+import { noteInput } from './lastInput';
 
 const ACTIVITY = ['mousemove', 'keydown', 'pointerdown', 'touchstart'] as const;
 
@@ -15,6 +16,7 @@ export function useAutoLogout(): void {
       useEmployeeSessionStore.getState().endSession();
     }
     const rearm = () => {
+      noteInput();
       window.clearTimeout(timer);
       timer = window.setTimeout(expire, delay);
     };

@@ -990,6 +990,38 @@ def the_kitchen_display_sends_each_ticket_once_however_often_it_opens(display):
             expect(len(received()), 2, f"tickets received after a restart: {received()!r}")
 
 
+@test
+def a_start_after_the_auto_logout_minutes_asks_for_the_pin_first(display):
+    """The operator's last input is kept with the page's storage; the clock is moved on by setting
+    that instant back past the auto-logout minutes while the program is closed."""
+    data = os.path.join(display.root, "auto-logout", "data")
+    catalogue = "//section[@aria-label='Catalogue']//*[normalize-space()='Espresso']"
+    last_input = "return Number(localStorage.getItem('pos-last-input'))"
+    with backoffice() as origin:
+        with bridge(display, "auto-logout", {"XDG_DATA_HOME": data}) as b:
+            d = b.driver
+            signed_in_terminal(d, origin, {"pos-settings": {"autoLogoutMinutes": 5}})
+            d.navigate("zorvu://pos/")
+            wait_for(lambda: d.elements(catalogue), what="the product grid", timeout=30)
+            before = d.script("return Date.now()")
+            d.click(f"({catalogue})[1]")
+            wait_for(lambda: d.script(last_input) >= before, what="the input on record")
+        # Closed and started again within the minutes: the operator is still signed in.
+        with bridge(display, "auto-logout-soon", {"XDG_DATA_HOME": data}) as b:
+            d = b.driver
+            d.navigate("zorvu://pos/")
+            wait_for(lambda: d.elements(catalogue), what="the product grid after a quick restart", timeout=30)
+            # Five minutes and a second later, by the page's clock.
+            d.script("localStorage.setItem('pos-last-input', String(Date.now() - 5 * 60000 - 1000))")
+        with bridge(display, "auto-logout-late", {"XDG_DATA_HOME": data}) as b:
+            d = b.driver
+            d.navigate("zorvu://pos/")
+            wait_for_text(d, "Who's working?", "the PIN sign-in first")
+            expect(d.elements(catalogue), [], "the product grid before a PIN")
+            session = d.script("return JSON.parse(localStorage.getItem('employee-session')).state")
+            expect((session["isActive"], session["employee"]), (False, None), "the stored employee session")
+
+
 @contextlib.contextmanager
 def late_kitchen_device():
     """A loopback kitchen display that refuses connections (bound, not listening) until its

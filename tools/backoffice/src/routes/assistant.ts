@@ -2,6 +2,7 @@ import { assistantState, type SavedChat } from '../assistant/memory.ts';
 import { replyStream } from '../assistant/stream.ts';
 import { bodyRecord, requireAccount, type RequestContext } from '../http/context.ts';
 import { HttpError, json } from '../http/reply.ts';
+import { announceMenuChange } from '../sales/menuEvents.ts';
 import type { Account } from '../store/types.ts';
 import type { RegisterRoutes } from './index.ts';
 
@@ -97,6 +98,7 @@ export const register: RegisterRoutes = (router, app) => {
     const item = app.store.data.menuItems.find((row) => row.id === call.input.item_id);
     if (!item) return json(200, { status: 'error', message: 'That menu item no longer exists.', executed: false, preview: call.preview });
     item.price = Number(call.input.price);
+    announceMenuChange(app, [item.id]);
     note(`Price changed: ${call.preview}`);
     return json(200, {
       status: 'success',

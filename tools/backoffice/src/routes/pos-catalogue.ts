@@ -1,6 +1,7 @@
 import { bodyRecord, requireAccount } from '../http/context.ts';
 import { HttpError, json } from '../http/reply.ts';
 import { audit, found, number, pathId, requiredText, round2, text } from '../sales/fields.ts';
+import { announceMenuChange } from '../sales/menuEvents.ts';
 import { syncMenuStock } from '../sales/orders.ts';
 import type { Combo, ModifierGroup } from '../store/types.ts';
 import type { RegisterRoutes } from './index.ts';
@@ -43,8 +44,8 @@ export const register: RegisterRoutes = (router, app) => {
     const body = bodyRecord(ctx);
     if (body.price !== undefined) item.price = round2(number(body, 'price', { min: 0 }));
     if (body.stock !== undefined) {
-      const stock = number(body, 'stock', { min: 0 });
-      if (!Number.isInteger(stock)) throw new HttpError(422, 'stock must be a whole number');
+      // Weighed goods are counted in fractions, kept to three decimals as stock movements are.
+      const stock = Math.round(number(body, 'stock', { min: 0 }) * 1000) / 1000;
       const row = data().inventory.find((entry) => entry.product_id === item.id && entry.branch_id === (data().locations[0]?.id ?? 1));
       if (row) row.quantity = stock;
       syncMenuStock(app, row?.branch_id ?? data().locations[0]?.id ?? 1, item.id, stock);
@@ -55,6 +56,7 @@ export const register: RegisterRoutes = (router, app) => {
     }
     for (const name of ['name', 'description', 'category'] as const) if (text(body[name]) !== '') item[name] = text(body[name]);
     audit(app, ctx, 'menu_item.updated', 'menu_item', item.id);
+    announceMenuChange(app, [item.id]);
     return json(200, { item });
   });
 

@@ -1,6 +1,7 @@
 import { bodyRecord, positiveInt, requireAccount } from '../http/context.ts';
 import { HttpError, json } from '../http/reply.ts';
 import { audit, now, number, optionalId, queryId, requiredId, text } from '../sales/fields.ts';
+import { announceMenuChange } from '../sales/menuEvents.ts';
 import { syncMenuStock } from '../sales/orders.ts';
 import type { InventoryRow, StockMovement } from '../store/sales-types.ts';
 import type { RegisterRoutes } from './index.ts';
@@ -53,6 +54,7 @@ export const register: RegisterRoutes = (router, app) => {
     if (next < 0) throw new HttpError(422, `Only ${entry.quantity} in stock`);
     entry.quantity = next;
     syncMenuStock(app, entry.branch_id, entry.product_id, entry.quantity);
+    announceMenuChange(app, [entry.product_id]);
   };
   // Weighed and measured goods move in fractions: kept to three decimals, as the terminal sends them.
   const stockQuantity = (body: Record<string, unknown>, sign: 'positive' | 'any') => {

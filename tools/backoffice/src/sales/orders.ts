@@ -2,6 +2,7 @@ import type { AppContext } from '../app.ts';
 import { HttpError } from '../http/reply.ts';
 import type { Order, OrderItem, OrderModifier, OrderStatus } from '../store/sales-types.ts';
 import { now, number, optionalId, round2, text } from './fields.ts';
+import { announceMenuChange } from './menuEvents.ts';
 
 export const ORDER_STATUSES: readonly OrderStatus[] = [
   'pending', 'confirmed', 'preparing', 'ready', 'served', 'paid', 'cancelled', 'voided', 'refunded', 'held', 'open', 'sent',
@@ -154,12 +155,14 @@ function soldProducts(app: AppContext, order: Order): { productId: number; quant
 export function takeStock(app: AppContext, order: Order, ownerId: number | null): void {
   const data = app.store.data;
   const branchId = order.location_id ?? data.locations[0]?.id ?? 1;
+  const changed: number[] = [];
   for (const { productId, quantity } of soldProducts(app, order)) {
     const row = data.inventory.find((entry) => entry.branch_id === branchId && entry.product_id === productId);
     if (!row) continue;
     const before = row.quantity;
     row.quantity = Math.max(0, before - quantity);
     syncMenuStock(app, row.branch_id, row.product_id, row.quantity);
+    changed.push(row.product_id);
     if (ownerId === null) continue;
     const product = data.menuItems.find((entry) => entry.id === row.product_id);
     const event = { product_id: row.product_id, product_name: product?.name, current_qty: row.quantity, threshold: row.low_stock_threshold };
@@ -168,6 +171,7 @@ export function takeStock(app: AppContext, order: Order, ownerId: number | null)
       app.realtime.publish(`owner:${ownerId}`, { type: 'pos:stock:low', ...event });
     }
   }
+  announceMenuChange(app, changed);
 }
 
 /** The catalogue shows the stock of the first location. */

@@ -254,17 +254,18 @@ describe('replies', () => {
 });
 
 describe('keyboard, resizing and the intro', () => {
-  it('toggles on Ctrl+J, opens the chat on Ctrl+K with the composer focused, and closes on Escape outside inputs', async () => {
+  it('toggles on Ctrl+J, leaves Ctrl+K to the command palette, and closes on Escape outside inputs', () => {
     renderPanel();
     act(() => useNuvikViewStore.getState().setView('settings'));
     fireEvent.keyDown(window, { key: 'J', ctrlKey: true });
     expect(session().isOpen).toBe(false);
     const k = new KeyboardEvent('keydown', { key: 'k', metaKey: true, cancelable: true });
     act(() => void window.dispatchEvent(k));
-    expect(k.defaultPrevented).toBe(true);
-    expect(session().isOpen).toBe(true);
-    expect(useNuvikViewStore.getState().view).toBe('chat');
-    await waitFor(() => expect(composer()).toHaveFocus());
+    expect([k.defaultPrevented, session().isOpen, useNuvikViewStore.getState().view]).toEqual([false, false, 'settings']);
+    const j = new KeyboardEvent('keydown', { key: 'j', metaKey: true, cancelable: true });
+    act(() => void window.dispatchEvent(j));
+    expect([j.defaultPrevented, session().isOpen]).toEqual([true, true]);
+    act(() => useNuvikViewStore.getState().setView('chat'));
     fireEvent.keyDown(composer(), { key: 'Escape' });
     expect(session().isOpen).toBe(true);
     screen.getByRole('button', { name: 'Elsewhere' }).focus();

@@ -1,6 +1,9 @@
 import { QueryClient } from '@tanstack/react-query';
 import { act, renderHook, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { configureNuvik, nuvikHost } from '../host';
+import { followOperator } from '../state/operatorEnd';
+import { beginStream } from '../stream/activeStream';
 import { decideToolCall, sessionsQueryKey, useNuvikPanelActions, useNuvikSessions } from '../state/panelActions';
 import { useNuvikChatsStore } from '../state/chatsStore';
 import { useNuvikSessionStore } from '../state/sessionStore';
@@ -166,5 +169,37 @@ describe('chat memory in the panel', () => {
     const hook = actions();
     await act(() => hook.current.deleteChat('b'));
     expect(useNuvikChatsStore.getState().recent.map((c) => c.id)).toEqual(['a', 'b']);
+  });
+});
+
+describe('what the app around the assistant is told and tells', () => {
+  const original = nuvikHost();
+  afterEach(() => configureNuvik(original));
+
+  it('closes the conversation on screen when the operator session ends, a reply still arriving included', () => {
+    let ended = () => {};
+    configureNuvik({ ...original, onOperatorEnd: (listener) => ((ended = listener), () => {}) });
+    followOperator();
+    const streaming = beginStream();
+    act(() => {
+      useNuvikSessionStore.setState({ messages: withCall(), sessionId: 'manager-chat', isStreaming: true, isOpen: true });
+      useNuvikViewStore.getState().setView('history');
+    });
+    act(() => ended());
+    expect(streaming.signal.aborted).toBe(true);
+    expect([session().messages, session().sessionId, session().isStreaming, useNuvikViewStore.getState().view]).toEqual([[], null, false, 'chat']);
+  });
+
+  it('tells the app after an approved action ran, and only then', async () => {
+    const changed = vi.fn();
+    configureNuvik({ ...original, backOfficeChanged: changed });
+    const actions = renderHook(() => useNuvikPanelActions(100, BASE, client)).result;
+    for (const [reply, times] of [[{ status: 'success', executed: false }, 0], [{ status: 'success', executed: true }, 1]] as const) {
+      act(() => useNuvikSessionStore.setState({ messages: withCall() }));
+      stubFetch(json(reply));
+      await act(() => actions.current.decideToolCall('c1', 'approve'));
+      expect(changed).toHaveBeenCalledTimes(times);
+    }
+    expect(changed).toHaveBeenCalledWith(client);
   });
 });

@@ -5,6 +5,7 @@ import { failureMessage } from '../api/request';
 import {
   DECISION_FAILED, followUpLine, NOT_FINISHED, postToolDecision, type ToolDecision,
 } from '../api/toolDecision';
+import { nuvikHost } from '../host';
 import { abortActiveStream } from '../stream/activeStream';
 import type { ChatMessage, ChatSummary, ToolCallBlock } from '../types';
 import { useNuvikChatsStore } from './chatsStore';
@@ -43,13 +44,16 @@ function appendFollowUp(blockId: string, text: string): void {
   useNuvikSessionStore.getState().appendBlockToLastAssistant({ id: `tool-followup-${blockId}-${Date.now()}`, type: 'text', content: text });
 }
 
-/** Approves or refuses a proposed tool call; the conversation gets the result and a plain follow-up line. */
-export async function decideToolCall(apiBaseUrl: string, blockId: string, decision: ToolDecision): Promise<void> {
+/**
+ * Approves or refuses a proposed tool call; the conversation gets the result and a plain follow-up
+ * line. True when the back office reports the action as carried out.
+ */
+export async function decideToolCall(apiBaseUrl: string, blockId: string, decision: ToolDecision): Promise<boolean> {
   const session = useNuvikSessionStore.getState();
   const block = findToolCall(blockId);
   if (!block) {
     session.setToolStatus(blockId, 'error', { error: 'Tool call no longer exists.' });
-    return;
+    return false;
   }
   session.setToolStatus(blockId, 'running');
   try {
@@ -68,9 +72,11 @@ export async function decideToolCall(apiBaseUrl: string, blockId: string, decisi
     }
     const line = followUpLine(decision, reply);
     if (line !== null) appendFollowUp(blockId, line);
+    return reply.status === 'success' && reply.executed;
   } catch (failure) {
     session.setToolStatus(blockId, 'error', { error: failureMessage(failure, DECISION_FAILED) });
     appendFollowUp(blockId, NOT_FINISHED);
+    return false;
   }
 }
 
@@ -129,7 +135,10 @@ export function useNuvikPanelActions(userId: number, apiBaseUrl: string, client?
       newChat,
       selectChat,
       deleteChat,
-      decideToolCall: (blockId: string, decision: ToolDecision) => decideToolCall(apiBaseUrl, blockId, decision),
+      // What the action changed (a price, say) is read again by the screens at once.
+      decideToolCall: async (blockId: string, decision: ToolDecision) => {
+        if (await decideToolCall(apiBaseUrl, blockId, decision)) nuvikHost().backOfficeChanged(queryClient);
+      },
     };
   }, [apiBaseUrl, loadChat, queryClient, userId]);
 }

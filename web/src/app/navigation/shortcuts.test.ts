@@ -23,6 +23,8 @@ describe('resolveShortcut', () => {
     ['F3 with a local order', key('F3'), { lineCount: 1, orderId: 'o 1' }, { kind: 'navigate', path: '/refund/o%201' }],
     ['Enter with lines', key('Enter'), cartWithLines, { kind: 'navigate', path: '/payment' }],
     ['Enter while typing', key('Enter', { typing: true }), cartWithLines, null],
+    ['Enter on a focused button', key('Enter', { onControl: true }), cartWithLines, null],
+    ['Enter another handler took', key('Enter', { handled: true }), cartWithLines, null],
     ['Enter with an empty cart', key('Enter'), emptyCart, null],
     ['Escape while typing', key('Escape', { typing: true }), emptyCart, { kind: 'close-overlays' }],
   ])('%s', (_name, event, cart, expected) => {

@@ -2,9 +2,10 @@ import { useEffect } from 'react';
 import { toast } from 'sonner';
 import { useNavigate } from 'react-router';
 import { FeatureGate } from '@/app/flags/FeatureGate';
+import { useCatalogueFreshness } from '@/components/catalogue/useCatalogueFreshness';
 import { CommandPalette } from '@/app/navigation/CommandPalette';
 import { useCommandPaletteStore } from '@/app/navigation/commandPaletteStore';
-import { isTypingTarget, resolveShortcut } from '@/app/navigation/shortcuts';
+import { isFocusedControl, isTypingTarget, resolveShortcut } from '@/app/navigation/shortcuts';
 import { ShortcutHelp } from '@/app/navigation/ShortcutHelp';
 import { useStockAlerts } from '@/realtime';
 import { useAutoLogout } from '@/session/useAutoLogout';
@@ -24,7 +25,14 @@ function useKeyboardShortcuts() {
     const onKeyDown = (event: KeyboardEvent) => {
       const cart = useCartStore.getState();
       const action = resolveShortcut(
-        { key: event.key, ctrlKey: event.ctrlKey, metaKey: event.metaKey, typing: isTypingTarget(event.target) },
+        {
+          key: event.key,
+          ctrlKey: event.ctrlKey,
+          metaKey: event.metaKey,
+          typing: isTypingTarget(event.target),
+          onControl: isFocusedControl(event.target),
+          handled: event.defaultPrevented,
+        },
         { lineCount: cart.items.length, serverOrderId: cart.serverOrderId, orderId: cart.orderId },
       );
       if (!action) return;
@@ -60,7 +68,9 @@ export function AppRoutes() {
   useOnlineTracking();
   useQueueSync();
   useHeartbeat(true);
-  useStockAlerts(useUserStore((s) => s.userId));
+  const userId = useUserStore((s) => s.userId);
+  useStockAlerts(userId);
+  useCatalogueFreshness(userId);
   const features = useSettingsStore((s) => s.features);
   const businessProfile = useSettingsStore((s) => s.businessProfile);
   return (

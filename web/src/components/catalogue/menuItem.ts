@@ -68,17 +68,44 @@ export function catalogueList(reply: unknown): unknown[] {
   return Array.isArray(list) ? list : [];
 }
 
-/** Every element must pass, or the whole catalogue load fails with the validator's message. */
-export function parseMenuItems(reply: unknown): MenuItem[] {
-  const parsed = z.array(menuItemSchema).parse(catalogueList(reply).map(complete));
-  return parsed.map((item) =>
-    withoutAbsent({
-      ...item,
-      name: item.name ?? 'Item',
-      category: item.category ?? 'Other',
-      available: item.available ?? true,
-    }) as MenuItem,
-  );
+/** The readable items of a catalogue reply and how many of its elements were left out. */
+export interface MenuCatalogue {
+  items: MenuItem[];
+  skipped: number;
+}
+
+/**
+ * Reads each element on its own: one that breaks a rule (or is no record) is left out and
+ * counted, so a single bad entry on the back office never empties the till.
+ */
+export function parseMenuItems(reply: unknown): MenuCatalogue {
+  const items: MenuItem[] = [];
+  let skipped = 0;
+  for (const element of catalogueList(reply)) {
+    const parsed = menuItemSchema.safeParse(complete(element));
+    if (!parsed.success) {
+      skipped += 1;
+      continue;
+    }
+    const item = parsed.data;
+    items.push(
+      withoutAbsent({
+        ...item,
+        name: item.name ?? 'Item',
+        category: item.category ?? 'Other',
+        available: item.available ?? true,
+      }) as MenuItem,
+    );
+  }
+  return { items, skipped };
+}
+
+/** What a screen says about entries it could not read, or null when there are none. */
+export function skippedItemsText(skipped: number): string | null {
+  if (skipped <= 0) return null;
+  return skipped === 1
+    ? '1 catalogue entry could not be read and is not shown. Check it in the back office.'
+    : `${skipped} catalogue entries could not be read and are not shown. Check them in the back office.`;
 }
 
 /** Distinct categories sorted by character codes (capitals before small letters). */

@@ -27,6 +27,7 @@ export function MovementDialog({ item, action, locationId, employeeId, destinati
   const label = actionLabel(action);
   const tone = STOCK_ACTIONS.find((a) => a.action === action)?.tone ?? 'blue';
   const transfer = action === 'transfer';
+  const adjust = action === 'adjust';
 
   useEffect(() => quantityField.current?.focus(), []);
   useEffect(() => {
@@ -100,17 +101,24 @@ export function MovementDialog({ item, action, locationId, employeeId, destinati
             </label>
           ) : null}
           <label className="bo-field">
-            {`Quantity (${item.unit})`}
+            {adjust ? `Change (${item.unit})` : `Quantity (${item.unit})`}
             <input
               ref={quantityField}
               type="number"
-              inputMode="decimal"
+              // A decimal keypad has no minus sign, which an adjustment needs.
+              inputMode={adjust ? 'text' : 'decimal'}
               step="any"
-              placeholder="0"
+              placeholder={adjust ? '-2 or 5' : '0'}
+              aria-describedby={adjust ? 'stock-adjust-hint' : undefined}
               value={quantity}
               onChange={(event) => setQuantity(event.target.value)}
             />
           </label>
+          {adjust ? (
+            <p id="stock-adjust-hint" className="bo-muted bo-dialog-line">
+              A minus sign lowers the count (-2 takes 2 off); a plain number raises it.
+            </p>
+          ) : null}
           <label className="bo-field">
             Reason / note (optional)
             <input type="text" placeholder="e.g. Weekly delivery" value={reason} onChange={(event) => setReason(event.target.value)} />

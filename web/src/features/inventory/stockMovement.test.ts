@@ -1,6 +1,6 @@
 // @vitest-environment node
 import { describe, expect, it } from 'vitest';
-import { buildStockMovement, type StockMovementInput } from './stockMovement';
+import { ADJUSTMENT_REFUSED, buildStockMovement, type StockMovementInput } from './stockMovement';
 
 const base: StockMovementInput = { itemId: 5, action: 'receive', quantity: '2.5', reason: '  Weekly delivery ', locationId: 1, employeeId: '201' };
 
@@ -27,6 +27,10 @@ describe('buildStockMovement', () => {
     expect(buildStockMovement({ ...base, employeeId }).body.employee_id).toBeNull();
   });
 
+  it.each([['-2', -2], ['3.25', 3.25], ['-0.5', -0.5]])('books an adjustment of %s as a signed %d', (typed, quantity) => {
+    expect(buildStockMovement({ ...base, action: 'adjust', quantity: typed }).body.quantity).toBe(quantity);
+  });
+
   it.each<[string, Partial<StockMovementInput>, string]>([
     ['an item id of 0', { itemId: 0, locationId: null, quantity: '0' }, 'Select a valid inventory item.'],
     ['no location', { locationId: null, quantity: '0' }, 'Select a terminal location before recording stock movements.'],
@@ -34,6 +38,9 @@ describe('buildStockMovement', () => {
     ['an empty quantity', { quantity: '' }, 'Quantity must be greater than zero.'],
     ['a negative quantity', { quantity: '-1' }, 'Quantity must be greater than zero.'],
     ['a word', { quantity: 'two' }, 'Quantity must be greater than zero.'],
+    ['an adjustment of 0', { action: 'adjust', quantity: '0' }, ADJUSTMENT_REFUSED],
+    ['an empty adjustment', { action: 'adjust', quantity: ' ' }, ADJUSTMENT_REFUSED],
+    ['an adjustment in words', { action: 'adjust', quantity: 'minus two' }, ADJUSTMENT_REFUSED],
     ['a transfer without destination', { action: 'transfer', destinationId: null }, 'Select a destination location before transferring stock.'],
     ['a transfer to the same place', { action: 'transfer', destinationId: 1 }, 'Destination location must be different from the current location.'],
   ])('refuses %s, checks in order', (_, change, message) => {

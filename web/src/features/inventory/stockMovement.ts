@@ -9,6 +9,8 @@ export const STOCK_ACTIONS: readonly { action: StockAction; label: string; tone:
 
 export const actionLabel = (action: StockAction) => STOCK_ACTIONS.find((a) => a.action === action)?.label ?? action;
 
+export const ADJUSTMENT_REFUSED = 'Enter how much the count changes, other than zero: -2 lowers it by 2, 5 raises it by 5.';
+
 type Common = {
   product_id: number;
   quantity: number;
@@ -43,7 +45,10 @@ export function buildStockMovement(input: StockMovementInput): StockMovement {
   if (!above0(input.itemId)) throw new Error('Select a valid inventory item.');
   if (!above0(input.locationId)) throw new Error('Select a terminal location before recording stock movements.');
   const quantity = input.quantity.trim() === '' ? Number.NaN : Number(input.quantity);
-  if (!Number.isFinite(quantity) || quantity <= 0) throw new Error('Quantity must be greater than zero.');
+  // An adjustment books a recount either way: a count that came up short goes in with a minus sign.
+  if (input.action === 'adjust') {
+    if (!Number.isFinite(quantity) || quantity === 0) throw new Error(ADJUSTMENT_REFUSED);
+  } else if (!Number.isFinite(quantity) || quantity <= 0) throw new Error('Quantity must be greater than zero.');
   const note = input.reason.trim() === '' ? null : input.reason.trim();
   const common: Common = { product_id: input.itemId, quantity, note, employee_id: operatorId(input.employeeId) };
   if (input.action !== 'transfer') return { action: input.action, body: { branch_id: input.locationId, ...common } };

@@ -5,6 +5,7 @@ import { EmptyState } from '@/components/EmptyState';
 import { SearchBar } from '@/components/SearchBar';
 import { SkeletonGrid } from '@/components/Skeleton';
 import type { MenuItem } from '@/components/catalogue/menuItem';
+import { CatalogueNotice } from '@/components/catalogue/CatalogueNotice';
 import { useMenuItems } from '@/components/catalogue/useMenuItems';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { toCartProduct } from '@/stores/cart/cartProduct';
@@ -17,7 +18,7 @@ import '@/components/catalogue/catalogue.css';
 import './menu.css';
 
 export default function MenuItemsScreen() {
-  const { items, categories, loading, error, reload } = useMenuItems();
+  const { items, skipped, categories, loading, error, reload } = useMenuItems();
   const profile = useSettingsStore((s) => s.businessProfile);
   const currency = useSettingsStore((s) => s.currency);
   const addItem = useCartStore((s) => s.addItem);
@@ -46,6 +47,7 @@ export default function MenuItemsScreen() {
       <div className="catalogue-toolbar">
         <SearchBar value={search} onChange={setSearch} placeholder={`Search ${noun}...`} />
         <CategoryTabs tabs={[ALL_TAB, ...categories]} current={tab} onChange={setTab} />
+        <CatalogueNotice skipped={skipped} />
       </div>
       {loading ? (
         <SkeletonGrid count={12} />

@@ -1,4 +1,4 @@
-import { useCallback, useDeferredValue, useMemo, useRef, useState } from 'react';
+import { useCallback, useDeferredValue, useMemo, useRef, useState, type ReactNode } from 'react';
 import { toast } from 'sonner';
 import { SearchBar } from '@/components/SearchBar';
 import type { MenuItem } from '@/components/catalogue/menuItem';
@@ -13,6 +13,8 @@ import { useShownCount } from './useShownCount';
 interface ProductGridProps {
   products: MenuItem[];
   categories: string[];
+  /** What the screen says about catalogue entries it does not show. */
+  notice?: ReactNode;
 }
 
 function messageOf(failure: unknown): string | undefined {
@@ -22,7 +24,7 @@ function messageOf(failure: unknown): string | undefined {
   return undefined;
 }
 
-export function ProductGrid({ products, categories }: ProductGridProps) {
+export function ProductGrid({ products, categories, notice = null }: ProductGridProps) {
   const [category, setCategory] = useState(ALL_CATEGORIES);
   const [search, setSearch] = useState('');
   const currency = useSettingsStore((s) => s.currency);
@@ -66,6 +68,7 @@ export function ProductGrid({ products, categories }: ProductGridProps) {
             </button>
           ))}
         </div>
+        {notice}
       </div>
       <div className="product-scroll" ref={scroller}>
         {shown.length === 0 ? (

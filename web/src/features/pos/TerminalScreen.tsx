@@ -1,3 +1,4 @@
+import { CatalogueNotice } from '@/components/catalogue/CatalogueNotice';
 import { useMenuItems } from '@/components/catalogue/useMenuItems';
 import { POSLayout } from '@/components/frame/POSLayout';
 import { QuickAccessSidebar } from '@/components/frame/QuickAccessSidebar';
@@ -8,13 +9,13 @@ import './terminal.css';
 
 /** The sales terminal: quick-access sidebar, product grid and the current order. */
 export function TerminalScreen() {
-  const { items, categories } = useMenuItems();
+  const { items, categories, skipped } = useMenuItems();
   const tableNumber = useTableFromRoute();
   return (
     <POSLayout>
       <div className="terminal-screen">
         <QuickAccessSidebar />
-        <ProductGrid products={items} categories={categories} />
+        <ProductGrid products={items} categories={categories} notice={<CatalogueNotice skipped={skipped} />} />
         <CurrentOrderPanel tableNumber={tableNumber} />
       </div>
     </POSLayout>

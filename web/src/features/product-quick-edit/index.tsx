@@ -3,36 +3,29 @@ import { toast } from 'sonner';
 import { formatMoney } from '@/components/format';
 import { SearchBar } from '@/components/SearchBar';
 import type { MenuItem } from '@/components/catalogue/menuItem';
+import { CatalogueNotice } from '@/components/catalogue/CatalogueNotice';
 import { useMenuItems } from '@/components/catalogue/useMenuItems';
 import { ScreenLayout } from '@/components/frame/ScreenLayout';
 import { ListBody } from '@/components/ListBody';
 import { useSettingsStore } from '@/stores/settings';
 import { useUpdateMenuItem } from './api/quickEdit';
-import { initialRow, quickEditUpdate, withNewRows, type RowValues } from './quickEdit';
+import { afterSave, hasEdits, quickEditUpdate, rowView, type RowEdits } from './quickEdit';
 import '@/components/catalogue/catalogue.css';
 import './quickEdit.css';
 
 export default function ProductQuickEditScreen() {
-  const { items, loading, error } = useMenuItems();
+  const { items, skipped, loading, error } = useMenuItems();
   const updateMenuItem = useUpdateMenuItem();
   const currency = useSettingsStore((s) => s.currency);
   const [search, setSearch] = useState('');
-  const [rows, setRows] = useState<Record<string, RowValues>>({});
+  // Only what the operator changed, per item id; the rest of a row follows the catalogue.
+  const [edits, setEdits] = useState<Record<string, RowEdits>>({});
 
-  // Rows are made the first time an item shows up; a reload never overwrites them.
-  const withSeen = withNewRows(rows, items);
-  if (withSeen !== rows) setRows(withSeen);
-
-  const rowOf = (item: MenuItem) => rows[item.id] ?? initialRow(item);
-  const edit = (item: MenuItem, change: Partial<RowValues>) =>
-    setRows((current) => {
-      const next: RowValues = { ...(current[item.id] ?? initialRow(item)), ...change };
-      if ('stock' in change && change.stock === undefined) delete next.stock;
-      return { ...current, [item.id]: next };
-    });
+  const edit = (item: MenuItem, change: RowEdits) => setEdits((current) => ({ ...current, [item.id]: { ...current[item.id], ...change } }));
 
   const save = async (item: MenuItem) => {
-    const update = quickEditUpdate(item.id, rowOf(item));
+    const sent = { ...edits[item.id] };
+    const update = quickEditUpdate(item.id, sent);
     if (!update.ok) {
       toast.error(update.message);
       return;
@@ -43,6 +36,7 @@ export default function ProductQuickEditScreen() {
       toast.error('Update failed');
       return;
     }
+    setEdits((current) => ({ ...current, [item.id]: afterSave(current[item.id], sent) }));
     toast.success(`Updated ${item.name}`);
   };
 
@@ -53,6 +47,7 @@ export default function ProductQuickEditScreen() {
     <ScreenLayout title="Product Quick Edit">
       <div className="catalogue-toolbar">
         <SearchBar value={search} onChange={setSearch} placeholder="Search products..." />
+        <CatalogueNotice skipped={skipped} />
       </div>
       <ListBody loading={loading} error={error} empty={shown.length === 0} rows={8} emptyTitle="No products">
         <div className="quick-edit-scroll">
@@ -69,7 +64,7 @@ export default function ProductQuickEditScreen() {
             </thead>
             <tbody>
               {shown.map((item) => {
-                const row = rowOf(item);
+                const row = rowView(item, edits[item.id]);
                 return (
                   <tr key={item.id}>
                     <td>{item.name}</td>
@@ -81,7 +76,7 @@ export default function ProductQuickEditScreen() {
                         step="0.01"
                         aria-label={`New price of ${item.name}`}
                         value={row.price}
-                        onChange={(event) => edit(item, { price: event.target.value === '' ? 0 : Number(event.target.value) })}
+                        onChange={(event) => edit(item, { price: event.target.value })}
                       />
                     </td>
                     <td>
@@ -89,8 +84,9 @@ export default function ProductQuickEditScreen() {
                         className="catalogue-input"
                         type="number"
                         aria-label={`Stock of ${item.name}`}
-                        value={row.stock ?? ''}
-                        onChange={(event) => edit(item, { stock: event.target.value === '' ? undefined : Number(event.target.value) })}
+                        step="any"
+                        value={row.stock}
+                        onChange={(event) => edit(item, { stock: event.target.value })}
                       />
                     </td>
                     <td>
@@ -103,7 +99,12 @@ export default function ProductQuickEditScreen() {
                       />
                     </td>
                     <td>
-                      <button type="button" className="catalogue-button primary" onClick={() => void save(item)}>
+                      <button
+                        type="button"
+                        className="catalogue-button primary"
+                        disabled={!hasEdits(edits[item.id])}
+                        onClick={() => void save(item)}
+                      >
                         Save
                       </button>
                     </td>

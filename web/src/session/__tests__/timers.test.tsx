@@ -4,6 +4,7 @@ import { useEmployeeSessionStore } from '@/stores/employeeSession';
 import { serverCalls } from '@/stores/serverCalls';
 import { useSettingsStore } from '@/stores/settings';
 import { useTerminalContextStore } from '@/stores/terminalContext';
+import { installLastInput, LAST_INPUT_KEY, lastInputAt } from '../lastInput';
 import { useAutoLogout } from '../useAutoLogout';
 import { HEARTBEAT_MS, useHeartbeat } from '../useHeartbeat';
 
@@ -61,6 +62,37 @@ describe('auto-logout', () => {
     act(() => vi.advanceTimersByTime(3_600_000));
     expect(active()).toBe(true);
     expect(vi.getTimerCount()).toBe(0);
+  });
+});
+
+describe('auto-logout at program start', () => {
+  const START = Date.UTC(2026, 11, 17, 9, 0);
+  afterEach(() => useEmployeeSessionStore.getState().endSession());
+
+  it.each([
+    ['past the minutes', 5, START - 5 * 60_000 - 1, false],
+    ['within the minutes', 5, START - 5 * 60_000, true],
+    ['with auto-logout off', 0, START - 24 * 3_600_000, true],
+    ['with no input on record', 5, null, true],
+  ])('%s the session %s', (_what, minutes, last, survives) => {
+    useSettingsStore.getState().setAutoLogoutMinutes(minutes);
+    signIn();
+    if (last !== null) localStorage.setItem(LAST_INPUT_KEY, String(last));
+    installLastInput(START)();
+    expect(active()).toBe(survives);
+  });
+
+  it('counts a sign-in and the inputs of the signed-in app as inputs', () => {
+    vi.setSystemTime(START);
+    useSettingsStore.getState().setAutoLogoutMinutes(1);
+    const stop = installLastInput(START);
+    signIn();
+    expect(lastInputAt()).toBe(START);
+    renderHook(() => useAutoLogout());
+    act(() => vi.advanceTimersByTime(30_000));
+    window.dispatchEvent(new Event('pointerdown'));
+    expect(lastInputAt()).toBe(START + 30_000);
+    stop();
   });
 });
 

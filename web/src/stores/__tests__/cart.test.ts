@@ -33,6 +33,22 @@ describe('cartProduct conversions', () => {
 });
 
 describe('cart lines', () => {
+  it('takes a changed catalogue price, except on a combo or an order the back office keeps', () => {
+    cart().addItem(product());
+    cart().addItem(comboToCartProduct({ id: 12, name: 'Meal', price: 9 }));
+    cart().keepCheckoutOrder(57);
+    cart().repriceLines(new Map([[12, 4.8]]));
+    expect(cart().items.map((line) => [line.name, line.unitPrice, line.price])).toEqual([['Latte', 4.8, 4.8], ['Meal', 9, 9]]);
+    // The order checkout made holds the old price: the sale makes a new one.
+    expect(cart().serverOrderId).toBeNull();
+    const before = cart().items;
+    cart().repriceLines(new Map([[12, 4.8]]));
+    expect(cart().items).toBe(before);
+    cart().setServerOrderId(90);
+    cart().repriceLines(new Map([[12, 5]]));
+    expect(cart().items[0]?.unitPrice).toBe(4.8);
+  });
+
   it('merges the same product and modifier set into one line', () => {
     cart().addItem(product());
     cart().addItem(product());

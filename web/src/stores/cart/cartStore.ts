@@ -63,6 +63,8 @@ export interface CartActions {
   removeItem: (lineId: string) => void;
   updateQuantity: (lineId: string, quantity: number) => void;
   updateItemNotes: (lineId: string, notes: string) => void;
+  /** Lines of a product whose catalogue price changed take the new price (an order the back office keeps is left alone). */
+  repriceLines: (prices: ReadonlyMap<number, number>) => void;
   setItemDiscount: (lineId: string, percent: number, amount: number) => void;
   setCustomer: (id: number | null, name?: string | null) => void;
   setTable: (tableId: number | null, floorId: number | null) => void;
@@ -173,6 +175,17 @@ export const useCartStore = createPersistedStore<CartState, CartData>(
         else mapLine(lineId, (line) => ({ ...line, quantity: whole }));
       },
       updateItemNotes: (lineId, notes) => mapLine(lineId, (line) => ({ ...line, notes })),
+      repriceLines: (prices) =>
+        set((s) => {
+          // A resumed order is priced by the back office; one checkout made is started again.
+          if (s.serverOrderId !== null && !s.serverOrderFromCheckout) return {};
+          const repriced = (line: CartLine) => {
+            const price = line.comboId === undefined ? prices.get(line.productId) : undefined;
+            return price === undefined || nonNegative(price) === line.unitPrice ? line : { ...line, unitPrice: nonNegative(price), price: nonNegative(price) };
+          };
+          const items = s.items.map(repriced);
+          return items.some((line, index) => line !== s.items[index]) ? lines(s, items) : {};
+        }),
       setItemDiscount: (lineId, percent, amount) =>
         mapLine(lineId, (line) => ({ ...line, discountPct: clampRange(percent, 0, 100), discountAmount: nonNegative(amount) })),
       setCustomer: (id, name) => {

@@ -4,7 +4,7 @@ import type { MenuItem } from '@/components/catalogue/menuItem';
 import { parseCombos } from '../../combos/combo';
 import { filterMenuItems, menuWording, stockText } from '../../menu-items/menuFilter';
 import { parseModifierGroups, priceDeltaText } from '../../modifiers/modifierGroup';
-import { quickEditUpdate, withNewRows } from '../../product-quick-edit/quickEdit';
+import { afterSave, hasEdits, NOTHING_CHANGED, quickEditUpdate, rowView, STOCK_REFUSED } from '../../product-quick-edit/quickEdit';
 import { failureMessage } from '@/components/catalogue/readers';
 
 describe('modifier groups', () => {
@@ -101,34 +101,41 @@ describe('menu items', () => {
 });
 
 describe('quick edit', () => {
-  it('sends price, then stock when present, then availability', () => {
-    expect(quickEditUpdate('5', { price: 4.2, stock: 3.7, available: false })).toEqual({ ok: true, id: 5, body: { price: 4.2, stock: 3, available: false } });
-    const update = quickEditUpdate('5', { price: 4.2, available: true });
-    expect(update).toEqual({ ok: true, id: 5, body: { price: 4.2, available: true } });
-    expect(Object.keys(update.ok ? update.body : {})).toEqual(['price', 'available']);
+  const tea: MenuItem = { id: '1', name: 'Tea', category: 'Tea', price: 2, stock: 5, available: true };
+
+  it('sends only the edited fields, in the order price, stock, availability', () => {
+    const update = quickEditUpdate('5', { available: false, stock: '500.5', price: '4.2' });
+    expect(update).toEqual({ ok: true, id: 5, body: { price: 4.2, stock: 500.5, available: false } });
+    expect(Object.keys(update.ok ? update.body : {})).toEqual(['price', 'stock', 'available']);
+    expect(quickEditUpdate('5', { price: '4.2' })).toEqual({ ok: true, id: 5, body: { price: 4.2 } });
   });
 
   it.each([
-    [{ price: -2, available: true }, { price: 0, available: true }],
-    [{ price: Number.NaN, stock: -4, available: true }, { price: 0, stock: 0, available: true }],
-    [{ price: 1, stock: Number.NaN, available: true }, { price: 1, stock: 0, available: true }],
-  ])('makes %j sendable as %j', (row, body) => {
-    expect(quickEditUpdate('2.9', row)).toEqual({ ok: true, id: 2, body });
+    [{ price: '-2' }, { ok: true, id: 2, body: { price: 0 } }],
+    [{ price: '' }, { ok: true, id: 2, body: { price: 0 } }],
+    [{ price: '1', stock: '' }, { ok: true, id: 2, body: { price: 1 } }],
+    [{ stock: '0' }, { ok: true, id: 2, body: { stock: 0 } }],
+    [{ stock: '-4' }, { ok: false, message: STOCK_REFUSED }],
+    [{ stock: 'lots' }, { ok: false, message: STOCK_REFUSED }],
+    [{}, { ok: false, message: NOTHING_CHANGED }],
+    [{ stock: '' }, { ok: false, message: NOTHING_CHANGED }],
+  ])('makes the edits %j into %j', (edits, update) => {
+    expect(quickEditUpdate('2.9', edits)).toEqual(update);
   });
 
   it.each(['0', 'abc', '-3', '0.4'])('stops a save for the id %j', (id) => {
-    expect(quickEditUpdate(id, { price: 1, available: true })).toEqual({ ok: false, message: 'Select a valid product before saving.' });
+    expect(quickEditUpdate(id, { price: '1' })).toEqual({ ok: false, message: 'Select a valid product before saving.' });
   });
 
-  it('makes rows for items seen the first time and keeps edited ones', () => {
-    const first = withNewRows({}, [{ id: '1', name: 'Tea', category: 'Tea', price: 2, stock: 5, available: true }]);
-    expect(first).toEqual({ '1': { price: 2, stock: 5, available: true } });
-    const edited = { '1': { price: 9, available: false } };
-    const reloaded = withNewRows(edited, [
-      { id: '1', name: 'Tea', category: 'Tea', price: 2, stock: 5, available: true },
-      { id: '2', name: 'Cake', category: 'Cake', price: 4, available: false },
-    ]);
-    expect(reloaded).toEqual({ '1': { price: 9, available: false }, '2': { price: 4, available: false } });
-    expect(withNewRows(reloaded, [])).toBe(reloaded);
+  it('shows the edits over the catalogue figures, which it follows otherwise', () => {
+    expect(rowView(tea)).toEqual({ price: '2', stock: '5', available: true });
+    expect(rowView({ ...tea, stock: 2 }, { price: '9' })).toEqual({ price: '9', stock: '2', available: true });
+    expect(rowView({ ...tea, stock: undefined, available: false })).toEqual({ price: '2', stock: '', available: false });
+  });
+
+  it('forgets the saved edits but keeps those typed again while saving', () => {
+    expect(afterSave({ price: '3', stock: '7' }, { price: '3', stock: '6' })).toEqual({ stock: '7' });
+    expect(hasEdits(afterSave({ price: '3' }, { price: '3' }))).toBe(false);
+    expect(hasEdits(undefined)).toBe(false);
   });
 });

@@ -167,32 +167,42 @@ describe('product quick edit', () => {
   const field = (label: string) => screen.getByLabelText(label) as HTMLInputElement;
   const saveRow = (name: string) => fireEvent.click(within(screen.getByText(name).closest('tr')!).getByRole('button', { name: 'Save' }));
 
-  it('saves the row values; an emptied stock leaves stock out; then the catalogue reloads', async () => {
+  it('sends only what was changed, then shows what the back office holds after the reload', async () => {
     api.updateMenuItem.mockResolvedValue(ok({}));
     await show(<ProductQuickEditScreen />);
     expect(screen.getAllByRole('columnheader').map((th) => th.textContent)).toEqual(['Item', 'Current', 'New price', 'Stock', 'Available', '']);
-    fireEvent.change(field('New price of Caffè Latte'), { target: { value: '-2' } });
-    fireEvent.change(field('Stock of Caffè Latte'), { target: { value: '' } });
-    fireEvent.click(field('Caffè Latte available'));
+    const save = () => within(screen.getByText('Caffè Latte').closest('tr')!).getByRole('button', { name: 'Save' });
+    expect(save()).toBeDisabled();
+    expect(field('Stock of Caffè Latte').value).toBe('12');
+    // Three sold elsewhere while the row is being edited: the untouched stock follows.
+    api.getMenuItems.mockResolvedValue(ok({ items: [{ ...ITEMS[0], stock: 9, price: 3.5 }, ...ITEMS.slice(1)] }));
+    fireEvent.change(field('New price of Caffè Latte'), { target: { value: '3.8' } });
+    await act(() => queries.invalidateQueries());
+    await waitFor(() => expect(field('Stock of Caffè Latte').value).toBe('9'));
+    expect(field('New price of Caffè Latte').value).toBe('3.8');
     saveRow('Caffè Latte');
-    await waitFor(() => expect(api.getMenuItems).toHaveBeenCalledTimes(2));
-    expect(api.updateMenuItem).toHaveBeenCalledWith(1, { price: 0, available: false });
-    expect(toast.success).toHaveBeenCalledWith('Updated Caffè Latte');
-    expect(api.getMenuItems).toHaveBeenCalledTimes(2);
-    expect(field('New price of Caffè Latte').value).toBe('-2');
-    expect(field('Stock of Caffè Latte').value).toBe('');
+    await waitFor(() => expect(toast.success).toHaveBeenCalledWith('Updated Caffè Latte'));
+    expect(api.updateMenuItem).toHaveBeenCalledWith(1, { price: 3.8 });
+    expect(api.getMenuItems).toHaveBeenCalledTimes(3);
+    // Saved: the row shows the back office's price again and has nothing left to save.
+    await waitFor(() => expect(field('New price of Caffè Latte').value).toBe('3.5'));
+    expect(save()).toBeDisabled();
   });
 
-  it('keeps the row after a failed save and floors the stock; an emptied price is 0', async () => {
+  it('sends a stock as typed, keeps the row after a failed save and refuses a negative stock', async () => {
     api.updateMenuItem.mockResolvedValue(failed('Nope'));
     await show(<ProductQuickEditScreen />);
     fireEvent.change(field('Stock of Lemonade'), { target: { value: '3.7' } });
-    fireEvent.change(field('New price of Lemonade'), { target: { value: '' } });
+    fireEvent.click(field('Lemonade available'));
     saveRow('Lemonade');
     await act(async () => {});
-    expect(api.updateMenuItem).toHaveBeenCalledWith(2, { price: 0, stock: 3, available: true });
+    expect(api.updateMenuItem).toHaveBeenCalledWith(2, { stock: 3.7, available: false });
     expect(toast.error).toHaveBeenCalledWith('Update failed');
     expect(field('Stock of Lemonade').value).toBe('3.7');
+    fireEvent.change(field('Stock of Lemonade'), { target: { value: '-1' } });
+    saveRow('Lemonade');
+    expect(toast.error).toHaveBeenLastCalledWith('Stock must be a number of 0 or more.');
+    fireEvent.change(field('New price of Mystery'), { target: { value: '2' } });
     saveRow('Mystery');
     expect(toast.error).toHaveBeenLastCalledWith('Select a valid product before saving.');
     expect(api.updateMenuItem).toHaveBeenCalledTimes(1);

@@ -22,7 +22,7 @@ function Elsewhere() {
 /** The terminal at `path`, with an already loaded catalogue and the neighbouring routes as stubs. */
 export function renderTerminal(path = '/', items: MenuItem[] = CATALOGUE) {
   const queries = new QueryClient();
-  queries.setQueryData(MENU_ITEMS_QUERY_KEY, items);
+  queries.setQueryData(MENU_ITEMS_QUERY_KEY, { items, skipped: 0 });
   const router = createMemoryRouter(
     [
       { path: '/', element: <TerminalScreen /> },
