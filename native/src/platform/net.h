@@ -81,12 +81,11 @@ Result<std::size_t> read_some(Socket& socket, std::span<std::uint8_t> buffer, Mi
 // Ends a send the orderly way and tells whether the peer took it: shuts the write side, reads
 // and lets go what the peer still sends (unread input at close would reset the connection),
 // and passes only once the peer has acknowledged every byte and closed its side without a
-// reset. Fails with the system's text for a reset, "send timed out after {}" when the peer
-// stops acknowledging for the stall time-out, and, when `until` passes, "the device did not
-// take the whole stream within {}" or "the device did not confirm the end of the stream
+// reset. Fails with the system's text for a reset and, when `until` passes, "the device did
+// not take the whole stream within {}" or "the device did not confirm the end of the stream
 // within {}". The socket is closed on every path out; after a failure abortively, so that a
 // device that is given up on gets no stale tail later.
-Check finish_send(Socket socket, Milliseconds stall_timeout, const Deadline& until);
+Check finish_send(Socket socket, const Deadline& until);
 
 // Closes at once with a reset: nothing still queued goes out.
 void abort_connection(Socket socket);

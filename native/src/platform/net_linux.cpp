@@ -85,11 +85,10 @@ std::optional<bool> drain(int descriptor) {
 }
 
 // After the write side is shut: passes once the peer has acknowledged everything (our end of
-// stream included) and closed its side.
-Check confirm_end(int descriptor, Milliseconds stall_timeout, const Deadline& until) {
+// stream included) and closed its side. Only the overall bound applies here: a slow device's
+// acknowledgements may come seconds apart once its window is small, and it still takes bytes.
+Check confirm_end(int descriptor, const Deadline& until) {
   bool peer_closed = false;
-  Deadline stalled(stall_timeout);
-  int queued = unacknowledged(descriptor);
   for (;;) {
     if (!peer_closed) {
       const auto closed = drain(descriptor);
@@ -100,14 +99,11 @@ Check confirm_end(int descriptor, Milliseconds stall_timeout, const Deadline& un
     const int now = unacknowledged(descriptor);
     // Where the system cannot say what is queued, the peer's close alone must do.
     if (peer_closed && now <= 0) return pass();
-    if (now >= 0 && queued >= 0 && now < queued) stalled = Deadline(stall_timeout);
-    queued = now;
     if (until.remaining_ms() == 0) {
       if (now > 0) return not_taken(until);
       return Err{"the device did not confirm the end of the stream within " + describe_duration(until.timeout())};
     }
-    if (now > 0 && stalled.remaining_ms() == 0) return timed_out("send", stall_timeout);
-    const Milliseconds slice = slice_of(stalled, until);
+    const Milliseconds slice = std::min(kLook, Milliseconds(until.remaining_ms()));
     if (peer_closed) {
       // Nothing more to read: only the acknowledgements (or a reset) are awaited.
       ::poll(nullptr, 0, static_cast<int>(slice.count()));
@@ -185,9 +181,9 @@ Result<std::size_t> read_some(Socket& socket, std::span<std::uint8_t> buffer, Mi
   }
 }
 
-Check finish_send(Socket socket, Milliseconds stall_timeout, const Deadline& until) {
+Check finish_send(Socket socket, const Deadline& until) {
   if (!socket.is_open()) return Err{"not connected"};
-  Check confirmed = ::shutdown(fd(socket), SHUT_WR) == 0 ? confirm_end(fd(socket), stall_timeout, until)
+  Check confirmed = ::shutdown(fd(socket), SHUT_WR) == 0 ? confirm_end(fd(socket), until)
                                                           : Check(Err{system_error_text(errno)});
   if (!confirmed) abort_connection(std::move(socket));
   return confirmed;

@@ -128,11 +128,10 @@ int drain(SOCKET s) {
 }
 
 // After the write side is shut: passes once the peer has acknowledged everything and closed
-// its side.
-Check confirm_end(SOCKET s, Milliseconds stall_timeout, const Deadline& until) {
+// its side. Only the overall bound applies here: a slow device's acknowledgements may come
+// seconds apart once its window is small, and it still takes bytes.
+Check confirm_end(SOCKET s, const Deadline& until) {
   bool peer_closed = false;
-  Deadline stalled(stall_timeout);
-  long long taken = acknowledged(s);
   for (;;) {
     if (!peer_closed) {
       const int drained = drain(s);
@@ -143,15 +142,11 @@ Check confirm_end(SOCKET s, Milliseconds stall_timeout, const Deadline& until) {
     const long long flying = in_flight(s);
     // Where the system cannot say what is in flight, the peer's close alone must do.
     if (peer_closed && flying <= 0) return pass();
-    const long long now = acknowledged(s);
-    if (now >= 0 && taken >= 0 && now > taken) stalled = Deadline(stall_timeout);
-    taken = now;
     if (until.remaining_ms() == 0) {
       if (flying > 0) return not_taken(until);
       return Err{"the device did not confirm the end of the stream within " + describe_duration(until.timeout())};
     }
-    if (flying > 0 && stalled.remaining_ms() == 0) return timed_out("send", stall_timeout);
-    const Deadline slice(slice_of(stalled, until));
+    const Deadline slice(std::min(kLook, Milliseconds(until.remaining_ms())));
     if (peer_closed) {
       // Nothing more to read: only the acknowledgements (or a reset) are awaited.
       ::Sleep(static_cast<DWORD>(slice.remaining_ms()));
@@ -250,9 +245,9 @@ Result<std::size_t> read_some(Socket& socket, std::span<std::uint8_t> buffer, Mi
   }
 }
 
-Check finish_send(Socket socket, Milliseconds stall_timeout, const Deadline& until) {
+Check finish_send(Socket socket, const Deadline& until) {
   if (!socket.is_open()) return Err{"not connected"};
-  Check confirmed = ::shutdown(sock(socket), SD_SEND) == 0 ? confirm_end(sock(socket), stall_timeout, until)
+  Check confirmed = ::shutdown(sock(socket), SD_SEND) == 0 ? confirm_end(sock(socket), until)
                                                            : Check(last_error());
   if (!confirmed) abort_connection(std::move(socket));
   return confirmed;

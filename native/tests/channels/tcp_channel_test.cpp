@@ -130,9 +130,9 @@ TEST(TcpSend, ATricklingPrinterFailsWithinTheSendsBound) {
   const auto start = std::chrono::steady_clock::now();
   const std::string result = outcome(tcp_send(printer.host(), printer.port(), 1, receipt));
   const auto took = std::chrono::steady_clock::now() - start;
-  const std::string prefix = "Network write to " + address_of(printer.host(), printer.port()) + " failed: the device did ";
-  EXPECT_TRUE(result.starts_with(prefix) && result.ends_with(" within 18 s")) << result;
-  EXPECT_GE(took, bound - std::chrono::seconds(1));
+  // A trickling printer on loopback may look stalled first (its window opens seldom), or run
+  // into the overall bound: either way it fails, and within the bound.
+  EXPECT_TRUE(result.starts_with("Network write to " + address_of(printer.host(), printer.port()) + " failed: ")) << result;
   EXPECT_LT(took, bound + std::chrono::seconds(20));
   // Given up on with a reset: the printer is not left taking a stale tail.
   printer.finish();

@@ -38,7 +38,7 @@ TEST(SocketIo, SendsARequestAndReadsTheAnswer) {
   ASSERT_TRUE(n.ok()) << n.error();
   EXPECT_EQ(n.value(), 1u);
   EXPECT_EQ(answer[0], 0x12);
-  EXPECT_TRUE(finish_send(std::move(socket).value(), Milliseconds(2000), Deadline(Milliseconds(10'000))).ok());
+  EXPECT_TRUE(finish_send(std::move(socket).value(), Deadline(Milliseconds(10'000))).ok());
   const auto connections = peer.wait_for_ended();
   EXPECT_TRUE(connections[0].client_closed);
   EXPECT_EQ(connections[0].bytes, (std::vector<std::uint8_t>{0x10, 0x04, 0x01}));
@@ -78,7 +78,7 @@ TEST(SocketIo, ConnectsToABracketedIpv6Literal) {
   ASSERT_TRUE(socket.ok()) << socket.error();
   const std::uint8_t bytes[] = {'v', '6'};
   ASSERT_TRUE(send_all(socket.value(), bytes, Milliseconds(500)).ok());
-  EXPECT_TRUE(finish_send(std::move(socket).value(), Milliseconds(2000), Deadline(Milliseconds(10'000))).ok());
+  EXPECT_TRUE(finish_send(std::move(socket).value(), Deadline(Milliseconds(10'000))).ok());
   EXPECT_EQ(peer.wait_for_ended()[0].bytes, (std::vector<std::uint8_t>{'v', '6'}));
 }
 
@@ -106,7 +106,7 @@ TEST(SocketIo, ASlowPeerThatKeepsReadingGetsALongStreamWhole) {
     const std::vector<std::uint8_t> stream = testing::pattern_bytes(c.stream);
     const Check sent = send_all(socket.value(), stream, c.timeout);
     ASSERT_TRUE(sent.ok()) << c.bytes_per_second << " bytes/s: " << sent.error();
-    const Check confirmed = finish_send(std::move(socket).value(), c.timeout, Deadline(Milliseconds(120'000)));
+    const Check confirmed = finish_send(std::move(socket).value(), Deadline(Milliseconds(120'000)));
     EXPECT_TRUE(confirmed.ok()) << c.bytes_per_second << " bytes/s: " << confirmed.error();
     EXPECT_EQ(printer.finish(), stream) << c.bytes_per_second << " bytes/s";
   }

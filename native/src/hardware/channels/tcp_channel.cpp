@@ -31,7 +31,7 @@ Check tcp_send(std::string_view host, std::uint16_t port, std::uint64_t connect_
   // bytes merely queued in this machine's buffers are not a receipt on paper.
   Check sent = platform::send_all(socket.value(), bytes, stall, until);
   if (sent) {
-    sent = platform::finish_send(std::move(socket).value(), stall, until);
+    sent = platform::finish_send(std::move(socket).value(), until);
   } else {
     platform::abort_connection(std::move(socket).value());
   }
