@@ -10,7 +10,8 @@ using shell::Grant;
 #define ZORVU_GRANT(plugin, command) Grant{plugin, command, "main"}
 
 constexpr Grant kGrants[] = {
-    // window: the queries of a window, and the internal maximise toggle (28)
+    // window: the queries of a window, the internal maximise toggle and the announcement of the
+    // chosen server's sign-in origin (29)
     ZORVU_GRANT("window", "get_all_windows"), ZORVU_GRANT("window", "scale_factor"),
     ZORVU_GRANT("window", "inner_position"), ZORVU_GRANT("window", "outer_position"),
     ZORVU_GRANT("window", "inner_size"), ZORVU_GRANT("window", "outer_size"),
@@ -25,6 +26,7 @@ constexpr Grant kGrants[] = {
     ZORVU_GRANT("window", "primary_monitor"), ZORVU_GRANT("window", "monitor_from_point"),
     ZORVU_GRANT("window", "available_monitors"), ZORVU_GRANT("window", "cursor_position"),
     ZORVU_GRANT("window", "theme"), ZORVU_GRANT("window", "internal_toggle_maximize"),
+    ZORVU_GRANT("window", "announce_sign_in_origin"),
     // menu (22)
     ZORVU_GRANT("menu", "new"), ZORVU_GRANT("menu", "append"), ZORVU_GRANT("menu", "prepend"),
     ZORVU_GRANT("menu", "insert"), ZORVU_GRANT("menu", "remove"), ZORVU_GRANT("menu", "remove_at"),
@@ -67,7 +69,7 @@ constexpr Grant kGrants[] = {
 
 #undef ZORVU_GRANT
 
-static_assert(std::size(kGrants) == 97);
+static_assert(std::size(kGrants) == 98);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "base/json_value.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -61,6 +62,69 @@ std::string widen_long_integers(std::string_view text) {
   return out;
 }
 
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The code unit of a "\uXXXX" escape at text[i], or -1 when there is none.
+int escaped_unit(std::string_view text, std::size_t i) {
+  if (i + 6 > text.size() || text[i] != '\\' || text[i + 1] != 'u') return -1;
+  int unit = 0;
+  for (std::size_t k = i + 2; k < i + 6; ++k) {
+    const int digit = hex_value(text[k]);
+    if (digit < 0) return -1;
+    unit = unit * 16 + digit;
+  }
+  return unit;
+}
+
+bool is_high_surrogate(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool is_low_surrogate(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The text with every surrogate escape that is not half of a pair written as the mark's escape.
+// Only escapes inside strings are looked at; a pair is kept as it stands.
+std::string mark_lone_surrogates(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool in_string = false;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (!in_string) {
+      in_string = c == '"';
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    if (c == '"') {
+      in_string = false;
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    if (c != '\\') {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    const int unit = escaped_unit(text, i);
+    if (is_high_surrogate(unit) && is_low_surrogate(escaped_unit(text, i + 6))) {
+      out.append(text.substr(i, 12));
+      i += 12;
+    } else if (is_high_surrogate(unit) || is_low_surrogate(unit)) {
+      out.append("\\uFDD0");
+      i += 6;
+    } else {
+      out.append(text.substr(i, std::min<std::size_t>(2, text.size() - i)));
+      i += 2;
+    }
+  }
+  return out;
+}
+
 simdjson::dom::parser& shared_parser() {
   thread_local simdjson::dom::parser parser;
   return parser;
@@ -87,8 +151,9 @@ std::optional<JsonTree> JsonTree::parse(std::string_view text) {
   JsonValue root;
   auto error = shared_parser().parse_into_document(*document, text.data(), text.size()).get(root);
   if (error && error != simdjson::DEPTH_ERROR) {
-    // The parser refuses integers beyond 64 bits (with a code that differs between releases).
-    const std::string widened = widen_long_integers(text);
+    // The parser refuses integers beyond 64 bits (with a code that differs between releases)
+    // and lone surrogate escapes.
+    const std::string widened = widen_long_integers(mark_lone_surrogates(text));
     if (widened != text) {
       error = shared_parser().parse_into_document(*document, widened.data(), widened.size()).get(root);
     }

@@ -11,12 +11,18 @@
 namespace zorvu {
 
 using JsonValue = simdjson::dom::element;
+
+// What a lone UTF-16 surrogate escape ("\ud83d" without its other half, as a page's text may
+// hold half an emoji) reads as: the noncharacter U+FDD0, which no text to print carries, so
+// that the field checks can refuse the field by its label instead of the call going unread.
+inline constexpr std::string_view kLoneSurrogateMark = "\xEF\xB7\x90";
 using JsonType = simdjson::dom::element_type;
 
 class JsonTree {
  public:
   // nullopt when the text is not one JSON value. Accepts what the bridge has always accepted:
-  // a leading byte order mark, integers beyond 64 bits (read as floating point), any depth.
+  // a leading byte order mark, integers beyond 64 bits (read as floating point), any depth,
+  // and lone surrogate escapes (read as kLoneSurrogateMark).
   static std::optional<JsonTree> parse(std::string_view text);
   // A shared `{}`, which is also what a default tree holds.
   static const JsonTree& empty_object();

@@ -4,7 +4,7 @@
 
 namespace zorvu::platform {
 
-Deadline::Deadline(Milliseconds timeout) {
+Deadline::Deadline(Milliseconds timeout) : timeout_(timeout) {
   const auto now = std::chrono::steady_clock::now();
   if (timeout > std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::time_point::max() - now)) {
     unbounded_ = true;

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "platform/deadline.h"
 #include "platform/timeouts.h"
 
 namespace zorvu::platform {
@@ -63,23 +64,30 @@ class Socket {
 // "connection timed out" when the time-out passed.
 Result<Socket> tcp_connect(const SocketAddress& address, Milliseconds timeout);
 
-// Hands over every byte. Each wait for the socket to take more is bounded by the time-out
-// (a peer that stops reading fails the send rather than blocking for ever); a reset peer is a
+// Hands over every byte. Each wait for the socket to take more is bounded by the stall
+// time-out, counted from the last byte the peer acknowledged (a peer that stops reading fails
+// the send rather than blocking for ever), and the whole send by `until`; a reset peer is a
 // failure, never a signal. Descriptions: the system's text, "failed to write whole buffer"
-// for a send that takes nothing, or "send timed out after {}" with the time-out.
-Check send_all(Socket& socket, std::span<const std::uint8_t> bytes, Milliseconds timeout);
+// for a send that takes nothing, "send timed out after {}" with the stall time-out, or "the
+// device did not take the whole stream within {}" with the overall bound.
+Check send_all(Socket& socket, std::span<const std::uint8_t> bytes, Milliseconds stall_timeout,
+               const Deadline& until = Deadline::never());
 
 // Reads what has arrived, waiting at most the time-out for the first byte. Gives the count
 // read; 0 means the peer closed its side. A time-out is a failure described as
 // "receive timed out after {}".
 Result<std::size_t> read_some(Socket& socket, std::span<std::uint8_t> buffer, Milliseconds timeout);
 
-// Ends the connection the orderly way: shuts the write side, then reads and discards what the
-// peer still sends until it closes or the drain limit passes, then closes. Closing with unread
-// input would reset the connection and lose the tail of what was sent.
-void close_orderly(Socket socket, Milliseconds drain_limit);
+// Ends a send the orderly way and tells whether the peer took it: shuts the write side, reads
+// and lets go what the peer still sends (unread input at close would reset the connection),
+// and passes only once the peer has acknowledged every byte and closed its side without a
+// reset. Fails with the system's text for a reset and, when `until` passes, "the device did
+// not take the whole stream within {}" or "the device did not confirm the end of the stream
+// within {}". The socket is closed on every path out; after a failure abortively, so that a
+// device that is given up on gets no stale tail later.
+Check finish_send(Socket socket, const Deadline& until);
 
-// The drain limit the device channels use.
-inline constexpr Milliseconds kDrainLimit{1000};
+// Closes at once with a reset: nothing still queued goes out.
+void abort_connection(Socket socket);
 
 }  // namespace zorvu::platform

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "platform/internal/connect_attempt.h"
@@ -43,21 +44,72 @@ int unacknowledged(int descriptor) {
   return ::ioctl(descriptor, SIOCOUTQ, &queued) == 0 ? queued : -1;
 }
 
+Err not_taken(const Deadline& until) {
+  return Err{"the device did not take the whole stream within " + describe_duration(until.timeout())};
+}
+
+constexpr Milliseconds kLook{200};
+
+Milliseconds slice_of(const Deadline& a, const Deadline& b) {
+  return std::min({kLook, Milliseconds(a.remaining_ms()), Milliseconds(b.remaining_ms())});
+}
+
 // Waits until the socket takes more. A large send buffer is writable again only once a third
 // of it has drained, which a slow printer takes longer than the time-out to do; so the
 // time-out counts from the last byte the peer acknowledged, not from the start of the wait.
-Readiness wait_for_progress(int descriptor, Milliseconds timeout) {
-  constexpr Milliseconds kLook{200};
+Readiness wait_for_progress(int descriptor, Milliseconds timeout, const Deadline& until) {
   Deadline stalled(timeout);
   int queued = unacknowledged(descriptor);
   for (;;) {
-    const Milliseconds slice = std::min(kLook, Milliseconds(stalled.remaining_ms()));
-    const auto ready = wait_for(descriptor, POLLOUT, Deadline(slice));
+    const auto ready = wait_for(descriptor, POLLOUT, Deadline(slice_of(stalled, until)));
     if (ready != Readiness::timed_out) return ready;
     const int now = unacknowledged(descriptor);
     if (now >= 0 && queued >= 0 && now < queued) stalled = Deadline(timeout);
     queued = now;
-    if (stalled.remaining_ms() == 0) return Readiness::timed_out;
+    if (stalled.remaining_ms() == 0 || until.remaining_ms() == 0) return Readiness::timed_out;
+  }
+}
+
+// Reads and lets go what the peer sends; true once it has closed its side. A failure leaves
+// errno set and gives nullopt.
+std::optional<bool> drain(int descriptor) {
+  std::uint8_t sink[4096];
+  for (;;) {
+    const ssize_t n = ::recv(descriptor, sink, sizeof sink, 0);
+    if (n > 0) continue;
+    if (n == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return false;
+    return std::nullopt;
+  }
+}
+
+// After the write side is shut: passes once the peer has acknowledged everything (our end of
+// stream included) and closed its side. Only the overall bound applies here: a slow device's
+// acknowledgements may come seconds apart once its window is small, and it still takes bytes.
+Check confirm_end(int descriptor, const Deadline& until) {
+  bool peer_closed = false;
+  for (;;) {
+    if (!peer_closed) {
+      const auto closed = drain(descriptor);
+      if (!closed) return Err{system_error_text(errno)};
+      peer_closed = *closed;
+    }
+    if (const int error = pending_error(descriptor); error != 0) return Err{system_error_text(error)};
+    const int now = unacknowledged(descriptor);
+    // Where the system cannot say what is queued, the peer's close alone must do.
+    if (peer_closed && now <= 0) return pass();
+    if (until.remaining_ms() == 0) {
+      if (now > 0) return not_taken(until);
+      return Err{"the device did not confirm the end of the stream within " + describe_duration(until.timeout())};
+    }
+    const Milliseconds slice = std::min(kLook, Milliseconds(until.remaining_ms()));
+    if (peer_closed) {
+      // Nothing more to read: only the acknowledgements (or a reset) are awaited.
+      ::poll(nullptr, 0, static_cast<int>(slice.count()));
+    } else if (wait_for(descriptor, POLLIN, Deadline(slice)) == Readiness::failed) {
+      return Err{system_error_text(errno)};
+    }
   }
 }
 
@@ -96,7 +148,7 @@ Result<Socket> tcp_connect(const SocketAddress& address, Milliseconds timeout) {
   return socket;
 }
 
-Check send_all(Socket& socket, std::span<const std::uint8_t> bytes, Milliseconds timeout) {
+Check send_all(Socket& socket, std::span<const std::uint8_t> bytes, Milliseconds timeout, const Deadline& until) {
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     const ssize_t n = ::send(fd(socket), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
@@ -107,9 +159,10 @@ Check send_all(Socket& socket, std::span<const std::uint8_t> bytes, Milliseconds
     if (n == 0) return Err{"failed to write whole buffer"};
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return Err{system_error_text(errno)};
+    if (until.remaining_ms() == 0) return not_taken(until);
     // A slow device that keeps taking bytes is fine, one that stops taking them is not.
-    const auto ready = wait_for_progress(fd(socket), timeout);
-    if (ready == Readiness::timed_out) return timed_out("send", timeout);
+    const auto ready = wait_for_progress(fd(socket), timeout, until);
+    if (ready == Readiness::timed_out) return until.remaining_ms() == 0 ? not_taken(until) : timed_out("send", timeout);
     if (ready == Readiness::failed) return Err{system_error_text(errno)};
   }
   return pass();
@@ -128,20 +181,18 @@ Result<std::size_t> read_some(Socket& socket, std::span<std::uint8_t> buffer, Mi
   }
 }
 
-void close_orderly(Socket socket, Milliseconds drain_limit) {
+Check finish_send(Socket socket, const Deadline& until) {
+  if (!socket.is_open()) return Err{"not connected"};
+  Check confirmed = ::shutdown(fd(socket), SHUT_WR) == 0 ? confirm_end(fd(socket), until)
+                                                          : Check(Err{system_error_text(errno)});
+  if (!confirmed) abort_connection(std::move(socket));
+  return confirmed;
+}
+
+void abort_connection(Socket socket) {
   if (!socket.is_open()) return;
-  if (::shutdown(fd(socket), SHUT_WR) != 0) return;  // not connected: nothing to drain
-  const Deadline deadline(drain_limit);
-  std::uint8_t sink[4096];
-  for (;;) {
-    // Wait first: the peer has rarely closed its side already, and a read would find nothing.
-    if (wait_for(fd(socket), POLLIN, deadline) != Readiness::ready) return;
-    ssize_t n;
-    while ((n = ::recv(fd(socket), sink, sizeof sink, 0)) > 0 || (n < 0 && errno == EINTR)) {
-    }
-    if (n == 0) return;  // the peer has everything and closed its side
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return;
-  }
+  const linger abortive{1, 0};
+  ::setsockopt(fd(socket), SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
 }
 
 }  // namespace zorvu::platform

@@ -70,21 +70,89 @@ long long acknowledged(SOCKET s) {
   return static_cast<long long>(info.BytesOut) - static_cast<long long>(info.BytesInFlight);
 }
 
+// Bytes sent but not yet acknowledged; -1 when the system cannot say.
+long long in_flight(SOCKET s) {
+  DWORD version = 0;
+  TCP_INFO_v0 info{};
+  DWORD returned = 0;
+  if (::WSAIoctl(s, SIO_TCP_INFO, &version, sizeof version, &info, sizeof info, &returned, nullptr, nullptr) != 0) {
+    return -1;
+  }
+  return static_cast<long long>(info.BytesInFlight);
+}
+
+Err not_taken(const Deadline& until) {
+  return Err{"the device did not take the whole stream within " + describe_duration(until.timeout())};
+}
+
+constexpr Milliseconds kLook{200};
+
+Milliseconds slice_of(const Deadline& a, const Deadline& b) {
+  return std::min({kLook, Milliseconds(a.remaining_ms()), Milliseconds(b.remaining_ms())});
+}
+
 // Waits until the socket takes more. A slow printer may take longer than the time-out to drain
 // enough of a large send buffer for the socket to be writable again; so the time-out counts
 // from the last byte the peer acknowledged, not from the start of the wait.
-Readiness wait_for_progress(SOCKET s, Milliseconds timeout) {
-  constexpr Milliseconds kLook{200};
+Readiness wait_for_progress(SOCKET s, Milliseconds timeout, const Deadline& until) {
   Deadline stalled(timeout);
   long long taken = acknowledged(s);
   for (;;) {
-    const Milliseconds slice = std::min(kLook, Milliseconds(stalled.remaining_ms()));
-    const auto ready = wait_for(s, Wait::write, Deadline(slice));
+    const auto ready = wait_for(s, Wait::write, Deadline(slice_of(stalled, until)));
     if (ready != Readiness::timed_out) return ready;
     const long long now = acknowledged(s);
     if (now >= 0 && taken >= 0 && now > taken) stalled = Deadline(timeout);
     taken = now;
-    if (stalled.remaining_ms() == 0) return Readiness::timed_out;
+    if (stalled.remaining_ms() == 0 || until.remaining_ms() == 0) return Readiness::timed_out;
+  }
+}
+
+// The error a socket holds, 0 when none.
+int pending_error(SOCKET s) {
+  int error = 0;
+  int length = sizeof error;
+  if (::getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) != 0) return WSAGetLastError();
+  return error;
+}
+
+// Reads and lets go what the peer sends; 1 once it has closed its side, 0 when nothing more
+// is there for now, -1 on a failure (left for WSAGetLastError).
+int drain(SOCKET s) {
+  char sink[4096];
+  for (;;) {
+    const int n = ::recv(s, sink, sizeof sink, 0);
+    if (n > 0) continue;
+    if (n == 0) return 1;
+    return WSAGetLastError() == WSAEWOULDBLOCK ? 0 : -1;
+  }
+}
+
+// After the write side is shut: passes once the peer has acknowledged everything and closed
+// its side. Only the overall bound applies here: a slow device's acknowledgements may come
+// seconds apart once its window is small, and it still takes bytes.
+Check confirm_end(SOCKET s, const Deadline& until) {
+  bool peer_closed = false;
+  for (;;) {
+    if (!peer_closed) {
+      const int drained = drain(s);
+      if (drained < 0) return last_error();
+      peer_closed = drained == 1;
+    }
+    if (const int error = pending_error(s); error != 0) return Err{system_message(static_cast<std::uint32_t>(error))};
+    const long long flying = in_flight(s);
+    // Where the system cannot say what is in flight, the peer's close alone must do.
+    if (peer_closed && flying <= 0) return pass();
+    if (until.remaining_ms() == 0) {
+      if (flying > 0) return not_taken(until);
+      return Err{"the device did not confirm the end of the stream within " + describe_duration(until.timeout())};
+    }
+    const Deadline slice(std::min(kLook, Milliseconds(until.remaining_ms())));
+    if (peer_closed) {
+      // Nothing more to read: only the acknowledgements (or a reset) are awaited.
+      ::Sleep(static_cast<DWORD>(slice.remaining_ms()));
+    } else if (wait_for(s, Wait::read, slice) == Readiness::failed) {
+      return last_error();
+    }
   }
 }
 
@@ -143,7 +211,7 @@ Result<Socket> tcp_connect(const SocketAddress& address, Milliseconds timeout) {
   return socket;
 }
 
-Check send_all(Socket& socket, std::span<const std::uint8_t> bytes, Milliseconds timeout) {
+Check send_all(Socket& socket, std::span<const std::uint8_t> bytes, Milliseconds timeout, const Deadline& until) {
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     // send takes an int count: large streams go in pieces.
@@ -155,9 +223,10 @@ Check send_all(Socket& socket, std::span<const std::uint8_t> bytes, Milliseconds
     }
     if (n == 0) return Err{"failed to write whole buffer"};
     if (WSAGetLastError() != WSAEWOULDBLOCK) return last_error();
+    if (until.remaining_ms() == 0) return not_taken(until);
     // A slow device that keeps taking bytes is fine, one that stops taking them is not.
-    const auto ready = wait_for_progress(sock(socket), timeout);
-    if (ready == Readiness::timed_out) return timed_out("send", timeout);
+    const auto ready = wait_for_progress(sock(socket), timeout, until);
+    if (ready == Readiness::timed_out) return until.remaining_ms() == 0 ? not_taken(until) : timed_out("send", timeout);
     if (ready == Readiness::failed) return last_error();
   }
   return pass();
@@ -176,18 +245,18 @@ Result<std::size_t> read_some(Socket& socket, std::span<std::uint8_t> buffer, Mi
   }
 }
 
-void close_orderly(Socket socket, Milliseconds drain_limit) {
+Check finish_send(Socket socket, const Deadline& until) {
+  if (!socket.is_open()) return Err{"not connected"};
+  Check confirmed = ::shutdown(sock(socket), SD_SEND) == 0 ? confirm_end(sock(socket), until)
+                                                           : Check(last_error());
+  if (!confirmed) abort_connection(std::move(socket));
+  return confirmed;
+}
+
+void abort_connection(Socket socket) {
   if (!socket.is_open()) return;
-  if (::shutdown(sock(socket), SD_SEND) != 0) return;  // not connected: nothing to drain
-  const Deadline deadline(drain_limit);
-  char sink[4096];
-  for (;;) {
-    const int n = ::recv(sock(socket), sink, sizeof sink, 0);
-    if (n == 0) return;  // the peer has everything and closed its side
-    if (n > 0) continue;
-    if (WSAGetLastError() != WSAEWOULDBLOCK) return;
-    if (wait_for(sock(socket), Wait::read, deadline) != Readiness::ready) return;
-  }
+  const linger abortive{1, 0};
+  ::setsockopt(sock(socket), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abortive), sizeof abortive);
 }
 
 }  // namespace zorvu::platform

@@ -17,8 +17,8 @@ struct SpoolerPrinterList {
   std::string default_name;              // empty when there is no default printer
 };
 
-// No printer at all is an empty list; only a spooler that cannot be asked is an error,
-// answered with "EnumPrintersW failed".
+// No printer at all, and no spooler on the machine, is an empty list; only a spooler that is
+// there and fails is an error, answered with "EnumPrintersW failed".
 Result<SpoolerPrinterList> list_spooler_printers();
 
 }  // namespace zorvu::platform

@@ -37,14 +37,19 @@ std::string port_name_for_device_uri(std::string_view uri) {
 
 Result<SpoolerPrinterList> list_spooler_printers() {
   const cups::Client* cups = cups::client();
-  if (cups == nullptr) return Err{"EnumPrintersW failed"};
+  // No print scheduler on this machine (no CUPS library, or none running) is no printer, not
+  // a failure; only a scheduler that is there and fails is.
+  if (cups == nullptr) return SpoolerPrinterList{};
   cups_dest_t* dests = nullptr;
   const int count = cups->get_dests(CUPS_HTTP_DEFAULT, &dests);
   if (count <= 0) {
     const ipp_status_t status = cups->last_error();
     cups->free_dests(count, dests);
-    // No queue at all is "no destinations", not a failure.
-    if (status == IPP_STATUS_OK || status == IPP_STATUS_ERROR_NOT_FOUND) return SpoolerPrinterList{};
+    // No queue at all is "no destinations", not a failure; nor is a scheduler that is not there.
+    if (status == IPP_STATUS_OK || status == IPP_STATUS_ERROR_NOT_FOUND ||
+        status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
+      return SpoolerPrinterList{};
+    }
     return Err{"EnumPrintersW failed"};
   }
   SpoolerPrinterList list;

@@ -40,4 +40,13 @@ void CommandRouter::dispatch(PageCall call) {
   call.answer(Reply::failure("Command " + call.name + " not found"));
 }
 
+void CommandRouter::refuse_unreadable(PageCall call) {
+  if (call.origin != app_origin_ || (!call.key.empty() && !same_key(key_, call.key))) {
+    diagnostics_ << "zorvu-pos: dropped a page message that is not a command call\n";
+    return;
+  }
+  call.answer(Reply::failure(call.name.empty() ? "invalid command call: the shell could not read it"
+                                               : "invalid call of command `" + call.name + "`: the shell could not read it"));
+}
+
 }  // namespace zorvu::shell

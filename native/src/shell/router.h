@@ -39,6 +39,10 @@ class CommandRouter {
   // Answers through `call.answer` at most once; a call from another origin or with a wrong key
   // is reported on the diagnostics stream and gets no answer at all.
   void dispatch(PageCall call);
+  // A call whose message the shell could not read: answered with an error (naming the command
+  // when its name could be read) when its origin is the app's and its key matches or could
+  // not be read; otherwise dropped as dispatch drops it.
+  void refuse_unreadable(PageCall call);
 
  private:
   std::string key_;

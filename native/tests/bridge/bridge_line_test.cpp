@@ -67,6 +67,12 @@ TEST(BridgeLine, ReadsTheEdgesOfJsonAsItAlwaysHas) {
        R"({"ok":"Drawer opened on 18446744073709551616"})"},
       {R"({"cmd": "open_cash_drawer", "args": {"printerName": 1e400}})", R"({"error":"line is not valid JSON"})"},
       {R"({"cmd": "nope", "args": )" + deep + "}", R"({"error":"Command nope not found"})"},
+      // A lone surrogate escape is read (as U+FDD0, for the field checks to refuse); a pair is
+      // the character it stands for.
+      {R"({"cmd": "open_cash_drawer", "args": {"printerName": "A\ud83d"}})", "{\"ok\":\"Drawer opened on A\xEF\xB7\x90\"}"},
+      {R"({"cmd": "open_cash_drawer", "args": {"printerName": "\ude00B\\ud83d"}})",
+       "{\"ok\":\"Drawer opened on \xEF\xB7\x90" "B\\\\ud83d\"}"},
+      {R"({"cmd": "open_cash_drawer", "args": {"printerName": "\ud83d\ude00"}})", "{\"ok\":\"Drawer opened on \xF0\x9F\x98\x80\"}"},
   };
   for (const auto& c : cases) {
     const auto answer = handle_bridge_line(c.line, bodies);

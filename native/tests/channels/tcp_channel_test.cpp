@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "hardware/channels/channels.h"
 #include "support/process.h"
+#include "support/steady_reader.h"
 #include "support/tcp_peer.h"
 
 namespace zorvu {
@@ -83,6 +85,65 @@ TEST(TcpSend, APeerThatStopsReadingFailsTheWriteAtTheSendTimeOut) {
   TcpPeer peer(PeerBehaviour::never_reading());
   EXPECT_EQ(outcome(tcp_send(peer.host(), peer.port(), 1, pattern_bytes(std::size_t{16} << 20))),
             "Network write to " + address_of(peer.host(), peer.port()) + " failed: send timed out after 1 s");
+}
+
+TEST(TcpSend, ADeviceThatTookNothingIsNeverSent) {
+  // About the size of a receipt with a logo: small enough for this machine's buffers to hold
+  // all of it, so only the end of the connection can tell what the device did.
+  const auto receipt = pattern_bytes(70'000);
+  PeerBehaviour unread_default_window;
+  unread_default_window.never_read = true;
+  const struct {
+    const char* what;
+    PeerBehaviour behaviour;
+  } cases[] = {
+      {"resets after 4 KiB", PeerBehaviour::resetting_after(4096)},
+      {"never reads, small window", PeerBehaviour::never_reading()},
+      {"never reads, everything buffered", unread_default_window},
+      {"closes at once", PeerBehaviour::closing_at_once()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TcpPeer peer(c.behaviour);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string result = outcome(tcp_send(peer.host(), peer.port(), 1, receipt));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(result.starts_with("Network write to " + address_of(peer.host(), peer.port()) + " failed: ")) << result;
+    // A correctness bound (the send's own plus room for a loaded machine), not a speed goal.
+    EXPECT_LT(took, tcp_send_bound(1, receipt.size()) + std::chrono::seconds(20));
+  }
+}
+
+TEST(TcpSend, ASlowSteadyPrinterGetsAMegabyteWhole) {
+  testing::SteadyReader printer(90'000);
+  const auto receipt = pattern_bytes(1'000'000);
+  EXPECT_EQ(outcome(tcp_send(printer.host(), printer.port(), 5, receipt)), "");
+  EXPECT_EQ(printer.finish(), receipt);
+  EXPECT_TRUE(printer.closed_orderly());
+}
+
+TEST(TcpSend, ATricklingPrinterFailsWithinTheSendsBound) {
+  testing::SteadyReader printer(1024);
+  const auto receipt = pattern_bytes(64 * 1024);
+  const auto bound = tcp_send_bound(1, receipt.size());
+  EXPECT_EQ(bound, std::chrono::seconds(1 + 17));
+  const auto start = std::chrono::steady_clock::now();
+  const std::string result = outcome(tcp_send(printer.host(), printer.port(), 1, receipt));
+  const auto took = std::chrono::steady_clock::now() - start;
+  // A trickling printer on loopback may look stalled first (its window opens seldom), or run
+  // into the overall bound: either way it fails, and within the bound.
+  EXPECT_TRUE(result.starts_with("Network write to " + address_of(printer.host(), printer.port()) + " failed: ")) << result;
+  EXPECT_LT(took, bound + std::chrono::seconds(20));
+  // Given up on with a reset: the printer is not left taking a stale tail.
+  printer.finish();
+  EXPECT_FALSE(printer.closed_orderly());
+}
+
+TEST(TcpSend, TheBoundGrowsWithTheStreamUpToItsCap) {
+  EXPECT_EQ(tcp_send_bound(5, 0), std::chrono::seconds(6));
+  EXPECT_EQ(tcp_send_bound(8, 70'000), std::chrono::seconds(8 + 18));
+  EXPECT_EQ(tcp_send_bound(8, std::size_t{64} << 20), kLongestTcpSend);
+  EXPECT_EQ(tcp_send_bound(600, 10), std::chrono::seconds(600));
 }
 
 TEST(TcpSend, ClosesTheSocketOnEveryPathOut) {

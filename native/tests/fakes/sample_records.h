@@ -1,5 +1,7 @@
 #pragma once
 // The sample receipt and kitchen ticket the tests start from, as the page sends them.
+#include <string>
+
 #include "fakes/json_args.h"
 
 namespace zorvu::fakes {
@@ -23,6 +25,23 @@ inline Json full_receipt() {
     "subtotal": 26.2, "tax_amount": 2, "discount_amount": 1.2, "tip_amount": 3, "total": 30,
     "payment_method": "Straße card", "amount_paid": 50, "change_due": 20, "footer_message": "See you soon",
     "open_drawer": true, "drawer_pin": 5})");
+}
+
+// A long receipt for the device tests: `items` items at 1.00, each with `modifiers` modifiers
+// of 190 letters, paid exactly in cash. Rendered it takes about items * modifiers * 200 bytes.
+inline Json long_receipt(int items, int modifiers) {
+  Json receipt = worked_example_receipt();
+  receipt["items"] = Json::array();
+  for (int i = 0; i < items; ++i) {
+    Json item = {{"name", "Item " + std::to_string(i)}, {"quantity", 1}, {"unit_price", 1}, {"total", 1},
+                 {"modifiers", Json::array()}};
+    for (int m = 0; m < modifiers; ++m) item["modifiers"].push_back(std::string(190, static_cast<char>('a' + m % 26)));
+    receipt["items"].push_back(item);
+  }
+  for (const char* amount : {"subtotal", "total", "amount_paid"}) receipt[amount] = items;
+  receipt["tax_amount"] = 0;
+  receipt["change_due"] = 0;
+  return receipt;
 }
 
 // Order 12, Dine-in at table 5, 18:05, 2 x Soup without onion, hot.

@@ -49,6 +49,9 @@ TEST(TextField, MeasuresBytesWithoutTrailingBreaksAndRefusesControlBytes) {
       {"can\x18", 80, "name contains forbidden control byte 0x18"},
       // Checked only up to the trailing breaks that are not measured.
       {"ok\n", 80, ""},
+      // Half an emoji, as the JSON reader marks a lone surrogate escape; a whole one passes.
+      {"Latte \xEF\xB7\x90", 80, "name contains half of a character (a lone UTF-16 surrogate)"},
+      {"Latte \xF0\x9F\x98\x80", 80, ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(outcome(validate_text_field("name", c.text, c.limit)), c.expected) << "text: " << c.text;

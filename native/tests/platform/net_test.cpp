@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/steady_reader.h"
 #include "support/tcp_peer.h"
 
 namespace zorvu::platform {
@@ -37,7 +38,7 @@ TEST(SocketIo, SendsARequestAndReadsTheAnswer) {
   ASSERT_TRUE(n.ok()) << n.error();
   EXPECT_EQ(n.value(), 1u);
   EXPECT_EQ(answer[0], 0x12);
-  close_orderly(std::move(socket).value(), kDrainLimit);
+  EXPECT_TRUE(finish_send(std::move(socket).value(), Deadline(Milliseconds(10'000))).ok());
   const auto connections = peer.wait_for_ended();
   EXPECT_TRUE(connections[0].client_closed);
   EXPECT_EQ(connections[0].bytes, (std::vector<std::uint8_t>{0x10, 0x04, 0x01}));
@@ -77,61 +78,13 @@ TEST(SocketIo, ConnectsToABracketedIpv6Literal) {
   ASSERT_TRUE(socket.ok()) << socket.error();
   const std::uint8_t bytes[] = {'v', '6'};
   ASSERT_TRUE(send_all(socket.value(), bytes, Milliseconds(500)).ok());
-  close_orderly(std::move(socket).value(), kDrainLimit);
+  EXPECT_TRUE(finish_send(std::move(socket).value(), Deadline(Milliseconds(10'000))).ok());
   EXPECT_EQ(peer.wait_for_ended()[0].bytes, (std::vector<std::uint8_t>{'v', '6'}));
 }
 
-// A slow printer: takes one connection and reads it at a steady rate until the sender closes.
-class SteadyReader {
- public:
-  explicit SteadyReader(std::size_t bytes_per_second) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int small = 16 * 1024;  // a printer's small window, so the sender's queue holds the rest
-    ::setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener_, 1) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      throw std::runtime_error("cannot listen on loopback");
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this, bytes_per_second] {
-      const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (connection < 0) return;
-      const auto start = std::chrono::steady_clock::now();
-      std::vector<std::uint8_t> chunk(4096);
-      for (;;) {
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const auto allowed = static_cast<std::size_t>(elapsed * static_cast<double>(bytes_per_second));
-        if (allowed <= received_.size()) {
-          ::poll(nullptr, 0, 10);  // the printer's own pace
-          continue;
-        }
-        const ssize_t n = ::recv(connection, chunk.data(), std::min(chunk.size(), allowed - received_.size()), 0);
-        if (n <= 0) break;
-        received_.insert(received_.end(), chunk.begin(), chunk.begin() + n);
-      }
-      ::close(connection);
-    });
-  }
-  ~SteadyReader() {
-    if (thread_.joinable()) thread_.join();
-    ::close(listener_);
-  }
-  SocketAddress address() const { return *parse_socket_address("127.0.0.1:" + std::to_string(port_), AddressForms::ipv4_only); }
-  // Everything read, once the sender has closed.
-  const std::vector<std::uint8_t>& finish() {
-    thread_.join();
-    return received_;
-  }
-
- private:
-  int listener_ = -1;
-  std::uint16_t port_ = 0;
-  std::thread thread_;
-  std::vector<std::uint8_t> received_;
-};
+SocketAddress address_of(const testing::SteadyReader& reader) {
+  return *parse_socket_address(reader.host() + ":" + std::to_string(reader.port()), AddressForms::ipv4_only);
+}
 
 TEST(SocketIo, ASlowPeerThatKeepsReadingGetsALongStreamWhole) {
   struct Case {
@@ -147,13 +100,14 @@ TEST(SocketIo, ASlowPeerThatKeepsReadingGetsALongStreamWhole) {
       {1024 * 1024, 6'000'000, Milliseconds(1000)},
   };
   for (const Case& c : cases) {
-    SteadyReader printer(c.bytes_per_second);
-    auto socket = tcp_connect(printer.address(), Milliseconds(2000));
+    testing::SteadyReader printer(c.bytes_per_second);
+    auto socket = tcp_connect(address_of(printer), Milliseconds(2000));
     ASSERT_TRUE(socket.ok()) << socket.error();
     const std::vector<std::uint8_t> stream = testing::pattern_bytes(c.stream);
     const Check sent = send_all(socket.value(), stream, c.timeout);
     ASSERT_TRUE(sent.ok()) << c.bytes_per_second << " bytes/s: " << sent.error();
-    close_orderly(std::move(socket).value(), Milliseconds(30'000));
+    const Check confirmed = finish_send(std::move(socket).value(), Deadline(Milliseconds(120'000)));
+    EXPECT_TRUE(confirmed.ok()) << c.bytes_per_second << " bytes/s: " << confirmed.error();
     EXPECT_EQ(printer.finish(), stream) << c.bytes_per_second << " bytes/s";
   }
 }

@@ -53,7 +53,7 @@ TEST_F(PrinterList, ReadsTheAttachmentFromTheDeviceUriAndMarksTheDefault) {
   EXPECT_EQ(described(unmarked.value()), (std::vector<std::string>{"front USB"}));
 }
 
-TEST(PrinterListUnreachable, ASchedulerThatCannotBeAskedIsTheEnumerationError) {
+TEST(PrinterListUnreachable, NoSchedulerListsNoPrinters) {
   testing::TempDir dir("zorvu-no-cups");
   const std::string missing = (dir.path() / "cups.sock").string();
   ::setenv("CUPS_SERVER", missing.c_str(), 1);
@@ -63,9 +63,9 @@ TEST(PrinterListUnreachable, ASchedulerThatCannotBeAskedIsTheEnumerationError) {
   const Check probe = probe_windows_printer("front");
   ::unsetenv("CUPS_SERVER");
   cupsSetServer(nullptr);
-  ASSERT_FALSE(printers.ok());
-  EXPECT_EQ(printers.error(), "EnumPrintersW failed");
-  EXPECT_EQ(answer, R"({"error":"EnumPrintersW failed"})");
+  ASSERT_TRUE(printers.ok()) << printers.error();
+  EXPECT_TRUE(printers.value().empty());
+  EXPECT_EQ(answer, R"({"ok":[]})");
   ASSERT_FALSE(probe.ok());
   EXPECT_EQ(probe.error(), "Cannot open Windows printer 'front'");
 }

@@ -18,9 +18,9 @@ TEST(Acl, ParsesPluginCommandNames) {
   }
 }
 
-TEST(Acl, HoldsTheWindowsNinetySevenGrantsBySet) {
+TEST(Acl, HoldsTheWindowsNinetyEightGrantsBySet) {
   const auto grants = window_grants();
-  EXPECT_EQ(grants.size(), 97u);
+  EXPECT_EQ(grants.size(), 98u);
   std::map<std::string_view, int> per_set;
   std::set<std::pair<std::string_view, std::string_view>> distinct;
   for (const Grant& grant : grants) {
@@ -28,8 +28,8 @@ TEST(Acl, HoldsTheWindowsNinetySevenGrantsBySet) {
     ++per_set[grant.plugin];
     distinct.insert({grant.plugin, grant.command});
   }
-  EXPECT_EQ(distinct.size(), 97u);
-  const std::map<std::string_view, int> expected{{"window", 28}, {"menu", 22},   {"tray", 12},    {"app", 8},
+  EXPECT_EQ(distinct.size(), 98u);
+  const std::map<std::string_view, int> expected{{"window", 29}, {"menu", 22},   {"tray", 12},    {"app", 8},
                                                  {"path", 8},    {"image", 5},   {"event", 4},    {"webview", 4},
                                                  {"updater", 4}, {"process", 1}, {"resources", 1}};
   EXPECT_EQ(per_set, expected);

@@ -32,31 +32,31 @@ TEST(Navigation, TheWindowStaysOnTheAppButForTheSignIn) {
   for (const Case& c : cases) EXPECT_EQ(filter.allows(c.target, c.kind), c.allowed) << c.target;
 }
 
-TEST(Navigation, TheAppsHandOffOpensASelfHostedSignInUntilTheWindowIsBack) {
+TEST(Navigation, OnlyTheAnnouncedSignInOriginOpensBesidesTheConfiguredOne) {
   NavigationFilter filter("zorvu://pos", "");
-  EXPECT_FALSE(filter.allows("http://10.0.0.5:4780/signin", Kind::other));
-  // A link or a form cannot make the hand-off.
-  EXPECT_FALSE(filter.allows("http://10.0.0.5:4780/signin?redirect=pos", Kind::link));
-  EXPECT_FALSE(filter.allows("http://10.0.0.5:4780/signin?redirect=pos", Kind::form));
+  // Shaped like the app's hand-off, but nobody announced this origin.
+  for (const char* address : {"http://10.0.0.5:4780/signin?redirect=pos", "http://127.0.0.1:8000/x?redirect=pos"}) {
+    EXPECT_FALSE(filter.allows(address, Kind::other)) << address;
+  }
+  filter.announce("http://10.0.0.5:4780");
   EXPECT_TRUE(filter.allows("http://10.0.0.5:4780/signin?redirect=pos", Kind::other));
   // The sign-in page goes about its own origin, and nowhere else.
   EXPECT_TRUE(filter.allows("http://10.0.0.5:4780/signin/session", Kind::form));
-  EXPECT_FALSE(filter.allows("http://10.0.0.6:4780/signin", Kind::link));
+  EXPECT_FALSE(filter.allows("http://10.0.0.6:4780/signin?redirect=pos", Kind::other));
+  EXPECT_FALSE(filter.allows("http://127.0.0.1:8000/x?redirect=pos", Kind::other));
+  EXPECT_FALSE(filter.allows("http://user@10.0.0.5:4780/signin", Kind::other));
   EXPECT_TRUE(filter.allows("zorvu://pos/#token=abc", Kind::other));
-  // Back on the app, the sign-in origin is closed again.
-  EXPECT_FALSE(filter.allows("http://10.0.0.5:4780/signin/session", Kind::link));
+  // A server chosen again, or none: the earlier origin is closed.
+  filter.announce("");
+  EXPECT_FALSE(filter.allows("http://10.0.0.5:4780/signin?redirect=pos", Kind::other));
 }
 
-TEST(Navigation, ReadsTheHandOffAddressStrictly) {
-  for (const char* address : {"http://10.0.0.5:4780?redirect=pos", "https://sign.example/signin?redirect=pos",
-                              "http://127.0.0.1:4780/?redirect=pos"}) {
-    EXPECT_TRUE(is_sign_in_hand_off(address)) << address;
-  }
-  for (const char* address : {"http://10.0.0.5/?redirect=pos&next=x", "http://10.0.0.5/?redirect=pos#x",
-                              "http://10.0.0.5/?redirect=kds", "http://user@10.0.0.5/?redirect=pos",
-                              "ftp://10.0.0.5/?redirect=pos", "zorvu://pos/?redirect=pos", "http://10.0.0.5/signin"}) {
-    EXPECT_FALSE(is_sign_in_hand_off(address)) << address;
-  }
+TEST(Navigation, TellsTheAppsOwnOrigin) {
+  const NavigationFilter filter("zorvu://pos", "https://accounts.zorvu.app");
+  EXPECT_TRUE(filter.is_app("zorvu://pos/settings"));
+  EXPECT_FALSE(filter.is_app("https://accounts.zorvu.app/"));
+  EXPECT_FALSE(filter.is_app("zorvu://pos.elsewhere/"));
+  EXPECT_FALSE(filter.is_app("about:blank"));
 }
 
 }  // namespace

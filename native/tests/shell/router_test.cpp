@@ -157,6 +157,22 @@ TEST_F(RouterTest, DropsACallFromAnotherOriginEvenWithTheRightKey) {
   EXPECT_EQ(diagnostics.str().find(kKey), std::string::npos);
 }
 
+TEST_F(RouterTest, AnUnreadableCallIsAnsweredWhenItsKeyAndOriginCheckOutOrCannotBeRead) {
+  const auto refuse = [&](const std::string& name, const std::string& key, const std::string& origin) {
+    Answers answers;
+    router.refuse_unreadable(PageCall{origin, "main", key, name, JsonTree::empty_object(), answers.sink()});
+    return answers;
+  };
+  expect_reply(refuse("print_receipt", kKey, "zorvu://pos"), false,
+               "invalid call of command `print_receipt`: the shell could not read it");
+  expect_reply(refuse("", kKey, "zorvu://pos"), false, "invalid command call: the shell could not read it");
+  expect_reply(refuse("", "", "zorvu://pos"), false, "invalid command call: the shell could not read it");
+  EXPECT_TRUE(refuse("print_receipt", "wrong", "zorvu://pos").replies.empty());
+  EXPECT_TRUE(refuse("print_receipt", kKey, "http://127.0.0.1:8080").replies.empty());
+  EXPECT_TRUE(handled.empty());
+  EXPECT_EQ(diagnostics.str().find(kKey), std::string::npos);
+}
+
 TEST_F(RouterTest, DeliversEmittedEventsToListenersUntilUnlisten) {
   const Answers listened = call("plugin:event|listen", {{"event", "sync"}, {"handler", 9}});
   ASSERT_EQ(listened.replies.size(), 1u);
@@ -195,6 +211,10 @@ struct OneMonitor final : WindowBackend {
   std::optional<MonitorFacts> current_monitor(std::string_view) const override { return monitors().front(); }
   Position cursor_position() const override { return {}; }
   void toggle_maximize(std::string_view) override {}
+  void announce_sign_in_origin(std::string_view label, std::string origin) override {
+    announced.emplace_back(std::string(label) + " " + origin);
+  }
+  std::vector<std::string> announced;
 };
 
 TEST(WindowSet, ReadsLabelsAndPointsAndNamesTheCommandOfABadOne) {
@@ -214,6 +234,12 @@ TEST(WindowSet, ReadsLabelsAndPointsAndNamesTheCommandOfABadOne) {
       {"title", Json::object(), true, "\"Zorvu POS\""},
       {"title", {{"label", 3}}, true, "\"Zorvu POS\""},  // not a label: the calling window
       {"title", {{"label", "other"}}, false, "window not found"},
+      {"announce_sign_in_origin", {{"address", "http://10.0.0.5:4780/signin"}}, true, "null"},
+      {"announce_sign_in_origin", {{"address", nullptr}}, true, "null"},
+      {"announce_sign_in_origin", {{"address", "file:///etc/passwd"}}, false,
+       "invalid args `address` for command `announce_sign_in_origin`: expected an http or https address or null"},
+      {"announce_sign_in_origin", {{"address", 7}}, false,
+       "invalid args `address` for command `announce_sign_in_origin`: expected an http or https address or null"},
   };
   OneMonitor backend;
   const auto set = make_window_set(backend);
@@ -227,6 +253,8 @@ TEST(WindowSet, ReadsLabelsAndPointsAndNamesTheCommandOfABadOne) {
     ASSERT_TRUE(set->handle(call));
     expect_reply(answers, c.ok, c.body);
   }
+  // The origin alone, of the calling window; null closes it again.
+  EXPECT_EQ(backend.announced, (std::vector<std::string>{"main http://10.0.0.5:4780", "main "}));
 }
 
 }  // namespace zorvu::shell

@@ -111,6 +111,12 @@ PeerBehaviour PeerBehaviour::never_reading() {
   return behaviour;
 }
 
+PeerBehaviour PeerBehaviour::closing_at_once() {
+  PeerBehaviour behaviour;
+  behaviour.close_at_once = true;
+  return behaviour;
+}
+
 PeerBehaviour PeerBehaviour::answering(std::size_t after, std::vector<std::uint8_t> reply, bool close_after) {
   PeerBehaviour behaviour;
   behaviour.reply = std::move(reply);
@@ -249,6 +255,10 @@ void TcpPeer::run() {
           connections_.emplace_back();
         });
         live.push_back(std::move(connection));
+        if (behaviour_.close_at_once) {
+          end(live.back(), false, false);
+          live.pop_back();
+        }
       }
     }
 

@@ -30,6 +30,7 @@ struct PeerBehaviour {
   bool close_after_reply = false;          // then shut its side down, as an HTTP server does
   std::optional<std::size_t> reset_after;  // abortive close once this many bytes have arrived
   bool never_read = false;                 // accept and hold the connection, reading nothing
+  bool close_at_once = false;              // accept and close straight away, reading nothing
   int receive_buffer = 0;                  // SO_RCVBUF of accepted connections; 0 leaves the default
 
   // Records every byte until the client closes.
@@ -40,6 +41,8 @@ struct PeerBehaviour {
   static PeerBehaviour resetting_after(std::size_t bytes);
   // Never reads, with a small receive buffer so that a sender stalls soon.
   static PeerBehaviour never_reading();
+  // Closes every connection as soon as it is accepted.
+  static PeerBehaviour closing_at_once();
   // Answers once `after` bytes have arrived (a status request, an identification, ...).
   static PeerBehaviour answering(std::size_t after, std::vector<std::uint8_t> reply, bool close_after = false);
 };

@@ -188,6 +188,10 @@ TEST_F(UpdaterPluginTest, AnswersNullWithoutANewerReleaseAndRefusesBadArguments)
   const Reply checked = call("check", {{"timeout", 10000}});
   EXPECT_TRUE(checked.ok) << checked.body;
   EXPECT_EQ(checked.body, "null");
+  // A time-out beyond any clock is the longest check, not an overflow.
+  const Reply patient = call("check", {{"timeout", 1e300}});
+  EXPECT_TRUE(patient.ok) << patient.body;
+  EXPECT_EQ(patient.body, "null");
 
   struct Case {
     const char* command;

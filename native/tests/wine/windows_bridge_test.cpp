@@ -6,11 +6,14 @@
 // What wine cannot show of Windows is checked as wine has it: its system texts, its spooler's
 // port names ("CUPS:<queue>") and serial ports without USB identities.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "fakes/sample_records.h"
 #include "hardware/receipt/print_receipt.h"
+#include "hardware/receipt/receipt_layout.h"
+#include "support/steady_reader.h"
 #include "support/cups_scheduler.h"
 #include "wine/driver.h"
 
@@ -128,6 +131,76 @@ TEST(WindowsBridge, AReceiptOverTcpIsTheGoldenStream) {
   ASSERT_EQ(connections.size(), 1u);
   EXPECT_TRUE(connections[0].client_closed);
   EXPECT_TRUE(is_receipt_rendered_between(text_of(connections[0].bytes), receipt, before, after));
+}
+
+// Both bridges, Linux first: each device case holds for either.
+struct BothBridges {
+  BridgeProcess linux_bridge{testing::linux_bridge_command()};
+  BridgeProcess windows_bridge{testing::windows_bridge_command()};
+  std::pair<const char*, BridgeProcess*> each[2] = {{"Linux", &linux_bridge}, {"Windows", &windows_bridge}};
+};
+
+std::string receipt_call(const std::string& host, std::uint16_t port, const Json& receipt) {
+  return call_text("print_receipt", {{"config", {{"transport", "network"}, {"target", host}, {"port", port}}}, {"receipt", receipt}});
+}
+
+std::size_t rendered_size(const Json& receipt) {
+  return render_receipt(read_receipt_data_arg(as_tree(receipt)).value(), 0).str().size();
+}
+
+TEST(WindowsBridge, AReceiptThePrinterDidNotTakeIsNeverSent) {
+  const Json receipt = fakes::long_receipt(8, 45);  // about 70 KB, as a receipt with a logo
+  const struct {
+    const char* what;
+    PeerBehaviour behaviour;
+  } cases[] = {
+      {"resets after 4 KiB", PeerBehaviour::resetting_after(4096)},
+      {"never reads", PeerBehaviour::never_reading()},
+      {"closes at once", PeerBehaviour::closing_at_once()},
+  };
+  BothBridges bridges;
+  for (const auto& [system, bridge] : bridges.each) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(system) + ", a printer that " + c.what);
+      TcpPeer printer(c.behaviour);
+      const std::string answer = bridge->call(receipt_call(printer.host(), printer.port(), receipt));
+      const std::string failed = R"({"error":"Network write to )" + printer.host() + ":" + std::to_string(printer.port()) + " failed: ";
+      EXPECT_TRUE(answer.starts_with(failed)) << answer;
+    }
+  }
+}
+
+TEST(WindowsBridge, ASlowSteadyPrinterGetsAMegabyteReceiptWhole) {
+  const Json receipt = fakes::long_receipt(100, 50);
+  ASSERT_GT(rendered_size(receipt), 1'000'000u);
+  BothBridges bridges;
+  for (const auto& [system, bridge] : bridges.each) {
+    SCOPED_TRACE(system);
+    testing::SteadyReader printer(90'000);
+    const std::int64_t before = system_clock_seconds();
+    EXPECT_EQ(bridge->call(receipt_call(printer.host(), printer.port(), receipt)),
+              R"({"ok":"Receipt sent to network )" + printer.host() + ":" + std::to_string(printer.port()) + R"("})");
+    const std::int64_t after = system_clock_seconds();
+    EXPECT_TRUE(is_receipt_rendered_between(text_of(printer.finish()), receipt, before, after));
+    EXPECT_TRUE(printer.closed_orderly());
+  }
+}
+
+TEST(WindowsBridge, ATricklingPrinterFailsWithinTheSendsBound) {
+  const Json receipt = fakes::long_receipt(8, 40);
+  const auto bound = tcp_send_bound(kReceiptConnectTimeoutS, rendered_size(receipt));
+  BothBridges bridges;
+  for (const auto& [system, bridge] : bridges.each) {
+    SCOPED_TRACE(system);
+    testing::SteadyReader printer(1024);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string answer = bridge->call(receipt_call(printer.host(), printer.port(), receipt));
+    const auto took = std::chrono::steady_clock::now() - start;
+    const std::string failed = R"({"error":"Network write to )" + printer.host() + ":" + std::to_string(printer.port()) + " failed: ";
+    EXPECT_TRUE(answer.starts_with(failed)) << answer;
+    // A correctness bound, with room for wine's start and a loaded machine: not a speed goal.
+    EXPECT_LT(took, bound + std::chrono::seconds(30));
+  }
 }
 
 TEST(WindowsBridge, AConnectThatIsNeverAnsweredTimesOut) {

@@ -27,11 +27,31 @@ export function hardwareErrorText(failure: unknown): string {
   return String(failure);
 }
 
-/** One shell command whose answer the caller reads; rejects with the bridge's error, or without a shell. */
+/**
+ * How long a hardware call may go unanswered. The desktop program bounds every device call
+ * itself (a network send two minutes at most); past this the call was lost on the way, and the
+ * screen says so instead of waiting for ever.
+ */
+export const HARDWARE_ANSWER_BOUND_MS = 180_000;
+
+export function noAnswerText(command: string): string {
+  return `No answer from the desktop program to ${command} within ${HARDWARE_ANSWER_BOUND_MS / 1000} s; `
+    + 'check the device before trying again';
+}
+
+/** One shell command whose answer the caller reads; rejects with the bridge's error, without a shell, or with no answer in time. */
 export async function invokeShell<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
   const shell = nativeShell();
   if (!shell) throw new Error(NO_SHELL);
-  return shell.invoke<T>(command, args);
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const unanswered = new Promise<never>((_, reject) => {
+    timer = setTimeout(() => reject(noAnswerText(command)), HARDWARE_ANSWER_BOUND_MS);
+  });
+  try {
+    return await Promise.race([shell.invoke<T>(command, args), unanswered]);
+  } finally {
+    clearTimeout(timer);
+  }
 }
 
 export type HardwareAnswer = { ok: true; value: string } | { ok: false; error: string };

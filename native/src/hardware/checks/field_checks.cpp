@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/format.h"
+#include "base/json_value.h"
 #include "hardware/checks/unicode.h"
 
 namespace zorvu {
@@ -36,6 +37,9 @@ Check validate_text_field(std::string_view label, std::string_view text, std::si
     if (is_refused_control_byte(byte)) {
       return Err{fill("{} contains forbidden control byte 0x{}", {label, hex_byte(byte)})};
     }
+  }
+  if (measured.find(kLoneSurrogateMark) != std::string_view::npos) {
+    return Err{fill("{} contains half of a character (a lone UTF-16 surrogate)", {label})};
   }
   return pass();
 }

@@ -44,6 +44,9 @@ class WindowBackend {
   virtual std::optional<MonitorFacts> current_monitor(std::string_view label) const = 0;
   virtual Position cursor_position() const = 0;
   virtual void toggle_maximize(std::string_view label) = 0;
+  // The sign-in origin of the server the page chose (empty: the configured one only), which the
+  // window may then show besides the app.
+  virtual void announce_sign_in_origin(std::string_view label, std::string origin) = 0;
 };
 
 std::unique_ptr<Plugin> make_app_set(const AppConfig& config);

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "shell/origin.h"
+
 namespace zorvu::shell {
 namespace {
 
@@ -70,6 +72,10 @@ class WindowSet final : public Plugin {
     }
     if (c == "cursor_position") return answer(call, position_json(backend_.cursor_position()));
     if (c == "current_monitor") return answer(call, optional_monitor(backend_.current_monitor(label(call))));
+    if (c == "announce_sign_in_origin") {
+      call.answer(reply_of(announce(call)));
+      return true;
+    }
     if (c == "internal_toggle_maximize") {
       backend_.toggle_maximize(label(call));
       return answer(call, nullptr);
@@ -93,6 +99,23 @@ class WindowSet final : public Plugin {
   }
 
   static std::string label(const PluginCall& call) { return text_or(call.args, "label", call.window); }
+
+  // `address`: the sign-in address of the server the page chose, or null for none but the
+  // configured one. Only an http or https address names an origin the window may show.
+  Result<Json> announce(PluginCall& call) {
+    const auto found = call.args.present("address");
+    std::string origin;
+    if (found && !found->is_null()) {
+      std::string_view address;
+      if (found->get_string().get(address) ||
+          !((origin = origin_of(address)).starts_with("http://") || origin.starts_with("https://"))) {
+        call.args.reject("address", "expected an http or https address or null");
+        return call.args.error();
+      }
+    }
+    backend_.announce_sign_in_origin(label(call), std::move(origin));
+    return Json(nullptr);
+  }
 
   Result<Json> monitor_at(ArgReader& args) const {
     double point[2] = {0, 0};

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -50,6 +51,68 @@ void fail_request(WebKitURISchemeRequest* request, const char* what) {
   GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, what);
   webkit_uri_scheme_request_finish_error(request, error);
   g_error_free(error);
+}
+
+// A string member of a page's message, or "" when there is none.
+std::string string_property(JSCValue* message, const char* name) {
+  if (!jsc_value_is_object(message)) return {};
+  JSCValue* member = jsc_value_object_get_property(message, name);
+  std::string found;
+  if (jsc_value_is_string(member)) {
+    char* value = jsc_value_to_string(member);
+    found = value ? value : "";
+    g_free(value);
+  }
+  g_object_unref(member);
+  return found;
+}
+
+// One answer at most, to the page that asked.
+std::function<void(Reply)> reply_sender(JSCValue* message, WebKitScriptMessageReply* reply) {
+  auto held = std::shared_ptr<WebKitScriptMessageReply>(webkit_script_message_reply_ref(reply),
+                                                        webkit_script_message_reply_unref);
+  auto context = std::shared_ptr<JSCContext>(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), g_object_unref);
+  auto answered = std::make_shared<bool>(false);
+  return [held, context, answered](Reply answer) {
+    if (*answered) return;
+    *answered = true;
+    if (answer.ok) {
+      GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
+      JSCValue* value = jsc_value_new_string_from_bytes(context.get(), bytes);
+      g_bytes_unref(bytes);
+      webkit_script_message_reply_return_value(held.get(), value);
+      g_object_unref(value);
+    } else {
+      webkit_script_message_reply_return_error_message(held.get(), answer.body.c_str());
+    }
+  };
+}
+
+// Repeated failures within this while show the built-in page instead of loading the app again.
+constexpr std::size_t kRecoveryLimit = 3;
+constexpr gint64 kRecoveryWindowUs = 60 * G_USEC_PER_SEC;
+
+std::string html_escaped(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '&') out += "&amp;";
+    else out += c;
+  }
+  return out;
+}
+
+// The built-in page: plain, self-contained, and with its one way out back to the app.
+std::string notice_page(std::string_view what) {
+  return "<!doctype html><html><head><meta charset=\"utf-8\"><title>Zorvu POS</title></head>"
+         "<body style=\"font-family: sans-serif; margin: 15vh auto; max-width: 36em; padding: 0 1em;\">"
+         "<h1>The till's screen could not be shown</h1>"
+         "<p>" + html_escaped(what) + ", several times within a minute, so the program stopped loading it again.</p>"
+         "<p>Sales and orders not yet sent are kept. If it happens again, restart the program.</p>"
+         "<form action=\"" + std::string(kAppOrigin) + "/\" method=\"get\">"
+         "<button type=\"submit\" style=\"font-size: 1.2em; padding: 0.6em 1.6em;\">Try again</button></form>"
+         "</body></html>";
 }
 
 Size scaled(int width, int height, int scale) { return {width * scale, height * scale}; }
@@ -253,10 +316,16 @@ WebKitWebView* GtkShell::create_web_view(ShellWindow& window) {
   // First: a sign-in's redirect back to the app is taken before the filter sees it.
   follow_sign_in_return(WEBKIT_WEB_VIEW(view));
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), &window);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &window);
+  g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), &window);
+  // No menu of the web view's own (Back, Reload, ...): it could move the till off its screen.
+  g_signal_connect(view, "context-menu", G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*,
+                                                        WebKitHitTestResult*, gpointer) -> gboolean { return TRUE; }),
+                   nullptr);
   return WEBKIT_WEB_VIEW(view);
 }
 
-gboolean GtkShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+gboolean GtkShell::on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                     gpointer w) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;  // the web view's default
   auto* window = static_cast<ShellWindow*>(w);
@@ -264,11 +333,88 @@ gboolean GtkShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decisi
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const std::string target = uri ? uri : "";
-  if (window->navigation.allows(target, navigation_kind(action))) return FALSE;
+  if (window->showing_notice && target == "about:blank") return FALSE;  // the built-in page itself
+  if (window->navigation.allows(target, navigation_kind(action))) {
+    if (window->navigation.is_app(target)) window->showing_notice = false;
+    return FALSE;
+  }
   std::cerr << "zorvu-pos: refused to take the window to " << (origin_of(target).empty() ? target : origin_of(target))
             << "\n";
   webkit_policy_decision_ignore(decision);
+  // Refused while the window is not on the app (a sign-in page that sends it to a file or a
+  // data address, say): what it shows is not the till, so the app comes back.
+  const char* shown = webkit_web_view_get_uri(view);
+  if (!window->showing_notice && !window->navigation.is_app(shown ? shown : "")) {
+    window->shell->recover(*window, "The sign-in sent the window to a page outside the till");
+  }
   return TRUE;
+}
+
+void GtkShell::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer w) {
+  auto* window = static_cast<ShellWindow*>(w);
+  std::cerr << "zorvu-pos: the page's process ended ("
+            << (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "out of memory" : "it stopped") << ")\n";
+  window->shell->recover(*window, "The till's page stopped (its process ended)");
+}
+
+gboolean GtkShell::on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer w) {
+  // A load replaced by another (a new address, a refused or redirected navigation) is no failure.
+  if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+      g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)) {
+    return FALSE;
+  }
+  auto* window = static_cast<ShellWindow*>(w);
+  std::cerr << "zorvu-pos: the window's page failed to load (" << origin_of(uri ? uri : "")
+            << "): " << (error ? error->message : "") << "\n";
+  window->shell->recover(*window, "The till's page could not be loaded");
+  return TRUE;  // no error page of the web view's own: the app or the built-in page follows
+}
+
+void GtkShell::recover(ShellWindow& window, std::string_view what) {
+  if (!loop_running_ || window.recovery_pending) return;
+  const gint64 now = g_get_monotonic_time();
+  std::erase_if(window.recoveries, [&](gint64 at) { return now - at > kRecoveryWindowUs; });
+  const bool give_up = window.recoveries.size() >= kRecoveryLimit;
+  if (give_up) {
+    window.recoveries.clear();
+  } else {
+    window.recoveries.push_back(now);
+  }
+  // After the signal that asked for it has returned: a load started inside it may be lost.
+  window.recovery_pending = true;
+  struct Pending {
+    GtkShell* shell;
+    ShellWindow* window;
+    bool notice;
+    std::string what;
+  };
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
+        const auto& open = pending->shell->windows_;
+        // The window may have closed in the meantime.
+        if (std::none_of(open.begin(), open.end(), [&](const auto& o) { return o.get() == pending->window; })) {
+          return G_SOURCE_REMOVE;
+        }
+        ShellWindow& w = *pending->window;
+        w.recovery_pending = false;
+        if (pending->notice) {
+          std::cerr << "zorvu-pos: showing the failure page: " << pending->what << "\n";
+          w.showing_notice = true;
+          webkit_web_view_load_html(w.view, notice_page(pending->what).c_str(), nullptr);
+        } else {
+          webkit_web_view_load_uri(w.view, app_address("").c_str());
+        }
+        return G_SOURCE_REMOVE;
+      },
+      new Pending{this, &window, give_up, std::string(what)}, nullptr);
+}
+
+void GtkShell::announce_sign_in_origin(std::string_view label, std::string origin) {
+  for (const auto& window : windows_) {
+    if (window->label == label) window->navigation.announce(std::move(origin));
+  }
 }
 
 gboolean GtkShell::on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
@@ -288,7 +434,12 @@ void GtkShell::on_page_message(ShellWindow& window, JSCValue* message, WebKitScr
   const std::optional<JsonTree> body = text ? JsonTree::parse(text) : std::nullopt;
   g_free(text);
   if (!body || body->value().type() != JsonType::OBJECT) {
-    std::cerr << "zorvu-pos: dropped a page message that is not a command call\n";
+    // Still answered, so that the page's call settles: the key and the name are read from the
+    // message itself where they can be.
+    call.key = string_property(message, "key");
+    call.name = string_property(message, "cmd");
+    call.answer = reply_sender(message, reply);
+    router_->refuse_unreadable(std::move(call));
     return;
   }
   const auto field = [&](const char* name) {
@@ -307,24 +458,7 @@ void GtkShell::on_page_message(ShellWindow& window, JSCValue* message, WebKitScr
     call.payload = args ? body->at(*args) : JsonTree::empty_object();
   }
 
-  // One answer at most, to the page that asked.
-  auto held = std::shared_ptr<WebKitScriptMessageReply>(webkit_script_message_reply_ref(reply),
-                                                        webkit_script_message_reply_unref);
-  auto context = std::shared_ptr<JSCContext>(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))), g_object_unref);
-  auto answered = std::make_shared<bool>(false);
-  call.answer = [held, context, answered](Reply answer) {
-    if (*answered) return;
-    *answered = true;
-    if (answer.ok) {
-      GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
-      JSCValue* value = jsc_value_new_string_from_bytes(context.get(), bytes);
-      g_bytes_unref(bytes);
-      webkit_script_message_reply_return_value(held.get(), value);
-      g_object_unref(value);
-    } else {
-      webkit_script_message_reply_return_error_message(held.get(), answer.body.c_str());
-    }
-  };
+  call.answer = reply_sender(message, reply);
   router_->dispatch(std::move(call));
 }
 
@@ -332,6 +466,14 @@ void GtkShell::on_scheme_request(WebKitURISchemeRequest* request, gpointer self)
   auto* shell = static_cast<GtkShell*>(self);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   if (origin_of(uri ? uri : "") != kAppOrigin) return fail_request(request, "unknown origin");
+  // The app is never shown inside another page: a frame (or any load) of the app's origin is
+  // served only while the window's own page is the app's.
+  WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+  const char* shown = view ? webkit_web_view_get_uri(view) : nullptr;
+  if (origin_of(shown ? shown : "") != kAppOrigin) {
+    std::cerr << "zorvu-pos: refused to show the app inside " << origin_of(shown ? shown : "") << "\n";
+    return fail_request(request, "the app is not shown inside another page");
+  }
   const char* path = webkit_uri_scheme_request_get_path(request);
   std::optional<AssetResponse> response;
   try {

@@ -26,6 +26,9 @@ struct ShellWindow {
   WebKitWebView* view = nullptr;
   GdkWindowState state = GdkWindowState(0);
   NavigationFilter navigation{"", ""};  // where its main frame may go
+  std::vector<gint64> recoveries;        // when the app was loaded again lately (monotonic, µs)
+  bool showing_notice = false;           // the built-in page after repeated failures
+  bool recovery_pending = false;
 };
 
 class GtkShell final : public ShellHost, public WindowBackend {
@@ -47,6 +50,7 @@ class GtkShell final : public ShellHost, public WindowBackend {
   std::optional<MonitorFacts> current_monitor(std::string_view label) const override;
   Position cursor_position() const override;
   void toggle_maximize(std::string_view label) override;
+  void announce_sign_in_origin(std::string_view label, std::string origin) override;
 
  private:
   void build();
@@ -56,6 +60,11 @@ class GtkShell final : public ShellHost, public WindowBackend {
   void on_page_message(ShellWindow& window, JSCValue* message, WebKitScriptMessageReply* reply);
   void on_window_destroyed(ShellWindow* window);
   const ShellWindow* find(std::string_view label) const;
+  // Brings the app back after its page ended, failed to load or was taken elsewhere; after
+  // repeated failures in a short while, the built-in page that says so instead.
+  void recover(ShellWindow& window, std::string_view what);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer window);
+  static gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer window);
 
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer window);

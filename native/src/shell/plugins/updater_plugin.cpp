@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <thread>
 
 #include "shell/plugins/plugins.h"
@@ -12,15 +13,18 @@ struct HeldUpdate {
   std::shared_ptr<const updater::VerifiedPackage> package;
 };
 
+constexpr double kLongestCheckMs = 10 * 60 * 1000;
+
 // A `timeout` in milliseconds, none when absent or null.
 bool read_timeout(ArgReader& args, std::optional<std::chrono::milliseconds>& out) {
   const auto timeout = args.present("timeout");
   if (!timeout || timeout->is_null()) return true;
   double ms = 0;
-  if (!timeout->is_number() || timeout->get_double().get(ms) || ms <= 0) {
+  if (!timeout->is_number() || timeout->get_double().get(ms) || !(ms > 0)) {
     return args.reject("timeout", "expected milliseconds");
   }
-  out = std::chrono::milliseconds(static_cast<std::int64_t>(ms));
+  // A longer time-out waits no longer than the longest check: no value overflows the clock.
+  out = std::chrono::milliseconds(static_cast<std::int64_t>(std::min(ms, kLongestCheckMs)));
   return true;
 }
 

@@ -432,6 +432,7 @@ def a_page_of_another_origin_gets_no_bridge(display):
     os.makedirs(folder)
     with other_origin_server(folder) as address, bridge(display, "other-origin") as b:
         d = b.driver
+        announce_sign_in(d, address + "signin")  # as the page does when the server is chosen
         d.navigate(address + "?redirect=pos")  # as the app leaves for its sign-in
         wait_for(lambda: d.script("return document.title") == "Sign in", what="the other page")
         expect(d.script("return [typeof window.__ZORVU__, typeof window.__ZORVU_IPC__]"), ["undefined", "undefined"],
@@ -487,7 +488,8 @@ def a_sign_in_redirect_is_followed_only_to_the_apps_own_origin(display):
     data = os.path.join(display.root, "redirect-data")
 
     def to_the_sign_in(d):
-        """The app's hand-off: the window may then go about the sign-in's origin."""
+        """The app's hand-off to the chosen server's announced sign-in origin."""
+        announce_sign_in(d, sign_in)
         d.script("location.href = arguments[0]", sign_in)
         wait_for(lambda: page_address(d) == sign_in, what="the sign-in page")
 
@@ -500,12 +502,13 @@ def a_sign_in_redirect_is_followed_only_to_the_apps_own_origin(display):
                 to_the_sign_in(d)
                 # By the page: the driver's own navigation reports the refused load as its failure.
                 d.script("location.href = arguments[0]", to + urllib.parse.quote(refused, safe=""))
-                # The shell refuses the redirect: the window stays on the sign-in page.
+                # The shell refuses the redirect and brings the app back, without the token.
                 origin = refused.partition("/#")[0]
                 wait_for(lambda: f"zorvu-pos: refused to take the window to {origin}\n" in b.log(),
                          what=f"the refusal of {refused}")
-                expect(page_address(d), sign_in, f"the window after {refused}")
-                expect(d.script("return typeof window.__ZORVU__"), "undefined", f"bridge after {refused}")
+                wait_for(lambda: page_address(d) == "zorvu://pos/", what=f"the app after {refused}")
+                wait_for(lambda: d.script("return typeof window.__ZORVU__") == "object", what=f"the bridge after {refused}")
+                expect(d.script("return document.cookie").find("stolen"), -1, f"the token after {refused}")
             # The app's own origin, on a document that runs none of the app's scripts.
             d.navigate(f"zorvu://pos{sheet}")
             to_the_sign_in(d)
@@ -515,6 +518,158 @@ def a_sign_in_redirect_is_followed_only_to_the_apps_own_origin(display):
     finally:
         server.shutdown()
         server.server_close()
+
+
+def announce_sign_in(driver, address):
+    """What the page does when the operator chooses a self-hosted server: it names that
+    server's sign-in address, the one other page the window may then show."""
+    expect(invoke(driver, "plugin:window|announce_sign_in_origin", {"address": address}), {"ok": None},
+           "the sign-in announcement")
+
+
+def web_processes(root_pid):
+    """The pids of the web processes below root_pid (the driver starts the program)."""
+    parents, names = {}, {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)
+            with open(f"/proc/{entry}/comm") as comm:
+                names[int(entry)] = comm.read().strip()
+            parents[int(entry)] = int(fields[1].split()[1])
+        except (OSError, IndexError, ValueError):
+            continue
+
+    def below(pid):
+        while pid > 1:
+            pid = parents.get(pid, 0)
+            if pid == root_pid:
+                return True
+        return False
+
+    return [pid for pid, name in names.items() if name.startswith("WebKitWebProces") and below(pid)]
+
+
+def on_the_app(driver):
+    return page_address(driver) == "zorvu://pos/" and driver.script("return typeof window.__ZORVU__") == "object"
+
+
+@test
+def the_app_comes_back_when_its_web_process_is_killed(display):
+    data = os.path.join(display.root, "killed-web-process")
+    with bridge(display, "killed", {"XDG_DATA_HOME": data}) as b:
+        d = b.driver
+        d.navigate("zorvu://pos/settings")
+        d.script("localStorage.setItem('kept-across-a-crash', 'yes')")
+        killed = wait_for(lambda: web_processes(d.driver.pid), what="the web process")
+        for pid in killed:
+            os.kill(pid, signal.SIGKILL)
+        wait_for(lambda: "zorvu-pos: the page's process ended" in b.log(), what="the end of the web process")
+        wait_for(lambda: on_the_app(d), what="the app back after the web process was killed", timeout=60)
+        expect(d.script("return localStorage.getItem('kept-across-a-crash')"), "yes", "the page's storage")
+        expect(invoke(d, "plugin:app|version"), {"ok": "0.1.0"}, "the bridge after the restart of the page")
+
+
+@test
+def a_sign_in_that_redirects_to_a_file_or_data_address_brings_the_app_back(display):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), _Redirect)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    sign_in = f"http://127.0.0.1:{server.server_address[1]}/?redirect=pos"
+    to = f"http://127.0.0.1:{server.server_address[1]}/to?"
+    try:
+        with bridge(display, "redirect-away") as b:
+            d = b.driver
+            for target in ("file:///etc/passwd", "data:text/html,<title>planted</title><p>planted"):
+                announce_sign_in(d, sign_in)
+                d.script("location.href = arguments[0]", sign_in)
+                wait_for(lambda: page_address(d) == sign_in, what="the sign-in page")
+                # As a sign-in page answering the app's hand-off with that redirect.
+                d.script("location.href = arguments[0]", to + urllib.parse.quote(target, safe=""))
+                wait_for(lambda: on_the_app(d), what=f"the app after a redirect to {target[:5]}", timeout=60)
+                expect("planted" in d.script("return document.body.innerText"), False, "the planted page")
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+@test
+def only_the_announced_sign_in_origin_may_take_the_window(display):
+    folder = os.path.join(display.root, "unannounced")
+    os.makedirs(folder)
+    requests = []
+    with other_origin_server(folder, requests) as address, bridge(display, "unannounced") as b:
+        d = b.driver
+        # Shaped like the app's hand-off, by script and by a planted refresh: neither leaves.
+        d.script("location.assign(arguments[0])", address + "x?redirect=pos")
+        origin = address.rstrip("/")
+        wait_for(lambda: b.log().count(f"zorvu-pos: refused to take the window to {origin}") == 1, what="the refusal")
+        d.script("""
+          const meta = document.createElement('meta');
+          meta.httpEquiv = 'refresh';
+          meta.content = '0; url=' + arguments[0];
+          document.head.appendChild(meta);""", address + "y?redirect=pos")
+        wait_for(lambda: b.log().count(f"zorvu-pos: refused to take the window to {origin}") == 2,
+                 what="the refusal of the refresh")
+        expect(on_the_app(d), True, "the window on the app")
+        expect(requests, [], "requests that reached the other origin")
+
+
+@test
+def a_call_with_a_lone_surrogate_is_answered_and_the_next_call_works(display):
+    receipt = dict(RECEIPT, business_name="Harbour Lane \ud83d")  # half an emoji
+    config = {"transport": "network", "target": "127.0.0.1", "port": 9}
+    with bridge(display, "lone-surrogate") as b:
+        d = b.driver
+        expect(invoke(d, "print_receipt", {"config": config, "receipt": receipt}),
+               {"error": "business_name contains half of a character (a lone UTF-16 surrogate)", "type": "string"},
+               "the answer to a text with a lone surrogate")
+        expect(invoke(d, "plugin:app|version"), {"ok": "0.1.0"}, "the next call")
+
+
+@test
+def a_foreign_page_framing_the_app_shows_nothing_of_it(display):
+    folder = os.path.join(display.root, "framing")
+    os.makedirs(folder)
+    with open(os.path.join(folder, "frame.html"), "w") as page:
+        page.write('<!doctype html><title>Framing</title>'
+                   '<iframe id="app" src="zorvu://pos/settings" style="width: 900px; height: 600px"></iframe>')
+    with other_origin_server(folder) as address, bridge(display, "framing") as b:
+        d = b.driver
+        announce_sign_in(d, address)
+        d.navigate(address + "frame.html")
+        wait_for(lambda: d.script("return document.title") == "Framing", what="the framing page")
+        origin = address.rstrip("/")
+        wait_for(lambda: f"zorvu-pos: refused to show the app inside {origin}" in b.log(), what="the refused frame")
+        d.call("POST", f"/session/{d.session}/frame", {"id": 0})
+        shown = d.script("return [document.querySelectorAll('script, #root').length, document.body ? document.body.innerText : '']")
+        d.call("POST", f"/session/{d.session}/frame", {"id": None})
+        expect(shown[0], 0, f"the app's scripts or root in the frame ({shown!r})")
+        d.navigate("zorvu://pos/")
+        wait_for(lambda: on_the_app(d), what="the app again")
+
+
+@test
+def a_right_click_opens_no_menu(display):
+    with bridge(display, "right-click") as b:
+        d = b.driver
+        # A target above the app's screens, which note what reaches them.
+        d.script("""
+          window.__seen = [];
+          const target = document.createElement('button');
+          target.id = 'target';
+          target.textContent = 'target';
+          target.style.cssText = 'position: fixed; top: 100px; left: 100px; width: 200px; height: 100px; z-index: 2147483647';
+          target.addEventListener('contextmenu', () => window.__seen.push('contextmenu'));
+          target.addEventListener('click', () => window.__seen.push('click'));
+          document.body.appendChild(target);""")
+        window = wait_for(lambda: display.windows(), what="the window")[0]
+        display.run(["xdotool", "mousemove", "--window", str(window), "200", "150", "click", "3"])
+        wait_for(lambda: d.script("return window.__seen.join()") == "contextmenu", what="the right-click on the page")
+        # A menu would hold the pointer: the next click would close it instead of reaching the page.
+        display.run(["xdotool", "click", "1"])
+        wait_for(lambda: d.script("return window.__seen.join()") == "contextmenu,click", what="the next click")
 
 
 @test

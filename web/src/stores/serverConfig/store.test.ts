@@ -42,6 +42,15 @@ beforeEach(() => {
 
 const state = () => useServerConfigStore.getState();
 
+/** A desktop shell that records every call; answers each with null. */
+function installShell(): unknown[][] {
+  const calls: unknown[][] = [];
+  (window as unknown as Record<string, unknown>)[SHELL_GLOBAL] = {
+    invoke: async (...call: unknown[]) => { calls.push(call); return null; },
+  };
+  return calls;
+}
+
 describe('useSelfHost', () => {
   it('stores the normalised address and the runtime addresses, then the origins follow', async () => {
     answer = { status: 200, body: JSON.stringify({ urls: { auth: 'https://login.example/pos/', upload: 'https://up.example' } }) };
@@ -148,11 +157,24 @@ describe('useSelfHost', () => {
   });
 
   it('inside the desktop shell refuses plain http to another machine, takes the local one', async () => {
-    (window as unknown as Record<string, unknown>)[SHELL_GLOBAL] = {};
+    const calls = installShell();
     await expect(state().useSelfHost('http://10.0.0.5:8080')).resolves.toBe('insecure_remote');
     expect(state().configured).toBe(false);
     await expect(state().useSelfHost(`http://127.0.0.1:${port}`)).resolves.toBe('ok');
     expect(state().configured).toBe(true);
+    // No sign-in address of its own: the window keeps to the configured sign-in.
+    expect(calls).toEqual([['plugin:window|announce_sign_in_origin', { address: null }]]);
+  });
+
+  it('inside the desktop shell announces the chosen server\'s own sign-in address, and only that', async () => {
+    const calls = installShell();
+    answer = { status: 200, body: JSON.stringify({ urls: { auth: `http://127.0.0.1:${port}/signin` } }) };
+    await expect(state().useSelfHost(`http://127.0.0.1:${port}`)).resolves.toBe('ok');
+    state().useHosted();
+    expect(calls).toEqual([
+      ['plugin:window|announce_sign_in_origin', { address: `http://127.0.0.1:${port}/signin` }],
+      ['plugin:window|announce_sign_in_origin', { address: null }],
+    ]);
   });
 });
 

@@ -1,7 +1,8 @@
 import { create } from 'zustand';
 import { createJSONStorage, persist } from 'zustand/middleware';
 import { hasNativeShell } from '@/hardware/shell';
-import { checkServerAddress, normaliseAddress, type AddressVerdict } from './address';
+import { announceSignInAddress } from '@/hardware/signInOrigin';
+import { checkServerAddress, normaliseAddress, parseHttpUrl, type AddressVerdict } from './address';
 import { checkServer } from './runtimeConfig';
 import { SERVER_CONFIG_KEY, type ServerMode } from './storedChoice';
 
@@ -21,6 +22,11 @@ export interface ServerConfigState {
   changeServer: () => void;
 }
 
+/** The self-hosted server's own sign-in address, when the choice names an http or https one. */
+function selfHostedSignIn(mode: ServerMode, authUrl: string | null): string | null {
+  return mode === 'self_host' && authUrl && parseHttpUrl(authUrl) ? authUrl : null;
+}
+
 export const useServerConfigStore = create<ServerConfigState>()(
   persist(
     (set) => ({
@@ -29,7 +35,10 @@ export const useServerConfigStore = create<ServerConfigState>()(
       authUrl: null,
       uploadUrl: null,
       configured: false,
-      useHosted: () => set({ mode: 'hosted', customApiUrl: null, authUrl: null, uploadUrl: null, configured: true }),
+      useHosted: () => {
+        set({ mode: 'hosted', customApiUrl: null, authUrl: null, uploadUrl: null, configured: true });
+        announceSignInAddress(null);
+      },
       useSelfHost: async (address) => {
         const verdict = checkServerAddress(address, hasNativeShell());
         if (verdict !== 'ok') return verdict;
@@ -39,6 +48,7 @@ export const useServerConfigStore = create<ServerConfigState>()(
         const check = await checkServer(customApiUrl);
         if (check.kind !== 'ok') return check.kind;
         set({ mode: 'self_host', customApiUrl, ...check.urls, configured: true });
+        announceSignInAddress(selfHostedSignIn('self_host', check.urls.authUrl));
         return 'ok';
       },
       changeServer: () => set({ configured: false }),
@@ -47,6 +57,10 @@ export const useServerConfigStore = create<ServerConfigState>()(
       name: SERVER_CONFIG_KEY,
       version: 0,
       storage: createJSONStorage(() => localStorage),
+      // Every start tells the shell again: its window forgets the address when it restarts.
+      onRehydrateStorage: () => (state) => {
+        if (state) announceSignInAddress(selfHostedSignIn(state.mode, state.authUrl));
+      },
       partialize: ({ mode, customApiUrl, authUrl, uploadUrl, configured }) => ({
         mode,
         customApiUrl,
