@@ -1,6 +1,5 @@
 import { reportStorageRefused } from '../storageHealth';
-import { currentAccount, readOwner } from './account';
-import { inBackground } from './background';
+import { readOwner } from './account';
 import { bestEffort } from './bestEffort';
 import { keepBooks } from './books';
 import { loadStored } from './loadStored';
@@ -73,7 +72,7 @@ export function localFirstClient(http: ResultClient): ResultClient {
     if (result.ok) {
       // Accepted by the server: nothing below may turn this into a failure or a queued copy. The
       // answer goes now; its list patch and log line follow, in order, without holding the next sale.
-      const account = currentAccount();
+      const account = readOwner();
       void keepBooks(async () => {
         await bestEffort('patching the lists', async () => (await stored).patchCachedLists(method, url, requestBody, result.data, account));
         await bestEffort('the request log', async () => (await stored).logRequest({ method, url, params, requestBody, responseBody: result.data, status: 'ok' }));
