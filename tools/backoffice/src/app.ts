@@ -12,6 +12,8 @@ export interface BackofficeOptions {
   webDist?: string;
   /** Where the sign-in page sends the desktop program back, with the token in the fragment. */
   desktopReturn?: string;
+  /** The token-signing key kept across restarts; a fresh one when absent. */
+  signingKey?: Buffer;
 }
 
 /** What every route module gets: the data, the realtime channel, and the server's own address. */

@@ -1,10 +1,12 @@
 import { parseArgs } from 'node:util';
 import { startBackoffice } from './server.ts';
+import { StateFolder } from './store/saved-state.ts';
 
-const USAGE = `usage: backoffice [--port N] [--web-dist DIR] [--desktop-return URL]
+const USAGE = `usage: backoffice [--port N] [--web-dist DIR] [--desktop-return URL] [--data-dir DIR]
   --port N              port on 127.0.0.1 (default 4780; 0 picks a free one)
   --web-dist DIR        serve this built web half on the same origin as the API
-  --desktop-return URL  where the sign-in page returns the desktop program (e.g. zorvu://pos/)`;
+  --desktop-return URL  where the sign-in page returns the desktop program (e.g. zorvu://pos/)
+  --data-dir DIR        keep the data and the token-signing key in DIR across restarts (default: memory only)`;
 
 function fail(message: string): never {
   console.error(`backoffice: ${message}\n${USAGE}`);
@@ -18,6 +20,7 @@ try {
       port: { type: 'string', default: '4780' },
       'web-dist': { type: 'string' },
       'desktop-return': { type: 'string' },
+      'data-dir': { type: 'string' },
       help: { type: 'boolean', short: 'h' },
     },
   }));
@@ -39,12 +42,27 @@ if (desktopReturn !== undefined) {
   }
 }
 
-const backoffice = await startBackoffice({ port, webDist: values['web-dist'], desktopReturn }).catch((error: Error) =>
-  fail(error.message),
+let folder: StateFolder | undefined;
+if (values['data-dir'] !== undefined) {
+  try {
+    folder = StateFolder.open(values['data-dir']);
+  } catch (error) {
+    // A file that cannot be read is never replaced: the day it held would be lost.
+    console.error(`backoffice: ${(error as Error).message}`);
+    process.exit(1);
+  }
+}
+
+const backoffice = await startBackoffice({ port, webDist: values['web-dist'], desktopReturn, signingKey: folder?.key }).catch(
+  (error: Error) => fail(error.message),
 );
+folder?.attach(backoffice.app.store, backoffice.app.repeats);
+process.on('exit', () => folder?.flush());
 console.log(`backoffice: listening on ${backoffice.origin}`);
+if (folder) console.log(`backoffice: keeping its data in ${folder.dir}`);
 
 const stop = () => {
+  folder?.flush();
   void backoffice.close().then(() => process.exit(0));
 };
 process.on('SIGINT', stop);
