@@ -17,8 +17,12 @@ const BACKOFFICE_BUNDLE = process.env.ZORVU_BACKOFFICE_BUNDLE;
 // Generous: seven files start theirs at once on a machine that may be loaded far past its cores.
 const BACKOFFICE_START_MS = 60_000;
 const BACKOFFICE_STOP_MS = 10_000;
-// A test (with its own set-up) still running after this is stuck: the file ends, naming it.
-const TEST_WATCHDOG_MS = 300_000;
+// A test (with its own set-up) still running after this is stuck: the file ends, naming it. A
+// machine loaded twenty times over its cores has taken close to five minutes for a long test.
+const TEST_WATCHDOG_MS = 600_000;
+// Playwright's own bound on each action and wait (30 s unless told): it only names a step that
+// does not end, and a loaded machine takes far longer than a quiet one for some.
+const STEP_MS = 120_000;
 
 export const OWNER = { email: 'owner@harbourlane.test', password: 'harbour-lane', userId: '100' };
 
@@ -211,6 +215,7 @@ export async function launchBrowser({ closeWithinMs = CONTEXT_CLOSE_MS } = {}) {
   let context;
   try {
     context = await (await entry.started).newContext({ viewport: { width: 1280, height: 800 } });
+    context.setDefaultTimeout(STEP_MS);
   } catch (error) {
     releaseChromium(entry);
     throw error;
@@ -280,7 +285,7 @@ export async function launchBrowser({ closeWithinMs = CONTEXT_CLOSE_MS } = {}) {
  * Waits until the check passes (polling), or fails with what it was waiting for. The bound only
  * names a stuck wait: a shared CI machine can be slow by a factor of ten or more.
  */
-export async function until(check, what, ms = 60_000) {
+export async function until(check, what, ms = STEP_MS) {
   const end = Date.now() + ms;
   for (;;) {
     const result = await check();
