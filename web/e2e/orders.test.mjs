@@ -151,10 +151,11 @@ describe('orders, held orders and manager actions', () => {
     await value.fill('25');
     await page.getByRole('button', { name: 'Apply 25%' }).click();
     // A toast leaves after a few seconds, which a loaded machine may take to reach the next step:
-    // the first refusal's toast is marked, and the flat one must bring a toast of its own.
-    const refusal = page.locator('[data-sonner-toast]', { hasText: 'Your discount limit is 10%' });
-    await refusal.waitFor();
-    await refusal.evaluate((toast) => toast.setAttribute('data-e2e-seen', ''), undefined, { timeout: 1_000 }).catch(() => {});
+    // the toasts shown now are marked, and the flat refusal must bring a toast of its own.
+    await page.locator('[data-sonner-toast]', { hasText: 'Your discount limit is 10%' }).waitFor();
+    await page.evaluate(() => {
+      for (const toast of document.querySelectorAll('[data-sonner-toast]')) toast.setAttribute('data-e2e-seen', '');
+    });
     await page.getByRole('button', { name: 'Flat amount' }).click();
     await page.getByRole('spinbutton', { name: 'Amount' }).fill('1');
     await page.getByRole('button', { name: /^Apply .*1\.00$/ }).click();
