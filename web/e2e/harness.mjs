@@ -154,9 +154,11 @@ function sharedChromium() {
   if (currentChromium) return currentChromium;
   const entry = { users: 0, retired: false };
   entry.started = (async () => {
-    const server = await chromium.launchServer({ executablePath: '/usr/bin/chromium', headless: true, host: '127.0.0.1', port: 0, args: CHROMIUM_ARGS });
+    const server = await chromium.launchServer({
+      executablePath: '/usr/bin/chromium', headless: true, host: '127.0.0.1', port: 0, args: CHROMIUM_ARGS, timeout: STEP_MS,
+    });
     entry.server = server;
-    return chromium.connect(server.wsEndpoint());
+    return chromium.connect(server.wsEndpoint(), { timeout: STEP_MS });
   })();
   entry.started.catch(() => {
     if (currentChromium === entry) currentChromium = undefined;
