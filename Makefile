@@ -38,8 +38,9 @@ test: bootstrap
 	  passed=$$((passed + 1)); \
 	done; echo "suites: $$passed passed, 0 failed"
 
+# FRESH=1 starts the stand-in back office from its seed (scripts/run).
 run: bootstrap build
-	@scripts/run
+	@FRESH="$(FRESH)" scripts/run
 
 clean:
 	rm -rf $(BUILD)

@@ -74,7 +74,10 @@ describe('a self-hosted server whose sign-in address is a script', () => {
     await page.getByRole('button', { name: 'Continue' }).click();
     await until(() => hostedSignIn, 'the hosted sign-in');
     assert.match(hostedSignIn, /^https?:\/\/.+\/signin\?redirect=pos$/);
-    assert.notEqual(await page.title(), 'owned');
+    // The request is seen before the page has left: the test waits for the page to arrive, so
+    // that the suite's close never meets a navigation still under way (a close then may not end).
+    await page.waitForURL(hostedSignIn);
+    assert.equal(await page.title(), 'hosted sign-in');
     assert.deepEqual(suite.browser.problems(), []);
   });
 });

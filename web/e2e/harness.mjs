@@ -17,8 +17,12 @@ const BACKOFFICE_BUNDLE = process.env.ZORVU_BACKOFFICE_BUNDLE;
 // Generous: seven files start theirs at once on a machine that may be loaded far past its cores.
 const BACKOFFICE_START_MS = 60_000;
 const BACKOFFICE_STOP_MS = 10_000;
-// A test (with its own set-up) still running after this is stuck: the file ends, naming it.
-const TEST_WATCHDOG_MS = 300_000;
+// A test (with its own set-up) still running after this is stuck: the file ends, naming it. A
+// machine loaded twenty times over its cores has taken close to five minutes for a long test.
+const TEST_WATCHDOG_MS = 600_000;
+// Playwright's own bound on each action and wait (30 s unless told): it only names a step that
+// does not end, and a loaded machine takes far longer than a quiet one for some.
+const STEP_MS = 120_000;
 
 export const OWNER = { email: 'owner@harbourlane.test', password: 'harbour-lane', userId: '100' };
 
@@ -28,15 +32,27 @@ process.on('exit', () => {
   for (const child of children) child.kill('SIGKILL');
 });
 
+// The test running now, and the last one that ended: a close that gets stuck is reported with
+// the test whose browser it was.
+let runningTest = null;
+let lastTest = null;
+const openBrowsers = new Set();
+
 if (process.env.NODE_TEST_CONTEXT) {
   let watchdog;
   beforeEach((t) => {
+    runningTest = t.name;
     watchdog = setTimeout(() => {
       process.stderr.write(`e2e: "${t.name}" is still running after ${TEST_WATCHDOG_MS / 1000} s; stopping this file\n`);
       process.exit(1);
     }, TEST_WATCHDOG_MS);
   });
-  afterEach(() => clearTimeout(watchdog));
+  afterEach((t) => {
+    clearTimeout(watchdog);
+    runningTest = null;
+    lastTest = t.name;
+    for (const browser of openBrowsers) browser.lastTest = t.name;
+  });
   after(closeChromium);
 }
 
@@ -107,56 +123,107 @@ export async function startBackoffice(webDist = WEB_DIST, options = []) {
   };
 }
 
-// The file's one Chromium, started with the first browser asked for. Closed once no browser has
-// been in use for a while, so that a script outside the test runner ends too.
-let chromiumProcess;
-let browsersInUse = 0;
-let idleTimer;
+// The file's Chromium, started with the first browser asked for and closed once no browser has
+// been in use for a while, so that a script outside the test runner ends too. One whose context or
+// page would not close is retired: the next browser starts a fresh one, and the retired one is
+// ended (killed) as soon as no browser on it is still in use.
 const CHROMIUM_IDLE_MS = 5_000;
+const CHROMIUM_CLOSE_MS = 15_000;
 const CONTEXT_CLOSE_MS = 60_000;
+const PAGE_CLOSE_MS = 30_000;
+const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'];
+const chromiums = new Set();
+let currentChromium;
+let idleTimer;
+
+/** How the work ended within `ms`: "done", "failed: <why>", or "late". */
+async function within(work, ms) {
+  let timer;
+  const late = new Promise((done) => {
+    timer = setTimeout(() => done('late'), ms);
+  });
+  try {
+    return await Promise.race([work.then(() => 'done', (error) => `failed: ${error?.message ?? error}`), late]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
 
 function sharedChromium() {
   clearTimeout(idleTimer);
-  chromiumProcess ??= chromium
-    .launch({
-      executablePath: '/usr/bin/chromium',
-      headless: true,
-      args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'],
-    })
-    .catch((error) => {
-      chromiumProcess = undefined;
-      throw error;
+  if (currentChromium) return currentChromium;
+  const entry = { users: 0, retired: false };
+  entry.started = (async () => {
+    const server = await chromium.launchServer({
+      executablePath: '/usr/bin/chromium', headless: true, host: '127.0.0.1', port: 0, args: CHROMIUM_ARGS, timeout: STEP_MS,
     });
-  return chromiumProcess;
+    entry.server = server;
+    return chromium.connect(server.wsEndpoint(), { timeout: STEP_MS });
+  })();
+  entry.started.catch(() => {
+    if (currentChromium === entry) currentChromium = undefined;
+    void endChromium(entry, { kill: true });
+  });
+  chromiums.add(entry);
+  currentChromium = entry;
+  return entry;
 }
 
-function releaseChromium() {
-  browsersInUse -= 1;
-  if (browsersInUse > 0) return;
+/** Ends one Chromium: closed when it answers in time, else (or when asked to) killed. */
+async function endChromium(entry, { kill = false } = {}) {
+  chromiums.delete(entry);
+  if (currentChromium === entry) currentChromium = undefined;
+  const closed = !kill && (await within(entry.started.then(() => entry.server.close()), CHROMIUM_CLOSE_MS)) === 'done';
+  if (!closed) await within(entry.server?.kill() ?? Promise.resolve(), CHROMIUM_CLOSE_MS);
+}
+
+function releaseChromium(entry) {
+  entry.users -= 1;
+  if (entry.users > 0) return;
+  if (entry.retired) {
+    void endChromium(entry, { kill: true });
+    return;
+  }
   clearTimeout(idleTimer);
   idleTimer = setTimeout(closeChromium, CHROMIUM_IDLE_MS);
 }
 
 async function closeChromium() {
   clearTimeout(idleTimer);
-  const closing = chromiumProcess;
-  chromiumProcess = undefined;
-  await closing?.then((browser) => browser.close()).catch(() => {});
+  await Promise.all([...chromiums].map((entry) => endChromium(entry, { kill: entry.retired })));
+}
+
+/** A close that did not end in time: said with the test it belongs to, and its Chromium retired. */
+function leftBehind(browser, what) {
+  const test = runningTest !== null && browser.openedIn === runningTest ? runningTest : (browser.lastTest ?? runningTest ?? lastTest);
+  const file = process.argv[1] ? process.argv[1].split('/').pop() : 'e2e';
+  process.stderr.write(`e2e: ${file}: ${test ? `"${test}"` : 'a suite set-up'} left behind ${what}; its Chromium is ended and the next test gets a fresh one\n`);
+  browser.chromium.retired = true;
+  if (currentChromium === browser.chromium) currentChromium = undefined;
+}
+
+function closeFailure(ended, ms) {
+  return ended === 'late' ? `did not close within ${ms / 1000} s` : `failed to close (${ended.slice('failed: '.length)})`;
 }
 
 /**
  * A fresh browser context (its own cookies, storage and IndexedDB, like a fresh profile) on the
- * file's Chromium, with one page open, watching every page it opens.
+ * file's Chromium, with one page open, watching every page it opens. `closeWithinMs` bounds its
+ * close (the harness's own test shortens it).
  */
-export async function launchBrowser() {
-  browsersInUse += 1;
+export async function launchBrowser({ closeWithinMs = CONTEXT_CLOSE_MS } = {}) {
+  const entry = sharedChromium();
+  entry.users += 1;
   let context;
   try {
-    context = await (await sharedChromium()).newContext({ viewport: { width: 1280, height: 800 } });
+    context = await (await entry.started).newContext({ viewport: { width: 1280, height: 800 } });
+    context.setDefaultTimeout(STEP_MS);
   } catch (error) {
-    releaseChromium();
+    releaseChromium(entry);
     throw error;
   }
+  const record = { chromium: entry, openedIn: runningTest, lastTest: null };
+  openBrowsers.add(record);
   const problems = [];
   await context.exposeBinding('__e2eReportViolation', (_source, text) => problems.push(`policy violation: ${text}`));
   await context.addInitScript(() => {
@@ -164,11 +231,22 @@ export async function launchBrowser() {
       window.__e2eReportViolation(`${event.violatedDirective} blocked ${event.blockedURI || 'inline'} in ${event.sourceFile || event.documentURI}`);
     });
   });
+  let pageStuck = false;
   const watch = (page) => {
     page.on('console', (message) => {
       if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
     });
     page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+    // A page close that never returns would hold the test until the file's watchdog: it is
+    // given up on, and the context goes with its Chromium.
+    const closePage = page.close.bind(page);
+    page.close = async (options) => {
+      const url = page.url();
+      const ended = await within(closePage(options), PAGE_CLOSE_MS);
+      if (ended === 'done') return;
+      pageStuck = true;
+      leftBehind(record, `a page (${url}) that ${closeFailure(ended, PAGE_CLOSE_MS)}`);
+    };
   };
   context.on('page', watch);
   const page = await context.newPage();
@@ -176,6 +254,8 @@ export async function launchBrowser() {
   return {
     context,
     page,
+    /** The Chromium process the context lives in. */
+    chromiumProcess: () => entry.server.process(),
     /** Problems seen so far, without clearing them. */
     pending: () => [...problems],
     /** Problems seen so far, less those the test expects; clears the list. */
@@ -184,19 +264,20 @@ export async function launchBrowser() {
       problems.length = 0;
       return left;
     },
+    /**
+     * Closes the context. One that does not close in time (or fails to) is abandoned with its
+     * Chromium and reported, without failing the test: what the test checked has been checked.
+     */
     close: async () => {
       if (closed) return;
       closed = true;
-      // A close that never returns would hold the file until its time-out; fail it by name.
-      let timer;
-      const stuck = new Promise((_, reject) => {
-        timer = setTimeout(() => reject(new Error(`the browser context did not close within ${CONTEXT_CLOSE_MS} ms`)), CONTEXT_CLOSE_MS);
-      });
+      openBrowsers.delete(record);
+      const urls = context.pages().map((open) => open.url()).join(', ');
       try {
-        await Promise.race([context.close(), stuck]);
+        const ended = pageStuck ? 'done' : await within(context.close(), closeWithinMs);
+        if (ended !== 'done') leftBehind(record, `a browser context (pages: ${urls || 'none'}) that ${closeFailure(ended, closeWithinMs)}`);
       } finally {
-        clearTimeout(timer);
-        releaseChromium();
+        releaseChromium(entry);
       }
     },
   };
@@ -206,7 +287,7 @@ export async function launchBrowser() {
  * Waits until the check passes (polling), or fails with what it was waiting for. The bound only
  * names a stuck wait: a shared CI machine can be slow by a factor of ten or more.
  */
-export async function until(check, what, ms = 60_000) {
+export async function until(check, what, ms = STEP_MS) {
   const end = Date.now() + ms;
   for (;;) {
     const result = await check();

@@ -150,11 +150,16 @@ describe('orders, held orders and manager actions', () => {
     const value = page.getByRole('spinbutton', { name: 'Discount %' });
     await value.fill('25');
     await page.getByRole('button', { name: 'Apply 25%' }).click();
-    await page.getByText('Your discount limit is 10%').waitFor();
+    // A toast leaves after a few seconds, which a loaded machine may take to reach the next step:
+    // the toasts shown now are marked, and the flat refusal must bring a toast of its own.
+    await page.locator('[data-sonner-toast]', { hasText: 'Your discount limit is 10%' }).waitFor();
+    await page.evaluate(() => {
+      for (const toast of document.querySelectorAll('[data-sonner-toast]')) toast.setAttribute('data-e2e-seen', '');
+    });
     await page.getByRole('button', { name: 'Flat amount' }).click();
     await page.getByRole('spinbutton', { name: 'Amount' }).fill('1');
     await page.getByRole('button', { name: /^Apply .*1\.00$/ }).click();
-    await until(async () => (await page.getByText('Your discount limit is 10%').count()) === 2, 'the flat refusal');
+    await page.locator('[data-sonner-toast]:not([data-e2e-seen])', { hasText: 'Your discount limit is 10%' }).waitFor();
     assert.equal((await requests('POST', /\/discount$/)).length, 0);
     await page.getByRole('button', { name: 'Percent' }).click();
     await page.getByRole('spinbutton', { name: 'Discount %' }).fill('10');

@@ -52,18 +52,24 @@ describe('settings screen', () => {
     await page.getByRole('checkbox', { name: 'Tables' }).check();
     await page.getByLabel('Default theme').selectOption('midnight');
     await page.getByLabel('Footer message').fill('See you at the harbour');
+    const unsaved = (title) => region(page, title).getByText('Not saved yet: only this terminal has these changes.');
+    await unsaved('POS Experience').waitFor();
+    await unsaved('Receipt').waitFor();
     await suite.backoffice.clearJournal();
     await page.getByRole('button', { name: 'Save Business Settings' }).click();
     await page.getByText('POS settings saved').waitFor();
+    await unsaved('POS Experience').waitFor({ state: 'detached' });
+    // The footer has a save of its own: until then it is sent as the server holds it, and said unsaved.
+    assert.equal(await unsaved('Receipt').count(), 1);
+    await page.getByRole('button', { name: 'Save Receipt Footer' }).click();
+    await unsaved('Receipt').waitFor({ state: 'detached' });
 
     const puts = (await suite.backoffice.journal()).filter((e) => e.method === 'PUT' && e.path === '/pos/settings');
-    assert.equal(puts.length, 1);
-    assert.deepEqual(puts[0].body, {
-      business_profile: 'quick_service',
-      theme: 'midnight',
-      features: { tables: true, kitchen_display: true, modifiers: true, combos: true, tips: true, gift_cards: true, customers: true, inventory: true, cash_drawer: true },
-      receipt_footer: 'See you at the harbour',
-    });
+    const features = { tables: true, kitchen_display: true, modifiers: true, combos: true, tips: true, gift_cards: true, customers: true, inventory: true, cash_drawer: true };
+    assert.deepEqual(puts.map((put) => put.body), [
+      { business_profile: 'quick_service', theme: 'midnight', features, receipt_footer: 'Thank you for visiting Harbour Lane Café!' },
+      { business_profile: 'quick_service', theme: 'midnight', features, receipt_footer: 'See you at the harbour' },
+    ]);
     const settings = await stored(page, 'pos-settings');
     assert.equal(settings.businessProfile, 'quick_service');
     assert.equal(settings.features.tables, true);

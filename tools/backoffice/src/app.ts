@@ -16,6 +16,8 @@ export interface BackofficeOptions {
   allowOrigins?: string[];
   /** False leaves `Idempotency-Key` out of the CORS allow-list, as a back office that does not know it. */
   idempotencyInCors?: boolean;
+  /** The token-signing key kept across restarts; a fresh one when absent. */
+  signingKey?: Buffer;
 }
 
 /** What every route module gets: the data, the realtime channel, and the server's own address. */

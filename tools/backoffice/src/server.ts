@@ -88,7 +88,7 @@ export async function startBackoffice(options: BackofficeOptions): Promise<Backo
   const app: AppContext = {
     store: new Store(),
     realtime: new RealtimeHub(),
-    tokens: new TokenSigner(),
+    tokens: new TokenSigner(options.signingKey),
     journal: new Journal(),
     faults: new Faults(),
     repeats: new Repeats(),
@@ -124,6 +124,8 @@ export async function startBackoffice(options: BackofficeOptions): Promise<Backo
       if (failure instanceof HttpError) return { reply: json(failure.status, { message: failure.message }), body };
       console.error('backoffice: handler failed', failure);
       return { reply: json(500, { message: 'Internal error' }), body };
+    } finally {
+      app.store.touch();
     }
   }
 

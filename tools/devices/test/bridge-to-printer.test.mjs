@@ -13,12 +13,27 @@ const root = path.join(here, '..', '..', '..');
 const bridge = process.env.ZORVU_BRIDGE ?? path.join(root, 'build', 'native', 'zorvu-bridge');
 const program = path.join(here, '..', 'virtual-printer.mjs');
 
+// Generous bounds for a loaded machine; they only turn a hang into a failure that says what hung.
+const BOUND_MS = 120_000;
+
 function startDevice(args) {
   const child = spawn(process.execPath, [program, '--port', '0', ...args], { stdio: ['ignore', 'pipe', 'inherit'] });
   let output = '';
   child.stdout.on('data', (d) => (output += d));
-  const exited = new Promise((resolve) => child.on('exit', resolve));
-  return new Promise((resolve) => {
+  const ended = new Promise((resolve) => child.on('exit', resolve));
+  // The device ends by itself after its connections; one that does not is killed and named.
+  const exited = new Promise((resolve, reject) => {
+    const timer = setTimeout(() => {
+      child.kill('SIGKILL');
+      reject(new Error(`the virtual device did not end within ${BOUND_MS} ms`));
+    }, BOUND_MS);
+    void ended.then((code) => {
+      clearTimeout(timer);
+      resolve(code);
+    });
+  });
+  exited.catch(() => {});
+  return new Promise((resolve, reject) => {
     const wait = setInterval(() => {
       const m = output.match(/listening on 127\.0\.0\.1:(\d+)\n/);
       if (m) {
@@ -26,11 +41,17 @@ function startDevice(args) {
         resolve({ port: Number(m[1]), output: () => output, exited });
       }
     }, 10);
+    void ended.then((code) => {
+      clearInterval(wait);
+      reject(new Error(`the virtual device ended with ${code} before it listened`));
+    });
   });
 }
 
 function callBridge(calls) {
-  const run = spawnSync(bridge, [], { input: calls.map((c) => JSON.stringify(c)).join('\n') + '\n', encoding: 'utf8' });
+  // spawnSync holds the event loop, so the test runner's own time-out could not stop a hung bridge.
+  const run = spawnSync(bridge, [], { input: calls.map((c) => JSON.stringify(c)).join('\n') + '\n', encoding: 'utf8', timeout: BOUND_MS, killSignal: 'SIGKILL' });
+  assert.equal(run.error, undefined, `the bridge did not end within ${BOUND_MS} ms`);
   assert.equal(run.status, 0, run.stderr);
   return run.stdout.trim().split('\n').map((line) => JSON.parse(line));
 }

@@ -26,11 +26,29 @@ function startPrinter(args) {
         resolve({ child, port: Number(m[1]), output: () => output });
       }
     }, 10);
+    child.on('exit', (code) => {
+      clearInterval(wait);
+      reject(new Error(`the virtual printer ended with ${code} before it listened`));
+    });
   });
 }
 
+// Generous for a loaded machine: the bound only turns a printer that never ends into a failure.
+const END_MS = 120_000;
+
+/** The printer ends by itself after its connections; one that does not is killed and named. */
 function exited(child) {
-  return new Promise((resolve) => child.on('exit', resolve));
+  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve(child.exitCode);
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => {
+      child.kill('SIGKILL');
+      reject(new Error(`the virtual printer did not end within ${END_MS} ms`));
+    }, END_MS);
+    child.on('exit', (code) => {
+      clearTimeout(timer);
+      resolve(code);
+    });
+  });
 }
 
 test('answers status requests split across writes and records every byte', async () => {

@@ -50,7 +50,13 @@ class Display:
         os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(lambda: self.run(["wmctrl", "-m"]).returncode == 0, what="openbox")
+        # Generous: on a loaded machine the window manager may take a minute to answer. A display
+        # that never gets one is closed, not left running after the suite.
+        try:
+            wait_for(lambda: self.run(["wmctrl", "-m"]).returncode == 0, timeout=120, what="openbox")
+        except BaseException:
+            self.close()
+            raise
 
     def run(self, argv):
         return subprocess.run(argv, env=self.env, capture_output=True, text=True)

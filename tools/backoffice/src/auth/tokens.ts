@@ -1,8 +1,8 @@
 import { createHmac, randomBytes, timingSafeEqual } from 'node:crypto';
 
-/** Three-part account tokens: base64url header, claims and an HMAC-SHA256 over both, keyed per process. */
+/** Three-part account tokens: base64url header, claims and an HMAC-SHA256 over both, keyed per process unless given a kept key. */
 export class TokenSigner {
-  private readonly key = randomBytes(32);
+  constructor(private readonly key: Buffer = randomBytes(32)) {}
 
   sign(accountId: number): string {
     const header = encode({ alg: 'HS256', typ: 'JWT' });

@@ -2,6 +2,12 @@ import type { Reply } from './reply.ts';
 
 export const IDEMPOTENCY_HEADER = 'idempotency-key';
 
+export interface SavedReply {
+  status: number;
+  headers?: Record<string, string | string[]>;
+  body?: string;
+}
+
 /**
  * Accepted writes that carried an idempotency key, by account, method, path and key: a repeat
  * (a replay whose first answer the terminal never received) gets the first answer again and
@@ -24,5 +30,18 @@ export class Repeats {
 
   clear(): void {
     this.replies.clear();
+  }
+
+  /** The kept replies as they are saved across a restart (bodies are text). */
+  saved(): [string, SavedReply][] {
+    const rows: [string, SavedReply][] = [];
+    for (const [key, reply] of this.replies) {
+      if (typeof reply.body === 'string' || reply.body === undefined) rows.push([key, { status: reply.status, headers: reply.headers, body: reply.body }]);
+    }
+    return rows;
+  }
+
+  restore(rows: [string, SavedReply][]): void {
+    this.replies = new Map(rows);
   }
 }

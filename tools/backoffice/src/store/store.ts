@@ -4,9 +4,20 @@ import type { BackofficeData } from './types.ts';
 /** The stand-in's in-memory data; `reset` puts the seed back. */
 export class Store {
   data: BackofficeData = seed();
+  private listeners: (() => void)[] = [];
 
   reset(): void {
     this.data = seed();
+    this.touch();
+  }
+
+  /** Called by whoever may have changed the data (the server, after each request). */
+  touch(): void {
+    for (const listener of this.listeners) listener();
+  }
+
+  onChange(listener: () => void): void {
+    this.listeners.push(listener);
   }
 
   /** One more than the largest `id` (or the key given) in a list: ids made here never collide with the seed's. */

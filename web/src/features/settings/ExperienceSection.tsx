@@ -4,7 +4,8 @@ import { useSettingsStore, type BusinessProfile } from '@/stores/settings';
 import { normalizeTheme, themeOptions, useThemeStore } from '@/stores/theme';
 import { FEATURE_SWITCHES, PROFILE_CHOICES } from './choices';
 import { CheckField, Section, SelectField } from './controls';
-import { saveBusinessSettings } from './saveBusinessSettings';
+import { EXPERIENCE_SETTINGS, saveSharedSettings } from './saveBusinessSettings';
+import { UnsavedNote, useUnsaved } from './SaveState';
 
 export function ExperienceSection() {
   const profile = useSettingsStore((s) => s.businessProfile);
@@ -14,11 +15,12 @@ export function ExperienceSection() {
   const theme = useThemeStore((s) => s.theme);
   const setTheme = useThemeStore((s) => s.setTheme);
   const [saving, setSaving] = useState(false);
+  const unsaved = useUnsaved(EXPERIENCE_SETTINGS);
 
   const save = async () => {
     setSaving(true);
     try {
-      await saveBusinessSettings();
+      await saveSharedSettings(EXPERIENCE_SETTINGS);
     } finally {
       setSaving(false);
     }
@@ -36,6 +38,7 @@ export function ExperienceSection() {
         ))}
       </div>
       <div className="settings-actions">
+        <UnsavedNote unsaved={unsaved} />
         <button type="button" className="settings-button primary" disabled={saving} onClick={() => void save()}>
           {saving ? 'Saving...' : 'Save Business Settings'}
         </button>

@@ -17,7 +17,10 @@ import { useManagerAction } from './managerAction';
 import { WorkstationSection } from './WorkstationSection';
 import './settings.css';
 
-/** The terminal's configuration page: every control writes its store at once. */
+/**
+ * The terminal's configuration page: every control writes its store at once; the settings shared
+ * with the server are sent by their card's own save, and a card says when it holds edits not sent.
+ */
 export default function SettingsScreen() {
   const inShell = hasNativeShell();
   const detection = useHardwareDetection(inShell);

@@ -5,6 +5,7 @@ import { posApi } from '@/api';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useEmployeeSessionStore, type Employee } from '@/stores/employeeSession';
 import { useTerminalContextStore } from '@/stores/terminalContext';
+import { applyServerSettings } from '@/stores/serverSettings';
 import { useThemeStore } from '@/stores/theme';
 import { renderSettings, resetStores, section, settings } from './render';
 
@@ -312,5 +313,55 @@ describe('Save Business Settings', () => {
     expect(toast.success).not.toHaveBeenCalled();
     expect(settings().businessProfile).toBe('restaurant');
     expect(screen.getByRole('button', { name: 'Save Business Settings' })).toBeEnabled();
+  });
+});
+
+describe('each shared-settings card saves its own', () => {
+  const ok = (data: unknown) => ({ ok: true as const, data });
+  const HELD = { businessProfile: 'retail', features: { tables: false, tips: false }, receiptFooter: 'Thanks, see you', theme: 'dark' };
+  const NOTE = 'Not saved yet: only this terminal has these changes.';
+  const notes = (title: string) => section(title).queryAllByText(NOTE);
+
+  it('says which card holds edits the server lacks, and the footer save sends only the footer as edited', async () => {
+    // What the server holds, as the boot overlay brings it.
+    act(() => applyServerSettings(HELD));
+    await renderSettings();
+    expect(screen.queryAllByText(NOTE)).toEqual([]);
+
+    change(field('Footer message'), 'Closed on Mondays');
+    fireEvent.click(screen.getByRole('checkbox', { name: 'Tips' }));
+    expect(notes('Receipt')).toHaveLength(1);
+    expect(notes('POS Experience')).toHaveLength(1);
+
+    updatePOSSettings.mockResolvedValue(ok({ settings: { ...HELD, receiptFooter: 'Closed on Mondays' } }) as never);
+    click('Save Receipt Footer');
+    await act(async () => {});
+    // The switch goes as the server holds it; the answer does not undo the edit.
+    expect(updatePOSSettings).toHaveBeenCalledWith(expect.objectContaining({
+      receiptFooter: 'Closed on Mondays', businessProfile: 'retail', theme: 'dark', features: expect.objectContaining({ tips: false }),
+    }));
+    expect(settings().features.tips).toBe(true);
+    expect(settings().receiptFooter).toBe('Closed on Mondays');
+    expect(notes('Receipt')).toEqual([]);
+    expect(notes('POS Experience')).toHaveLength(1);
+
+    updatePOSSettings.mockResolvedValue(ok({ settings: { ...HELD, features: { tips: true }, receiptFooter: 'Closed on Mondays' } }) as never);
+    click('Save Business Settings');
+    await act(async () => {});
+    expect(updatePOSSettings).toHaveBeenLastCalledWith(expect.objectContaining({ receiptFooter: 'Closed on Mondays', features: expect.objectContaining({ tips: true }) }));
+    expect(screen.queryAllByText(NOTE)).toEqual([]);
+  });
+
+  it('a refused footer save keeps the edit and still says it is not saved', async () => {
+    act(() => applyServerSettings(HELD));
+    updatePOSSettings.mockResolvedValue({ ok: false, error: { status: 503, code: 'UNAVAILABLE', message: 'down', cause: null } } as never);
+    await renderSettings();
+    change(field('Footer message'), 'Closed on Mondays');
+    click('Save Receipt Footer');
+    await act(async () => {});
+    expect(toast.error).toHaveBeenCalledWith('Failed to save POS settings');
+    expect(settings().receiptFooter).toBe('Closed on Mondays');
+    expect(notes('Receipt')).toHaveLength(1);
+    expect(screen.getByRole('button', { name: 'Save Receipt Footer' })).toBeEnabled();
   });
 });

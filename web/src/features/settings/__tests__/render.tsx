@@ -1,6 +1,7 @@
 import { act, render, screen, within } from '@testing-library/react';
 import { MemoryRouter } from 'react-router';
 import { useCartStore } from '@/stores/cart/cartStore';
+import { useSavedSharedSettings } from '@/stores/serverSettings';
 import { useSettingsStore } from '@/stores/settings';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { useThemeStore } from '@/stores/theme';
@@ -35,6 +36,7 @@ export function resetStores() {
   removeFakeShell();
   act(() => {
     useSettingsStore.getState().reset();
+    useSavedSharedSettings.setState({ saved: null });
     useThemeStore.getState().setTheme('dark');
     useTerminalContextStore.getState().clearTerminalContext();
     useCartStore.getState().clearCart();
