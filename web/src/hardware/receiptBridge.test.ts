@@ -1,7 +1,7 @@
 // @vitest-environment node
 // Every sale of the hand-worked table printed as checkout prints it, through the real bridge's
 // `print_receipt` checks to a loopback printer: each passes them, and the paper reads its figures.
-import { spawnSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
@@ -49,6 +49,27 @@ function snapshot(sale: TableSale): SaleSnapshot {
 
 const money = (amount: number) => amount.toFixed(2);
 
+/**
+ * One call through the bridge. Never spawnSync: the printer above runs on this process's event
+ * loop, and the bridge reports a receipt sent only once the printer has closed its side.
+ */
+function callBridge(line: string): Promise<{ status: number | null; stdout: string; stderr: string }> {
+  return new Promise((resolve, reject) => {
+    const child = spawn(bridge, [], { stdio: ['pipe', 'pipe', 'pipe'] });
+    let stdout = '';
+    let stderr = '';
+    const bound = setTimeout(() => child.kill('SIGKILL'), 60_000);
+    child.stdout.setEncoding('utf8').on('data', (text: string) => (stdout += text));
+    child.stderr.setEncoding('utf8').on('data', (text: string) => (stderr += text));
+    child.on('error', reject);
+    child.on('close', (status) => {
+      clearTimeout(bound);
+      resolve({ status, stdout, stderr });
+    });
+    child.stdin.end(`${line}\n`);
+  });
+}
+
 describe.skipIf(!built)('the table of sales through the bridge\'s receipt checks', () => {
   it.each(SALES.map((sale) => [sale.name, sale] as const))('%s', async (_name, sale) => {
     const port = (printer.address() as net.AddressInfo).port;
@@ -56,7 +77,7 @@ describe.skipIf(!built)('the table of sales through the bridge\'s receipt checks
     const receipt = toReceiptData(buildSaleReceiptInput(saleReceiptOf(snapshot(sale), 'A-0001'), target));
     const call = JSON.stringify({ cmd: 'print_receipt', args: { config: toPrinterConfig(target), receipt } });
     const before = papers.length;
-    const run = spawnSync(bridge, [], { input: `${call}\n`, encoding: 'utf8' });
+    const run = await callBridge(call);
     expect(run.status, run.stderr).toBe(0);
     expect(JSON.parse(run.stdout.trim())).toEqual({ ok: `Receipt sent to network 127.0.0.1:${port}` });
     await expect.poll(() => papers.length).toBe(before + 1);

@@ -404,6 +404,7 @@ void GtkShell::recover(ShellWindow& window, std::string_view what) {
           w.showing_notice = true;
           webkit_web_view_load_html(w.view, notice_page(pending->what).c_str(), nullptr);
         } else {
+          std::cerr << "zorvu-pos: loading the till again\n";
           webkit_web_view_load_uri(w.view, app_address("").c_str());
         }
         return G_SOURCE_REMOVE;

@@ -325,7 +325,7 @@ describe('passes over many rows, settled several at a time', () => {
     // The create is accepted, its row settled at once, its lists still pending, when the payment is taken online.
     await vi.waitFor(() => expect(calls.map((call) => call.url)).toEqual(['/pos/orders', '/pos/cash/drop']));
     await vi.waitFor(async () => expect((await durableDb.apiMutations.toArray()).map((row) => row.url)).toEqual(['/pos/cash/drop']));
-    const pending = (await localDb.apiSnapshots.get(requestKey('/pos/orders')))?.responseBody as { orders: JsonRecord[] };
+    const pending = (await localDb.apiSnapshots.get(requestKey('/pos/orders', PAGE)))?.responseBody as { orders: JsonRecord[] };
     expect(pending.orders.map((order) => order.id)).toEqual([created.ok && created.data.id]);
     await localFirstClient(http).post('/pos/orders/901/payment', { payment_method: 'card', amount_paid: 2 });
     release();

@@ -57,7 +57,8 @@ export function Checkout() {
   const lines = finishing?.lines ?? cart.items;
   const cashierName = useEmployeeSessionStore((s) => s.employee?.name);
   const screenFigures = priceCart(cart, settings.taxRate, tipsOn ? tip : 0);
-  const serverCheck = useServerOrderCheck(finishing === null ? cart.serverOrderId : null, cart.items, screenFigures);
+  // Not during a charge: the order the charge just created and kept needs no reading back.
+  const serverCheck = useServerOrderCheck(finishing === null && !processing ? cart.serverOrderId : null, cart.items, screenFigures);
   const amounts = finishing?.amounts ?? (serverCheck.state === 'agrees' ? serverCheck.figures : screenFigures);
   const { subtotal, tax, total } = amounts;
   const tender = computeCashTender(receivedText, total);
