@@ -229,7 +229,8 @@ describe('inside the desktop shell', () => {
       'the restart',
       15_000,
     );
-    assert.deepEqual(calls, [
+    // The page also tells the shell which sign-in origin it may go to; that is another test's.
+    assert.deepEqual(calls.filter((c) => c.command !== 'plugin:window|announce_sign_in_origin'), [
       { command: 'plugin:updater|check', args: { timeout: 10000 } },
       { command: 'plugin:updater|download_and_install', args: { rid: 7 } },
       { command: 'plugin:process|restart', args: {} },

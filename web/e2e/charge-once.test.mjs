@@ -154,7 +154,8 @@ describe('a sale is charged once', () => {
     assert.deepEqual(creates.map((e) => e.body.items.map((item) => [item.name, item.quantity])), [[['Espresso', 2]], [['Espresso', 3]]]);
     assert.deepEqual((await posts(suite.backoffice, PAYMENT)).map((e) => [e.path, e.status]), [['/pos/orders/1/payment', 503], ['/pos/orders/2/payment', 200]]);
     const [first, second] = [await suite.api('GET', '/pos/orders/1'), await suite.api('GET', '/pos/orders/2')];
-    assert.deepEqual([first.status, first.payments, second.status], ['pending', [], 'paid']);
+    // The unpaid first order is voided before its lines go out again: the sale is one open order.
+    assert.deepEqual([first.status, first.payments, second.status], ['voided', [], 'paid']);
     assert.deepEqual(second.payments.map((p) => [p.method, p.amount_paid]), [['card', 9.24]]);
     assert.deepEqual(suite.browser.problems([/status of 503/]), []);
   });

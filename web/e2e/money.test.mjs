@@ -2,10 +2,10 @@
 // cashier drives them, checked against what the stand-in back office booked. The seed's
 // Espresso is 2.80 at its own 10 % (3.08), its Eggs Benedict 10.50 at 10 %; figures by hand.
 import assert from 'node:assert/strict';
+import { stored } from './sales.mjs';
 import { describe, it } from 'node:test';
 import { signedInSuite, until } from './harness.mjs';
 
-const stored = (page, name) => page.evaluate((key) => JSON.parse(localStorage.getItem(key) ?? 'null')?.state ?? null, name);
 const posts = async (backoffice, pattern) =>
   (await backoffice.journal()).filter((e) => e.method === 'POST' && pattern.test(e.path));
 const drawer = async (page) => (await stored(page, 'pos-cash-drawer'))?.movements.map((m) => [m.type, m.amount]) ?? [];
@@ -16,7 +16,7 @@ describe('money that reconciles', () => {
   const open = async (path, heading) => {
     const { page } = suite.browser;
     await page.goto(`${suite.backoffice.origin}${path}`);
-    await page.getByRole('heading', { name: heading }).waitFor();
+    await page.getByRole('heading', { name: heading, exact: true }).waitFor();
     return page;
   };
   const balance = async (code) => (await suite.api('GET', `/pos/gift-cards/${code}`)).balance;

@@ -2,7 +2,8 @@ import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { browserSuite, signInDirectly, signInOperatorDirectly, until } from './harness.mjs';
 
-const AT = '2026-03-14T18:05:00.000Z';
+// Recent: receipts older than the two weeks kept are dropped as the store loads.
+const AT = new Date(Date.now() - 60 * 60 * 1000).toISOString();
 
 /** Two sales this terminal kept, as checkout writes them (newest first). */
 const LOCAL_RECEIPTS = [

@@ -38,7 +38,15 @@ export function seed(context, stores) {
 export const withCart = (items, over) => ({ 'pos-active-cart': { state: cart(items, over), version: 1 } });
 
 /** A persisted store's state as the page last wrote it. */
-export const stored = (page, name) => page.evaluate((key) => JSON.parse(localStorage.getItem(key) ?? 'null')?.state ?? null, name);
+// A persisted store's state. The receipts are kept one entry each (`pos-receipts/<id>`): they
+// read back as the one list they make, newest first.
+export const stored = (page, name) => page.evaluate((key) => {
+  if (key === 'pos-receipts') {
+    const rows = Object.keys(localStorage).filter((k) => k.startsWith('pos-receipts/')).map((k) => JSON.parse(localStorage.getItem(k)));
+    return rows.length === 0 ? null : { receipts: rows.sort((a, b) => b.seq - a.seq).map((row) => row.receipt) };
+  }
+  return JSON.parse(localStorage.getItem(key) ?? 'null')?.state ?? null;
+}, name);
 
 /** The local-first layer's queued writes, oldest first. */
 export const queuedWrites = (page) => page.evaluate(() => new Promise((done, fail) => {
