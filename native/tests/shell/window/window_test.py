@@ -1094,7 +1094,9 @@ def a_sign_in_that_does_not_open_says_so_with_both_ways_on_and_leads_back_to_the
             expect(d.url(), "zorvu://pos/", f"the window's address after {what}")
             alert = d.texts("//*[@role='alert']")
             expected = f"The sign-in page for {server} {failure}." if failure else f"The sign-in page for {server} "
-            expect(any(expected in text for text in alert), True, f"the failure after {what}: {alert!r}")
+            # A refused navigation away brings the app back without a token, which says so too.
+            back = f"The sign-in for {server} did not finish."
+            expect(any(expected in text or back in text for text in alert), True, f"the failure after {what}: {alert!r}")
             expect(len(d.elements("//button[normalize-space()='Try again']")), 1, f"Try again after {what}")
             if refusal:
                 expect(refusal in b.log(), True, f"the shell's refusal after {what}")
