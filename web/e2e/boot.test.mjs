@@ -96,7 +96,8 @@ describe('the routed app', () => {
     assert.deepEqual(started, []);
     await page.getByText(/Failed to fetch dynamically imported module/).waitFor();
     page.off('request', onRequest);
-    assert.deepEqual(loads, [url, url]);
+    // Loads of this address only: a navigation the previous test's page left under way may land here.
+    assert.deepEqual(loads.filter((load) => load === url), [url, url]);
     assert.equal(await page.evaluate(() => sessionStorage.getItem('zorvu:dynamic-import-reload')), url);
 
     // A failed module stays failed in this document; with the chunk back, "Reload" loads the
