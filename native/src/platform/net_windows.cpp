@@ -58,27 +58,25 @@ Readiness wait_for(SOCKET s, Wait what, const Deadline& deadline) {
   }
 }
 
-// Bytes the peer has acknowledged so far; -1 when the system cannot say (SIO_TCP_INFO exists
-// from Windows 10 1703 on).
-long long acknowledged(SOCKET s) {
+// What the system says of the connection; false when it cannot say (SIO_TCP_INFO exists from
+// Windows 10 1703 on).
+bool tcp_info(SOCKET s, TCP_INFO_v0& info) {
   DWORD version = 0;
-  TCP_INFO_v0 info{};
   DWORD returned = 0;
-  if (::WSAIoctl(s, SIO_TCP_INFO, &version, sizeof version, &info, sizeof info, &returned, nullptr, nullptr) != 0) {
-    return -1;
-  }
+  return ::WSAIoctl(s, SIO_TCP_INFO, &version, sizeof version, &info, sizeof info, &returned, nullptr, nullptr) == 0;
+}
+
+// Bytes the peer has acknowledged so far; -1 when the system cannot say.
+long long acknowledged(SOCKET s) {
+  TCP_INFO_v0 info{};
+  if (!tcp_info(s, info)) return -1;
   return static_cast<long long>(info.BytesOut) - static_cast<long long>(info.BytesInFlight);
 }
 
 // Bytes sent but not yet acknowledged; -1 when the system cannot say.
 long long in_flight(SOCKET s) {
-  DWORD version = 0;
   TCP_INFO_v0 info{};
-  DWORD returned = 0;
-  if (::WSAIoctl(s, SIO_TCP_INFO, &version, sizeof version, &info, sizeof info, &returned, nullptr, nullptr) != 0) {
-    return -1;
-  }
-  return static_cast<long long>(info.BytesInFlight);
+  return tcp_info(s, info) ? static_cast<long long>(info.BytesInFlight) : -1;
 }
 
 Err not_taken(const Deadline& until) {
