@@ -68,16 +68,22 @@ describe('the order list', () => {
     expect(await remembered('/pos/orders', page)).toEqual({ orders: [expect.objectContaining({ id: 77 })] });
   });
 
-  it('start-up upkeep drops a bare list an earlier version made, and keeps the pages', async () => {
+  it('start-up upkeep drops a bare list an earlier version made, and keeps the pages and what this page read', async () => {
     const page = { page: 1 };
+    const readNow = { key: `acct|${requestKey('/pos/orders')}`, account: 'acct', method: 'get', url: '/pos/orders', responseBody: { orders: [{ id: 4 }] }, updatedAt: 50 };
     await localDb.apiSnapshots.bulkPut([
       { key: requestKey('/pos/orders'), method: 'get', url: '/pos/orders', responseBody: { orders: [{ id: 1 }] }, updatedAt: 1 },
       { key: `acct|${requestKey('/pos/orders')}`, account: 'acct', method: 'get', url: '/pos/orders', responseBody: { orders: [{ id: 2 }] }, updatedAt: 1 },
       { key: requestKey('/pos/orders', page), method: 'get', url: '/pos/orders', params: page, responseBody: { orders: [{ id: 3 }] }, updatedAt: 1 },
       { key: requestKey('/pos/tables'), method: 'get', url: '/pos/tables', responseBody: { tables: [] }, updatedAt: 1 },
     ]);
-    await tidyStorage();
+    await tidyStorage(10);
     expect((await localDb.apiSnapshots.toArray()).map((row) => row.key).sort()).toEqual([requestKey('/pos/orders', page), requestKey('/pos/tables')].sort());
+
+    // A bare list read after the page started is a real read: the upkeep that follows keeps it.
+    await localDb.apiSnapshots.put(readNow);
+    await tidyStorage(10);
+    expect((await localDb.apiSnapshots.get(readNow.key))?.responseBody).toEqual({ orders: [{ id: 4 }] });
   });
 });
 
