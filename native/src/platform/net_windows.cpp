@@ -7,6 +7,7 @@
 #include <ws2tcpip.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/deadline.h"
 #include "platform/internal/connect_attempt.h"
@@ -114,7 +115,8 @@ int pending_error(SOCKET s) {
 }
 
 // Reads and lets go what the peer sends; 1 once it has closed its side, 0 when nothing more
-// is there for now, -1 on a failure (left for WSAGetLastError).
+// is there for now, -1 on a failure (left for WSAGetLastError). After the peer's end a reset
+// that follows still fails the read.
 int drain(SOCKET s) {
   char sink[4096];
   for (;;) {
@@ -125,26 +127,41 @@ int drain(SOCKET s) {
   }
 }
 
+// Whether the connection has failed (a reset or an abort), as WSAPoll reports error states
+// whatever was asked. This is seen even where a reset reaches recv as an orderly end.
+bool broke_off(SOCKET s) {
+  WSAPOLLFD polled{s, POLLRDNORM, 0};
+  return ::WSAPoll(&polled, 1, 0) == 1 && (polled.revents & POLLERR) != 0;
+}
+
+// Where the system cannot say what is in flight, the peer's end is watched this long for a
+// reset that follows it: a device that closed without reading answers the rest with one.
+constexpr Milliseconds kSettle{300};
+
 // After the write side is shut: passes once the peer has acknowledged everything and closed
-// its side. Only the overall bound applies here: a slow device's acknowledgements may come
-// seconds apart once its window is small, and it still takes bytes.
+// its side without a reset. Only the overall bound applies here: a slow device's
+// acknowledgements may come seconds apart once its window is small, and it still takes bytes.
 Check confirm_end(SOCKET s, const Deadline& until) {
-  bool peer_closed = false;
+  std::optional<Deadline> settling;
   for (;;) {
-    if (!peer_closed) {
-      const int drained = drain(s);
-      if (drained < 0) return last_error();
-      peer_closed = drained == 1;
-    }
+    const int drained = drain(s);
+    if (drained < 0) return last_error();
     if (const int error = pending_error(s); error != 0) return Err{system_message(static_cast<std::uint32_t>(error))};
+    if (broke_off(s)) return Err{"the connection broke off before the device confirmed the end of the stream"};
+    const bool peer_closed = drained == 1;
     const long long flying = in_flight(s);
-    // Where the system cannot say what is in flight, the peer's close alone must do.
-    if (peer_closed && flying <= 0) return pass();
+    if (peer_closed && flying == 0) return pass();
+    if (peer_closed && flying < 0) {
+      if (!settling) settling.emplace(kSettle);
+      if (settling->remaining_ms() == 0) return pass();
+    }
     if (until.remaining_ms() == 0) {
       if (flying > 0) return not_taken(until);
+      if (peer_closed) return pass();
       return Err{"the device did not confirm the end of the stream within " + describe_duration(until.timeout())};
     }
-    const Deadline slice(std::min(kLook, Milliseconds(until.remaining_ms())));
+    const Deadline slice(std::min({kLook, Milliseconds(until.remaining_ms()),
+                                   settling ? Milliseconds(settling->remaining_ms()) : kLook}));
     if (peer_closed) {
       // Nothing more to read: only the acknowledgements (or a reset) are awaited.
       ::Sleep(static_cast<DWORD>(slice.remaining_ms()));

@@ -150,22 +150,17 @@ std::size_t rendered_size(const Json& receipt) {
 
 TEST(WindowsBridge, AReceiptThePrinterDidNotTakeIsNeverSent) {
   const Json receipt = fakes::long_receipt(8, 45);  // about 70 KB, as a receipt with a logo
-  // Wine answers no SIO_TCP_INFO and hands a peer's reset on as an orderly close, so under it
-  // the Windows seam cannot tell a printer that reset or closed at once from one that took
-  // everything; those cases are the Linux bridge's here.
   const struct {
     const char* what;
     PeerBehaviour behaviour;
-    bool told_under_wine;
   } cases[] = {
-      {"resets after 4 KiB", PeerBehaviour::resetting_after(4096), false},
-      {"never reads", PeerBehaviour::never_reading(), true},
-      {"closes at once", PeerBehaviour::closing_at_once(), false},
+      {"resets after 4 KiB", PeerBehaviour::resetting_after(4096)},
+      {"never reads", PeerBehaviour::never_reading()},
+      {"closes at once", PeerBehaviour::closing_at_once()},
   };
   BothBridges bridges;
   for (const auto& [system, bridge] : bridges.each) {
     for (const auto& c : cases) {
-      if (bridge == &bridges.windows_bridge && !c.told_under_wine) continue;
       SCOPED_TRACE(std::string(system) + ", a printer that " + c.what);
       TcpPeer printer(c.behaviour);
       const std::string answer = bridge->call(receipt_call(printer.host(), printer.port(), receipt));
