@@ -200,20 +200,26 @@ describe('the keyboard does what the hand expects', () => {
 describe('the main buttons stay clear and laid out at every size', () => {
   const suite = signedInSuite();
   const SIZES = [[800, 600], [1280, 800], [1920, 1200]];
+  const SHOTS = '/tmp/layout-shots';
 
   const box = (locator) => locator.boundingBox();
   const overlaps = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  const search = (page) => page.getByRole('region', { name: 'Catalogue' }).locator('.search-bar');
+  const slot = (page) => page.locator('.assistant-slot');
+  /** Nothing in the locator's elements is still sliding or fading in. */
+  const settled = (locator) => locator.evaluateAll((els) => els.every((el) => el.getAnimations().length === 0));
 
-  /** Every toast on screen, clear of every given button. */
-  async function toastsClearOf(page, buttons, what) {
+  /** Every toast on screen, clear of every given control. */
+  async function toastsClearOf(page, controls, what) {
+    await until(() => settled(page.locator('[data-sonner-toast]')), `the toasts to settle (${what})`);
     const toasts = await page.locator('[data-sonner-toast]').all();
     assert.ok(toasts.length > 0, `a toast on screen (${what})`);
     for (const toast of toasts) {
       const t = await box(toast);
-      for (const button of buttons) {
-        const b = await box(button);
-        assert.ok(b, `${what}: the button is on screen`);
-        assert.ok(!overlaps(t, b), `${what}: a toast at ${JSON.stringify(t)} covers a button at ${JSON.stringify(b)}`);
+      for (const control of controls) {
+        const b = await box(control);
+        assert.ok(b, `${what}: the control is on screen`);
+        assert.ok(!overlaps(t, b), `${what}: a toast at ${JSON.stringify(t)} covers a control at ${JSON.stringify(b)}`);
       }
     }
   }
@@ -224,61 +230,125 @@ describe('the main buttons stay clear and laid out at every size', () => {
       const [label, amount] = [await box(row.locator('dt')), await box(row.locator('dd'))];
       assert.ok(label.x + label.width + 4 <= amount.x, `${what}: ${await row.innerText()} runs together`);
     }
-    const charge = order(page).getByRole('button', { name: /^Charge/ });
-    const lines = await charge.evaluate((el) => {
-      const range = document.createRange();
-      range.selectNodeContents(el);
-      return new Set([...range.getClientRects()].map((rect) => Math.round(rect.top))).size;
-    });
-    assert.equal(lines, 1, `${what}: Charge wraps`);
+    assert.equal(await order(page).getByRole('button', { name: /^Charge/ }).innerText(), 'Charge $14.76');
+    for (const button of await order(page).locator('.order-actions button').all()) {
+      // The rows its text stands on: line fragments whose tops lie more than a few pixels apart.
+      const lines = await button.evaluate((el) => {
+        const tops = [];
+        const texts = document.createTreeWalker(el, 4 /* text nodes */);
+        for (let node = texts.nextNode(); node; node = texts.nextNode()) {
+          const range = document.createRange();
+          range.selectNodeContents(node);
+          for (const rect of range.getClientRects()) if (rect.width > 0) tops.push(rect.top);
+        }
+        tops.sort((a, b) => a - b);
+        return tops.filter((top, i) => i === 0 || top - tops[i - 1] > 4).length;
+      });
+      assert.equal(lines, 1, `${what}: ${await button.innerText()} wraps`);
+    }
     for (const button of await order(page).getByRole('button').all()) {
       const fits = await button.evaluate((el) => el.scrollWidth <= el.clientWidth + 1);
       assert.ok(fits, `${what}: ${await button.innerText()} is cut off`);
     }
   }
 
+  /** At least two tiles side by side in the grid's first row, each wide enough to read and press. */
+  async function gridUsable(page, what) {
+    const boxes = await page.getByRole('region', { name: 'Catalogue' }).locator('.product-tile').evaluateAll((tiles) =>
+      tiles.slice(0, 3).map((el) => el.getBoundingClientRect()).map(({ x, y, width }) => ({ x, y, width })));
+    const firstRow = boxes.filter((b) => Math.abs(b.y - boxes[0].y) < 1);
+    assert.ok(firstRow.length >= 2, `${what}: ${firstRow.length} tile column(s)`);
+    for (const b of firstRow) assert.ok(b.width >= 96, `${what}: a tile ${b.width} px wide`);
+  }
+
+  /** Drags the panel's edge to the window's left edge, as far as it goes. */
+  async function dragPanelWidest(page) {
+    const handle = await box(panel(page).getByRole('separator', { name: 'Resize Nuvik panel' }));
+    const y = handle.y + handle.height / 2;
+    await page.mouse.move(handle.x + handle.width / 2, y);
+    await page.mouse.down();
+    await page.mouse.move(0, y, { steps: 8 });
+    await page.mouse.up();
+    await until(async () => (await stored(page, 'nuvik-settings'))?.panelWidth === 800, 'the widest width stored');
+  }
+
   const alert = (n) => suite.backoffice.push('owner:100', {
     type: 'pos:stock:low', product_id: 100 + n, product_name: `Oat Milk ${n}`, current_qty: 3, threshold: 10,
   });
+  async function openPanel(page) {
+    await page.getByRole('button', { name: 'Open Nuvik AI' }).click();
+    await until(async () => (await stored(page, 'nuvik-session'))?.isOpen === true, 'the panel to open');
+    await panel(page).getByRole('heading', { name: 'Ask Nuvik' }).waitFor();
+    // The first opening plays an intro that moves the panel's edge.
+    await until(async () => !(await panel(page).getAttribute('class')).includes('nuvik-intro') && (await settled(slot(page))), 'the panel in place');
+  }
   /** The terminal with four lines in the cart, the assistant panel open or closed. */
   async function terminalWithLines(open) {
     const page = await openTerminal(suite);
     for (const name of ['Espresso', 'Flat White', 'Butter Croissant', 'Lemonade']) await tile(page, name).click();
-    if (open) {
-      await page.getByRole('button', { name: 'Open Nuvik AI' }).click();
-      await until(async () => (await stored(page, 'nuvik-session'))?.isOpen === true, 'the panel to open');
-    }
+    if (open) await openPanel(page);
     return page;
   }
+  let alerts = 0;
   async function eachSize(page, what, sizes, check) {
-    let n = 0;
     for (const [width, height] of sizes) {
       await page.setViewportSize({ width, height });
-      await alert((n += 1));
-      await page.getByText(`Oat Milk ${n} running low`).waitFor();
+      await alert((alerts += 1));
+      await page.getByText(`Oat Milk ${alerts} running low`).waitFor();
       await check(`${width}x${height}`);
-      await page.screenshot({ path: `/tmp/till-layout-${what}-${width}x${height}.png` });
+      await page.screenshot({ path: `${SHOTS}/${what}-${width}x${height}.png` });
     }
   }
+  const state = (open) => `panel ${open ? 'open' : 'closed'}`;
 
   for (const open of [false, true]) {
-    it(`keeps toasts off Charge and Complete Order and lays out the cart footer, panel ${open ? 'open' : 'closed'}`, async () => {
+    it(`keeps toasts off the search, Charge and Complete Order and lays out the cart footer, ${state(open)}`, async () => {
       const page = await terminalWithLines(open);
-      const buttons = [order(page).getByRole('button', { name: /^Charge/ }), order(page).getByRole('button', { name: /Complete Order/ })];
-      await eachSize(page, `terminal-panel-${open ? 'open' : 'closed'}`, SIZES, async (size) => {
-        await toastsClearOf(page, buttons, `${size}, panel ${open ? 'open' : 'closed'}`);
-        await footerLaidOut(page, `${size}, panel ${open ? 'open' : 'closed'}`);
+      const controls = [search(page), order(page).getByRole('button', { name: /^Charge/ }), order(page).getByRole('button', { name: /Complete Order/ })];
+      await eachSize(page, `terminal-${state(open).replace(' ', '-')}`, SIZES, async (size) => {
+        await toastsClearOf(page, controls, `${size}, ${state(open)}`);
+        await footerLaidOut(page, `${size}, ${state(open)}`);
+        await gridUsable(page, `${size}, ${state(open)}`);
+      });
+      assert.deepEqual(suite.browser.problems(), []);
+    });
+
+    it(`keeps toasts off Confirm Payment, ${state(open)}`, async () => {
+      const page = await terminalWithLines(open);
+      await order(page).getByRole('button', { name: /^Charge/ }).click();
+      const confirm = page.getByRole('button', { name: /^Confirm Payment/ });
+      await confirm.waitFor();
+      await eachSize(page, `checkout-${state(open).replace(' ', '-')}`, SIZES, async (size) => {
+        await toastsClearOf(page, [confirm], `checkout at ${size}, ${state(open)}`);
+        // Scrolled to the end, the button as high on the screen as it gets.
+        await page.locator('.checkout-page').evaluate((el) => el.scrollTo(0, el.scrollHeight));
+        await toastsClearOf(page, [confirm], `checkout at ${size}, ${state(open)}, scrolled to the end`);
       });
       assert.deepEqual(suite.browser.problems(), []);
     });
   }
 
-  it('keeps toasts off Confirm Payment', async () => {
-    const page = await terminalWithLines(false);
-    await order(page).getByRole('button', { name: /^Charge/ }).click();
-    const confirm = page.getByRole('button', { name: /^Confirm Payment/ });
-    await confirm.waitFor();
-    await eachSize(page, 'checkout', SIZES, (size) => toastsClearOf(page, [confirm], `checkout at ${size}`));
+  it('keeps the grid and the cart footer usable with the panel dragged to its widest', async () => {
+    const page = await terminalWithLines(true);
+    const controls = [search(page), order(page).getByRole('button', { name: /^Charge/ }), order(page).getByRole('button', { name: /Complete Order/ })];
+    await page.setViewportSize({ width: 1920, height: 1200 });
+    await dragPanelWidest(page);
+    // The widest the store keeps where the window has room; less where the page needs the rest,
+    // also when the window narrows after the drag.
+    const widths = { '1920x1200': 800, '1280x800': 712, '800x600': 232 };
+    await eachSize(page, 'terminal-panel-widest', [...SIZES].reverse(), async (size) => {
+      assert.equal((await box(slot(page))).width, widths[size], `${size}: the panel's width`);
+      await toastsClearOf(page, controls, `${size}, panel at its widest`);
+      await footerLaidOut(page, `${size}, panel at its widest`);
+      await gridUsable(page, `${size}, panel at its widest`);
+    });
+
+    // Read back from storage in a small window, the wide panel leaves the grid its room.
+    await page.reload();
+    await tile(page, 'Espresso').waitFor();
+    await panel(page).getByRole('heading', { name: 'Ask Nuvik' }).waitFor();
+    assert.equal((await box(slot(page))).width, 232);
+    await gridUsable(page, '800x600 after a reload');
     assert.deepEqual(suite.browser.problems(), []);
   });
 });

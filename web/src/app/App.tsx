@@ -13,6 +13,9 @@ import { ToasterHost } from './ToasterHost';
 import './styles/theme.css';
 import './styles/surfaces.css';
 
+// The header (about 61 px) and the terminal's toolbar padding and search field (about 60 px).
+const TOAST_TOP = '8.25rem';
+
 function reportAndMaybeReload(error: Error, componentStack: string) {
   captureException(error, { contexts: { react: { componentStack } }, tags: { surface: 'root-error-boundary' } });
   reloadOnceAfterChunkFailure(error);
@@ -30,9 +33,10 @@ export function App({ queryClient, i18n }: { queryClient: QueryClient; i18n: I18
                 <ShellGate />
               </AssistantProvider>
             </ErrorBoundary>
-            {/* At the top, below the header: the screens' main buttons (Charge, Confirm Payment,
-                Complete Order) sit at the bottom and on the right, and a toast never covers them. */}
-            <ToasterHost richColors expand={false} position="top-center" offset={{ top: 72 }} mobileOffset={{ top: 72 }} />
+            {/* Top centre, below the header and below the first row of a screen's controls (the
+                terminal's search, a title bar's actions): the main buttons (Charge, Confirm Payment,
+                Complete Order) sit lower down, at the bottom of the order or of the payment card. */}
+            <ToasterHost richColors expand={false} position="top-center" offset={{ top: TOAST_TOP }} mobileOffset={{ top: TOAST_TOP }} />
           </BrowserRouter>
         </QueryClientProvider>
       </I18nextProvider>

@@ -1,6 +1,7 @@
 import { useEffect, useState, type ComponentType } from 'react';
 import type { ToasterProps } from 'sonner';
 import { loadToaster, onToasterLoaded } from '@/components/toast';
+import './toaster.css';
 
 type Host = ComponentType<ToasterProps>;
 
