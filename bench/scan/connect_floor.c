@@ -4,6 +4,7 @@
 // Prints "host port" for each port that took a connection.
 //
 //   zorvu-connect-floor PREFIX TIMEOUT_MS PORT...
+#define _GNU_SOURCE  // ppoll
 #include <arpa/inet.h>
 #include <errno.h>
 #include <netinet/in.h>
