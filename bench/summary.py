@@ -20,8 +20,10 @@ FIGURES = [
     ("grid-keystroke", "one search keystroke, 2,000 menu items", "/ the same with 31 items"),
     ("offline-queueing", "queueing one offline sale, last 100 of 1,000", "/ the first 100"),
     ("replay", "replay of queued writes, local time per row", "/ 2 ms"),
+    ("replay-vs-direct", "replay of queued writes, rounds of 200 sales", "/ the same writes sent direct"),
     ("cached-read", "cached read of a 1,000-item catalogue", "/ 5 ms"),
-    ("scan-refusing", "/24 scan, every port refusing", "/ nmap -sT -Pn -n, same hosts and ports"),
+    ("cached-read-restart", "first cached read after a restart", "/ bare IndexedDB open and get, same row"),
+    ("scan-refusing", "/24 scan, every port refusing", "/ kernel floor, the same connects bare"),
     ("scan-timeout", "/24 scan, every port timing out", "/ the time-out floor"),
     ("memory", "memory (PSS with web processes)", "/ bare WebKitGTK window, same page"),
 ]

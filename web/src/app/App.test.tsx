@@ -17,8 +17,10 @@ beforeAll(() => {
 
 afterEach(() => vi.restoreAllMocks());
 
-function renderApp() {
-  return render(<App queryClient={createQueryClient()} i18n={i18n} />);
+/** The app on a new terminal, once the server choice (loaded on its own) is drawn. */
+async function renderApp() {
+  render(<App queryClient={createQueryClient()} i18n={i18n} />);
+  await screen.findByRole('heading', { name: 'Connect this terminal' });
 }
 
 beforeEach(() => {
@@ -37,7 +39,7 @@ describe('first run', () => {
   it('starts at the server choice and moves on after the hosted choice without a reload', async () => {
     const assign = vi.spyOn(pageNavigation, 'assign').mockImplementation(() => {});
     vi.spyOn(signInProbe, 'answers').mockResolvedValue(true);
-    renderApp();
+    await renderApp();
     expect(screen.getByRole('heading', { name: 'Connect this terminal' })).toBeInTheDocument();
     expect(screen.getByRole('button', { name: /Zorvu Cloud/ })).toHaveAttribute('aria-pressed', 'true');
     expect(screen.queryByLabelText('Server address')).toBeNull();
@@ -55,7 +57,7 @@ describe('first run', () => {
     ['http://10.0.0.5:8080', true, 'In the desktop app, a server on another machine needs an https:// address. Plain http:// works only for a server on this computer.'],
   ])('refuses %s (desktop shell: %s) with its message', async (address, inShell, message) => {
     if (inShell) (window as unknown as Record<string, unknown>)[SHELL_GLOBAL] = {};
-    renderApp();
+    await renderApp();
     chooseSelfHost(address);
     expect(await screen.findByRole('alert')).toHaveTextContent(message);
     expect(useServerConfigStore.getState().configured).toBe(false);
@@ -70,16 +72,16 @@ describe('first run', () => {
     vi.spyOn(globalThis, 'fetch').mockImplementation(async () => new Response('{"urls":{}}', { status: 200 }));
     useServerConfigStore.setState({ mode: 'self_host', customApiUrl: 'https://pos.example.com/' });
     useTerminalContextStore.getState().setTerminalContext(3, 9);
-    renderApp();
+    await renderApp();
     fireEvent.change(screen.getByLabelText('Server address'), { target: { value: address } });
     fireEvent.click(screen.getByRole('button', { name: 'Continue' }));
     await waitFor(() => expect(useServerConfigStore.getState().configured).toBe(true));
     await waitFor(() => expect(useTerminalContextStore.getState()).toMatchObject(context));
   });
 
-  it('shows the stored self-hosted address when the choice is shown again', () => {
+  it('shows the stored self-hosted address when the choice is shown again', async () => {
     useServerConfigStore.setState({ mode: 'self_host', customApiUrl: 'https://pos.example.com/' });
-    renderApp();
+    await renderApp();
     expect(screen.getByRole('button', { name: /Self-hosted server/ })).toHaveAttribute('aria-pressed', 'true');
     expect(screen.getByLabelText('Server address')).toHaveValue('https://pos.example.com/');
   });

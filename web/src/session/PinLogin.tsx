@@ -5,7 +5,7 @@ import { useEmployeeSessionStore } from '@/stores/employeeSession';
 import { serverCalls } from '@/stores/serverCalls';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { buildRoster, type RosterEntry } from './directory';
-import { takeRoster } from './rosterRequest';
+import { arrivedRoster, dropEarlyRoster, takeRoster } from './rosterRequest';
 import { failureText } from '@/api/errors';
 import { PinPad, PinBoxes } from './PinPad';
 import { Spinner } from './Spinner';
@@ -25,7 +25,12 @@ export function PinLogin() {
   const locationId = useTerminalContextStore((s) => s.locationId);
   const loading = useEmployeeSessionStore((s) => s.loading);
   const error = useEmployeeSessionStore((s) => s.error);
-  const [roster, setRoster] = useState<Roster>({ state: 'loading' });
+  // The roster asked for at start-up may be in already: its names are in the first render.
+  const [roster, setRoster] = useState<Roster>(() => {
+    const arrived = locationId === null ? undefined : arrivedRoster(locationId);
+    return arrived ? { state: 'ready', entries: buildRoster(arrived.value) } : { state: 'loading' };
+  });
+  const drawnFromEarly = useRef(roster.state === 'ready');
   const [attempt, setAttempt] = useState(0);
   const [step, setStep] = useState<Step>('roster');
   const [entry, setEntry] = useState<RosterEntry | null>(null);
@@ -51,6 +56,12 @@ export function PinLogin() {
 
   useEffect(() => {
     if (locationId === null) return undefined;
+    // Already drawn from the early reply: nothing to ask for or set again.
+    if (drawnFromEarly.current) {
+      drawnFromEarly.current = false;
+      dropEarlyRoster();
+      return undefined;
+    }
     let live = true;
     takeRoster(locationId).then(
       (reply) => live && setRoster({ state: 'ready', entries: buildRoster(reply) }),

@@ -68,9 +68,10 @@ afterEach(() => vi.restoreAllMocks());
 describe('ShellGate', () => {
   it('shows the four views in order of need, following the stores without a reload', async () => {
     renderGate();
-    expect(screen.getByText('server choice')).toBeInTheDocument();
+    expect(await screen.findByText('server choice')).toBeInTheDocument();
     act(() => useServerConfigStore.setState({ configured: true }));
-    act(() => screen.getByRole('button', { name: 'setup wizard' }).click());
+    const wizard = await screen.findByRole('button', { name: 'setup wizard' });
+    act(() => wizard.click());
     expect(useTerminalContextStore.getState()).toMatchObject({ locationId: 3, terminalId: 9 });
     expect(screen.getByText('pin login')).toBeInTheDocument();
     act(() => useEmployeeSessionStore.setState({ employee: employee('42'), isActive: true }));

@@ -1,10 +1,11 @@
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { toast } from '@/components/toast';
 import { useEmployeeSessionStore } from '@/stores/employeeSession';
 import { serverCalls } from '@/stores/serverCalls';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { PinLogin, REVEAL_MS, SHAKE_MS } from '../PinLogin';
+import { requestRosterEarly } from '../rosterRequest';
 
 vi.mock('@/stores/serverCalls', () => ({
   serverCalls: { getLocationRoster: vi.fn(), verifyPIN: vi.fn(), setPIN: vi.fn() },
@@ -43,6 +44,20 @@ describe('roster step', () => {
     expect(screen.getByRole('heading', { name: "Who's working?" })).toBeInTheDocument();
     expect(screen.getByRole('button', { name: 'Front Desk, staff' })).toHaveTextContent(/^FFront Desk/);
     expect(screen.getByRole('button', { name: 'Mia Lee, Manager, Set up PIN' })).toBeInTheDocument();
+  });
+
+  it('draws the names of an early reply that came before it mounted in its first render, asking nothing more', async () => {
+    calls.getLocationRoster.mockResolvedValue(ROSTER);
+    requestRosterEarly(3);
+    await act(async () => {});
+    render(<PinLogin />);
+    expect(screen.getByRole('button', { name: 'Front Desk, staff' })).toBeInTheDocument();
+    await act(async () => {});
+    expect(calls.getLocationRoster).toHaveBeenCalledTimes(1);
+    // A later screen asks afresh.
+    cleanup();
+    await renderRoster();
+    expect(calls.getLocationRoster).toHaveBeenCalledTimes(2);
   });
 
   it('offers a retry after a failed load', async () => {

@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { serverCalls } from '@/stores/serverCalls';
-import { EARLY_ROSTER_KEEP_MS, requestRosterEarly, takeRoster } from '../rosterRequest';
+import { arrivedRoster, dropEarlyRoster, EARLY_ROSTER_KEEP_MS, requestRosterEarly, takeRoster } from '../rosterRequest';
 
 vi.mock('@/stores/serverCalls', () => ({ serverCalls: { getLocationRoster: vi.fn() } }));
 const roster = vi.mocked(serverCalls.getLocationRoster);
@@ -40,6 +40,30 @@ describe('the early roster request', () => {
     roster.mockRejectedValueOnce(new Error('Network Error'));
     requestRosterEarly(3);
     await new Promise((resolve) => setTimeout(resolve, 0));
+    await expect(takeRoster(3)).rejects.toThrow('Network Error');
+  });
+
+  it('is at hand once it has come, for its location while recent, until taken or dropped', async () => {
+    let answer: (value: unknown) => void = () => undefined;
+    roster.mockReturnValueOnce(new Promise((resolve) => { answer = resolve; }));
+    requestRosterEarly(3);
+    expect(arrivedRoster(3)).toBeUndefined();
+    answer({ roster: ['Sam'] });
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(arrivedRoster(3)).toEqual({ value: { roster: ['Sam'] } });
+    expect(arrivedRoster(4)).toBeUndefined();
+    expect(arrivedRoster(3, Date.now() + EARLY_ROSTER_KEEP_MS + 1)).toBeUndefined();
+    dropEarlyRoster();
+    expect(arrivedRoster(3)).toBeUndefined();
+    await takeRoster(3);
+    expect(roster).toHaveBeenCalledTimes(2);
+  });
+
+  it('is never at hand when it failed', async () => {
+    roster.mockRejectedValueOnce(new Error('Network Error'));
+    requestRosterEarly(3);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(arrivedRoster(3)).toBeUndefined();
     await expect(takeRoster(3)).rejects.toThrow('Network Error');
   });
 });
