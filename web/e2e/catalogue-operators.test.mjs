@@ -211,11 +211,21 @@ describe('the main buttons stay clear and laid out at every size', () => {
 
   /** Every toast on screen, clear of every given control. */
   async function toastsClearOf(page, controls, what) {
-    await until(() => settled(page.locator('[data-sonner-toast]')), `the toasts to settle (${what})`);
-    const toasts = await page.locator('[data-sonner-toast]').all();
-    assert.ok(toasts.length > 0, `a toast on screen (${what})`);
-    for (const toast of toasts) {
-      const t = await box(toast);
+    // Measured in one go: a toast that times out between a count and a measure would leave a
+    // locator of nothing to wait on. Should every toast have gone (a slow machine outlasts
+    // them), another is raised and measured.
+    const toasts = await until(async () => {
+      const found = page.locator('[data-sonner-toast]');
+      if (!(await settled(found))) return false;
+      const rects = await found.evaluateAll((els) => els.map((el) => {
+        const { x, y, width, height } = el.getBoundingClientRect();
+        return { x, y, width, height };
+      }));
+      if (rects.length > 0) return rects;
+      await alert((alerts += 1));
+      return false;
+    }, `a settled toast on screen (${what})`);
+    for (const t of toasts) {
       for (const control of controls) {
         const b = await box(control);
         assert.ok(b, `${what}: the control is on screen`);
