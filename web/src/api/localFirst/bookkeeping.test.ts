@@ -70,7 +70,7 @@ describe('the order list', () => {
 
   it('start-up upkeep drops a bare list an earlier version made, and keeps the pages and what this page read', async () => {
     const page = { page: 1 };
-    const readNow = { key: `acct|${requestKey('/pos/orders')}`, account: 'acct', method: 'get', url: '/pos/orders', responseBody: { orders: [{ id: 4 }] }, updatedAt: 50 };
+    const readNow = { key: `acct|${requestKey('/pos/orders')}`, account: 'acct', method: 'get' as const, url: '/pos/orders', responseBody: { orders: [{ id: 4 }] }, updatedAt: 50 };
     await localDb.apiSnapshots.bulkPut([
       { key: requestKey('/pos/orders'), method: 'get', url: '/pos/orders', responseBody: { orders: [{ id: 1 }] }, updatedAt: 1 },
       { key: `acct|${requestKey('/pos/orders')}`, account: 'acct', method: 'get', url: '/pos/orders', responseBody: { orders: [{ id: 2 }] }, updatedAt: 1 },
