@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser, startBackoffice, until, WEB_DIST } from './harness.mjs';
-import { queuedWrites, seed } from './sales.mjs';
+import { queuedWrites, seed, stored } from './sales.mjs';
 
 // The page on one loopback origin, the API on another, as from the desktop program: every call
 // is cross-origin and pre-flighted. Two Espressos at 2.80 with 10 % tax: 5.60 + 0.56.
@@ -9,6 +9,8 @@ const TOTAL = 6.16;
 const REFUSAL = 'Menu item 1 is no longer sold here';
 const EXPECTED = [/Failed to load resource/, /net::ERR_/, /status of (422|503)/, /CORS policy/, /Access-Control/];
 const SALES = 25;
+/** Of them, the sales whose create the back office answered with a refusal while they were rung up. */
+const ANSWERED = 5;
 const CREATE = { path: '/pos/orders', method: 'POST' };
 const PAYMENT = { path: '/pos/orders/*', method: 'POST' };
 
@@ -59,11 +61,16 @@ for (const listed of [true, false]) {
         const server = { mode: 'self_host', customApiUrl: `${api.origin}/`, authUrl: `${api.origin}/signin`, uploadUrl: null, configured: true };
         await seed(context, { 'pos-server-config': { state: server, version: 0 } });
 
-        // Every sale rung up on the terminal screen while the back office cuts every order create:
-        // each is kept on the till, its create and its payment.
+        // Every sale rung up on the terminal screen while the back office fails every order
+        // create: the first ones answered 503, kept in the stores' order queue; the others cut,
+        // kept by the local-first layer, their create and their payment.
+        await api.fault({ ...CREATE, status: 503, body: { message: 'Back office is restarting' }, times: ANSWERED });
         await api.fault({ ...CREATE, drop: true });
         for (let sale = 0; sale < SALES; sale += 1) await ringCashSale(page, web.origin);
-        await until(async () => (await queuedWrites(page)).length === SALES * 2, 'every sale to be kept');
+        // Each sale is kept in one queue; the stores' runner may have taken some of the 503s itself.
+        const keptSales = async () => (await queuedWrites(page)).length / 2 + (await stored(page, 'pos-offline-queue')).queue.length;
+        await until(async () => (await keptSales()) === SALES, 'every sale to be kept');
+        assert.ok((await stored(page, 'pos-offline-queue')).queue.length > 0, 'sales kept in the stores\' queue');
 
         // The back office answers again: the first create is refused, the first payment is held
         // until the page has reloaded (without the key it is cut instead: a repeat it cannot
@@ -80,15 +87,15 @@ for (const listed of [true, false]) {
         await page.reload();
         await api.release();
 
+        // Nothing nudges the till from here on: what a fault put back is sent again by its own retries.
         const rows = async () => queuedWrites(page);
+        const kept = async () => (await stored(page, 'pos-offline-queue')).queue;
         await until(async () => {
           const left = await rows();
-          if (left.length === 2 && left.every((row) => row.status === 'failed')) return true;
-          // Stands for the next trigger (a heartbeat, an accepted write) once a pass has stopped.
-          if (left.every((row) => row.status !== 'syncing')) await nudge(page);
-          return false;
-        }, 'every sale but the refused one to land', 240_000).catch(async (error) => {
-          throw new Error(`${error.message}: ${JSON.stringify((await rows()).map(({ url, status, lastError }) => [url, status, lastError]))}`);
+          return left.length === 2 && left.every((row) => row.status === 'failed') && (await kept()).length === 0;
+        }, 'every sale but the refused one to land', 300_000).catch(async (error) => {
+          const state = (await rows()).map(({ url, status, lastError }) => [url, status, lastError]);
+          throw new Error(`${error.message}: ${JSON.stringify(state)} ${JSON.stringify(await kept())}`);
         });
         assert.deepEqual((await api.control('GET', '/_control/faults')).faults ?? [], []);
         assert.deepEqual(await landed(call), Array.from({ length: SALES - 1 }, () => ['paid', TOTAL, 1]));
