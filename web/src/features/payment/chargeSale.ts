@@ -53,8 +53,8 @@ export interface ChargeDeps {
   addReceipt: (record: Parameters<ReturnType<typeof useReceiptsStore.getState>['add']>[0]) => void;
   /** Remembers an order the server created, so that trying again charges it instead of a new one. */
   keepServerOrder: (orderId: number) => void;
-  /** Keeps (persisted) the payment about to be sent for a server order. */
-  noteChargeSent: (charge: SentCharge) => void;
+  /** Keeps (persisted) the payment about to be sent for a server order; null once it was refused. */
+  noteChargeSent: (charge: SentCharge | null) => void;
   newOrder: () => void;
   printSaleReceipt: (sale: SaleReceipt) => Promise<PrintOutcome>;
   openDrawerFromSettings: (printer: PrinterSettings) => Promise<PrintOutcome>;
@@ -128,7 +128,11 @@ async function recordOnServer(sale: SaleSnapshot, deps: ChargeDeps): Promise<Out
       }
     }
     if (!queuedCreate) deps.noteChargeSent({ orderId, localOrderId: sale.localOrderId, method: sale.method, amounts: sale.amounts, tender: sale.tender });
-    const charged = await deps.chargeOrder(orderId, { payment_method: sale.method, amount_paid: amountPaid });
+    const charged = await deps.chargeOrder(orderId, { payment_method: sale.method, amount_paid: amountPaid }).catch((refusal: unknown) => {
+      // Answered, it did not go through: should the order be found paid later, it was paid elsewhere.
+      if (!queuedCreate && isApiError(refusal) && refusal.status > 0) deps.noteChargeSent(null);
+      throw refusal;
+    });
     if (sale.method === 'cash') deps.recordCashSale(sale.amounts.total, sale.localOrderId);
     if (isPlaceholder(createReply) || isPlaceholder(charged)) return { kind: 'held', orderId, serverOrderId: null, orderNumber: sale.localOrderId };
     return { kind: 'online', orderId, serverOrderId: orderId, orderNumber: orderNumberOf(charged, createReply) ?? String(orderId) };

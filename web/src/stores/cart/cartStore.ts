@@ -90,7 +90,7 @@ export interface CartActions {
   replacedOrderRetired: () => void;
   /** The order checkout created for the cart before its payment failed, charged on the next try. */
   keepCheckoutOrder: (id: number) => void;
-  noteChargeSent: (charge: SentCharge) => void;
+  noteChargeSent: (charge: SentCharge | null) => void;
   setContext: (branchId: number, terminalId: number, employeeId: number) => void;
   setOrderDiscount: (discount: pricing.OrderDiscount | null) => void;
   setTip: (amount: number) => void;

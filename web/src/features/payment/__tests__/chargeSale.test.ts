@@ -187,6 +187,15 @@ describe('charging a sale', () => {
     expect(deps.newOrder).toHaveBeenCalled();
   });
 
+  it.each([
+    ['refused with an answer', refused(409, 'paid'), [41, null]],
+    ['with no answer', refused(0, 'Unable to reach the server.'), [41]],
+  ])('forgets the payment it kept once it is %s, and only then', async (_, failure, noted) => {
+    const deps = fakes({ chargeOrder: () => Promise.reject(failure) });
+    await chargeSale(sale('card'), deps).catch(() => undefined);
+    expect(vi.mocked(deps.noteChargeSent).mock.calls.map(([charge]) => charge?.orderId ?? null)).toEqual(noted);
+  });
+
   it.each(['cash', 'card', 'qr'] as const)('keeps the created order of a %s sale, and the payment, before the payment is sent', async (method) => {
     const order: string[] = [];
     const deps = fakes({
