@@ -1,13 +1,40 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { launchBrowser, startBackoffice, until, WEB_DIST } from './harness.mjs';
-import { ESPRESSOS, queuedWrites, seed, withCart } from './sales.mjs';
+import { queuedWrites, seed, stored } from './sales.mjs';
 
 // The page on one loopback origin, the API on another, as from the desktop program: every call
 // is cross-origin and pre-flighted. Two Espressos at 2.80 with 10 % tax: 5.60 + 0.56.
 const TOTAL = 6.16;
 const REFUSAL = 'Menu item 1 is no longer sold here';
 const EXPECTED = [/Failed to load resource/, /net::ERR_/, /status of (422|503)/, /CORS policy/, /Access-Control/];
+const SALES = 25;
+/** Of them, the sales whose create the back office answered with a refusal while they were rung up. */
+const ANSWERED = 5;
+const CREATE = { path: '/pos/orders', method: 'POST' };
+const PAYMENT = { path: '/pos/orders/*', method: 'POST' };
+
+const nudge = (page) => page.evaluate(() => window.dispatchEvent(new Event('zorvu-local-first-sync')));
+
+/** Two Espressos rung up on the terminal screen and taken in cash, 10 received. */
+async function ringCashSale(page, origin) {
+  await page.goto(`${origin}/`);
+  const panel = page.getByRole('complementary', { name: 'Current order' });
+  const espresso = page.getByRole('button', { name: /^Espresso/ });
+  await espresso.click();
+  await espresso.click();
+  await panel.getByRole('button', { name: `Charge $${TOTAL}` }).click();
+  await page.getByRole('button', { name: 'Cash' }).click();
+  await page.getByLabel('Amount received').fill('10');
+  await page.getByRole('button', { name: `Confirm Payment · $${TOTAL}` }).click();
+  await page.waitForURL(/\/receipt$/);
+}
+
+/** Each order on the back office as its status, total and number of payments. */
+async function landed(call) {
+  const { orders } = await call('GET', '/pos/orders?page_size=200');
+  return orders.map((order) => [order.status, order.total, order.payments.length]);
+}
 
 for (const listed of [true, false]) {
   describe(`a back office on another origin, Idempotency-Key ${listed ? 'in' : 'not in'} its CORS allow-list`, () => {
@@ -24,7 +51,7 @@ for (const listed of [true, false]) {
       await api?.stop();
     });
 
-    it('offline cash sales land once each; the refused one is shown with its reason, sent again, and the badge ends clear', async () => {
+    it('25 offline cash sales replayed through 503s, cut connections, a 422 and a reload land once each; the refused one is sent again; the badge ends clear', async () => {
       const browser = await launchBrowser();
       try {
         const { page, context } = browser;
@@ -32,38 +59,46 @@ for (const listed of [true, false]) {
         // Cookies are per host, not per port: the page's token is the one the API reads.
         await context.addCookies([{ name: 'token', value: token, url: web.origin }]);
         const server = { mode: 'self_host', customApiUrl: `${api.origin}/`, authUrl: `${api.origin}/signin`, uploadUrl: null, configured: true };
-        await seed(context, { ...withCart([ESPRESSOS]), 'pos-server-config': { state: server, version: 0 } });
-        await page.goto(`${web.origin}/payment`);
-        await page.getByRole('heading', { name: 'Payment' }).waitFor();
+        await seed(context, { 'pos-server-config': { state: server, version: 0 } });
 
-        // Three cash sales rung up while the back office cuts every order create: each is kept on
-        // the till. Then it answers again, refusing the first create and a payment once.
-        await api.fault({ path: '/pos/orders', method: 'POST', drop: true });
-        for (let sale = 0; sale < 3; sale += 1) {
-          if (sale > 0) {
-            await page.evaluate((cart) => localStorage.setItem('pos-active-cart', JSON.stringify(cart)), withCart([ESPRESSOS])['pos-active-cart']);
-            await page.goto(`${web.origin}/payment`);
-            await page.getByRole('heading', { name: 'Payment' }).waitFor();
-          }
-          await page.getByRole('button', { name: 'Cash' }).click();
-          await page.getByLabel('Amount received').fill('10');
-          await page.getByRole('button', { name: `Confirm Payment · $${TOTAL}` }).click();
-          await page.waitForURL(/\/receipt$/);
-        }
-        await until(async () => (await queuedWrites(page)).length === 6, 'the three sales to be kept');
+        // Every sale rung up on the terminal screen while the back office fails every order
+        // create: the first ones answered 503, kept in the stores' order queue; the others cut,
+        // kept by the local-first layer, their create and their payment.
+        await api.fault({ ...CREATE, status: 503, body: { message: 'Back office is restarting' }, times: ANSWERED });
+        await api.fault({ ...CREATE, drop: true });
+        for (let sale = 0; sale < SALES; sale += 1) await ringCashSale(page, web.origin);
+        // Each sale is kept in one queue; the stores' runner may have taken some of the 503s itself.
+        const keptSales = async () => (await queuedWrites(page)).length / 2 + (await stored(page, 'pos-offline-queue')).queue.length;
+        await until(async () => (await keptSales()) === SALES, 'every sale to be kept');
+        assert.ok((await stored(page, 'pos-offline-queue')).queue.length > 0, 'sales kept in the stores\' queue');
+
+        // The back office answers again: the first create is refused, the first payment is held
+        // until the page has reloaded (without the key it is cut instead: a repeat it cannot
+        // tell apart would be applied twice), then 503s and cut connections on either.
         await api.control('DELETE', '/_control/faults');
-        await api.fault({ path: '/pos/orders', method: 'POST', status: 422, body: { message: REFUSAL }, times: 1 });
-        await api.fault({ path: '/pos/orders/*', method: 'POST', status: 503, body: { message: 'Back office is restarting' }, times: 1 });
-        await page.evaluate(() => window.dispatchEvent(new Event('zorvu-local-first-sync')));
+        await api.fault({ ...CREATE, status: 422, body: { message: REFUSAL }, times: 1 });
+        await api.fault({ ...PAYMENT, hold: true, ...(listed ? {} : { drop: true }), times: 1 });
+        await api.fault({ ...PAYMENT, status: 503, body: { message: 'Back office is restarting' }, times: 2 });
+        await api.fault({ ...CREATE, drop: true, times: 2 });
+        await api.fault({ ...PAYMENT, drop: true, times: 2 });
+        await api.fault({ ...CREATE, status: 503, body: { message: 'Back office is restarting' }, times: 1 });
+        await nudge(page);
+        await api.whenHeld(1, 'the first payment to be held');
+        await page.reload();
+        await api.release();
 
-        const statuses = async () => (await queuedWrites(page)).map((row) => row.status);
+        // Nothing nudges the till from here on: what a fault put back is sent again by its own retries.
+        const rows = async () => queuedWrites(page);
+        const kept = async () => (await stored(page, 'pos-offline-queue')).queue;
         await until(async () => {
-          const left = await statuses();
-          return left.length === 2 && left.every((status) => status === 'failed');
-        }, 'the two sales to land and the refused one to stay failed', 90_000).catch(async (error) => {
-          throw new Error(`${error.message}: ${JSON.stringify(await queuedWrites(page))}`);
+          const left = await rows();
+          return left.length === 2 && left.every((row) => row.status === 'failed') && (await kept()).length === 0;
+        }, 'every sale but the refused one to land', 300_000).catch(async (error) => {
+          const state = (await rows()).map(({ url, status, lastError }) => [url, status, lastError]);
+          throw new Error(`${error.message}: ${JSON.stringify(state)} ${JSON.stringify(await kept())}`);
         });
-        assert.deepEqual((await call('GET', '/pos/orders')).orders.map((order) => [order.status, order.total]), [['paid', TOTAL], ['paid', TOTAL]]);
+        assert.deepEqual((await api.control('GET', '/_control/faults')).faults ?? [], []);
+        assert.deepEqual(await landed(call), Array.from({ length: SALES - 1 }, () => ['paid', TOTAL, 1]));
         const sent = (await api.journal()).filter((entry) => entry.method === 'POST' && entry.path.startsWith('/pos/orders'));
         assert.ok(sent.every((entry) => entry.origin === web.origin), 'every write came from the page\'s own origin');
 
@@ -73,12 +108,14 @@ for (const listed of [true, false]) {
         assert.match(await order.locator('.sync-problem-text').textContent(), new RegExp(`^Order LOCAL-\\d{6}: failed — ${REFUSAL}$`));
         // Its payment, refused with it, goes again with it.
         await order.getByRole('button', { name: 'Send again' }).click();
-        await until(async () => (await queuedWrites(page)).length === 0, 'the refused sale to land', 60_000).catch(async (error) => {
-          throw new Error(`${error.message}: ${JSON.stringify(await queuedWrites(page))}`);
+        await until(async () => (await rows()).length === 0, 'the refused sale to land', 60_000).catch(async (error) => {
+          throw new Error(`${error.message}: ${JSON.stringify(await rows())}`);
         });
-        const orders = (await call('GET', '/pos/orders')).orders;
-        assert.deepEqual(orders.map((each) => [each.status, each.total]), [['paid', TOTAL], ['paid', TOTAL], ['paid', TOTAL]]);
-        await until(async () => (await page.locator('.sync-pill.pending, .sync-problems').count()) === 0, 'the badge to clear');
+        assert.deepEqual(await landed(call), Array.from({ length: SALES }, () => ['paid', TOTAL, 1]));
+        assert.equal((await call('GET', '/pos/receipts')).receipts.length, SALES);
+        await until(async () => (await page.locator('.sync-pill.pending, .sync-problems').count()) === 0, 'the badge to clear').catch(async (error) => {
+          throw new Error(`${error.message}: ${await page.locator('.sync-pill').allTextContents()}`);
+        });
         assert.deepEqual(browser.problems(EXPECTED), []);
       } finally {
         await browser.close();

@@ -40,10 +40,11 @@ describe('a payment the back office does not answer', () => {
     assert.deepEqual(suite.browser.problems(EXPECTED), []);
   });
 
-  it('a cash payment cut by a reload: Confirm again reads the kept order and never makes a second one', async () => {
+  it('a cash payment cut by a reload before the back office took it: Confirm again charges the kept order, never a second one', async () => {
     const { page } = suite.browser;
     await seed(suite.browser.context, withCart([ESPRESSOS]));
-    await suite.backoffice.fault({ ...PAYMENT, hold: true, times: 1 });
+    // Held, then cut: the back office never applies it.
+    await suite.backoffice.fault({ ...PAYMENT, hold: true, drop: true, times: 1 });
     await page.goto(`${suite.backoffice.origin}/payment`);
     await page.getByRole('button', { name: 'Cash' }).click();
     await page.getByLabel('Amount received').fill('10');
@@ -54,21 +55,46 @@ describe('a payment the back office does not answer', () => {
     await page.reload();
     await suite.backoffice.release();
     await page.getByRole('heading', { name: 'Payment' }).waitFor();
-    const paid = page.getByText('Order #', { exact: false }).filter({ hasText: 'cannot be charged again' });
-    const confirm = page.getByRole('button', { name: CONFIRM });
-    // Either the held payment went through (the order is paid: nothing to charge) or it did not
-    // (the kept order is charged): never a new order.
-    await until(async () => (await paid.count()) > 0 || (await confirm.isEnabled()), 'the kept order to be read');
-    if (await paid.count() === 0) {
-      await page.getByRole('button', { name: 'Cash' }).click();
-      await page.getByLabel('Amount received').fill('10');
-      await confirm.click();
-      await page.waitForURL(/\/receipt$/);
-    }
+    await page.getByRole('button', { name: 'Cash' }).click();
+    await page.getByLabel('Amount received').fill('10');
+    await page.getByRole('button', { name: CONFIRM }).click();
+    await page.waitForURL(/\/receipt$/);
     const [order, ...more] = await orders();
     assert.deepEqual(more, []);
-    assert.equal(order.status, 'paid');
-    assert.equal(order.payments.length, 1);
+    assert.deepEqual([order.status, order.payments.map((p) => [p.method, p.amount_paid])], ['paid', [['cash', 6.16]]]);
+    assert.deepEqual(suite.browser.problems(EXPECTED), []);
+  });
+
+  it('a cash payment applied whose answer was lost: the sale is finished from the kept order, its cash in the drawer once', async () => {
+    const { page } = suite.browser;
+    await seed(suite.browser.context, withCart([ESPRESSOS]));
+    await suite.backoffice.fault({ ...PAYMENT, hold: true, times: 1 });
+    await page.goto(`${suite.backoffice.origin}/payment`);
+    await page.getByRole('button', { name: 'Cash' }).click();
+    await page.getByLabel('Amount received').fill('10');
+    await page.getByRole('button', { name: CONFIRM }).click();
+    await suite.backoffice.whenHeld(1, 'the cash payment to be held');
+    // The page goes before the answer comes; the back office applies the payment afterwards.
+    await page.goto(`${suite.backoffice.origin}/`);
+    await suite.backoffice.release();
+    await until(async () => (await suite.api('GET', '/pos/orders/1')).status === 'paid', 'the held payment to be applied');
+
+    await page.goto(`${suite.backoffice.origin}/payment`);
+    await page.waitForURL(/\/receipt$/);
+    const [order, ...more] = await orders();
+    assert.deepEqual(more, []);
+    assert.deepEqual(order.payments.map((p) => [p.method, p.amount_paid]), [['cash', 6.16]]);
+    assert.deepEqual((await stored(page, 'pos-active-cart')).items, []);
+
+    await page.goto(`${suite.backoffice.origin}/cash-drop`);
+    const expected = page.locator('.bo-tile', { hasText: 'Expected cash' }).locator('.bo-tile-value');
+    assert.equal(await expected.textContent(), '$6.16');
+    // Opened again, checkout has nothing to finish a second time.
+    await page.goto(`${suite.backoffice.origin}/payment`);
+    await page.waitForURL((url) => url.pathname === '/');
+    await page.goto(`${suite.backoffice.origin}/cash-drop`);
+    assert.equal(await expected.textContent(), '$6.16');
+    assert.deepEqual((await stored(page, 'pos-cash-drawer')).movements.map((m) => [m.type, m.amount]), [['sale', 6.16]]);
     assert.deepEqual(suite.browser.problems(EXPECTED), []);
   });
 });

@@ -100,14 +100,15 @@ export async function startBackoffice(options: BackofficeOptions): Promise<Backo
   const control = controlRouter(app);
   const site = options.webDist ? new StaticSite(resolve(options.webDist)) : null;
 
-  async function dispatch(req: IncomingMessage, url: URL, router: Router): Promise<{ reply: Reply; body: unknown } | null> {
+  /** `received` is the body already being read (a faulted request's), else it is read here. */
+  async function dispatch(req: IncomingMessage, url: URL, router: Router, received?: Promise<unknown>): Promise<{ reply: Reply; body: unknown } | null> {
     const method = req.method ?? 'GET';
     const match = router.match(method, url.pathname);
     if (match === null) return null;
     if (match === 'method') return { reply: json(405, { message: 'Method not allowed' }), body: undefined };
     let body: unknown;
     try {
-      body = await readBody(req);
+      body = await (received ?? readBody(req));
       const account = (() => {
         const id = app.tokens.verify(bearer(req));
         return id === null ? null : (app.store.data.accounts.find((a) => a.id === id) ?? null);
@@ -167,13 +168,17 @@ export async function startBackoffice(options: BackofficeOptions): Promise<Backo
         status,
       });
     const fault = isApi ? app.faults.take(method, url.pathname) : null;
+    // As a back office that has the whole request before it is slow: a held request the caller
+    // gave up on is still applied once released.
+    const received = fault ? readBody(req) : undefined;
+    received?.catch(() => undefined);
     const faulted = await applyFault(
       fault,
       (reply) => { journal(reply.status, undefined); write(res, reply); },
       () => { journal(0, undefined); req.socket.destroy(); },
     );
     if (faulted) return;
-    const handled = await dispatch(req, url, api);
+    const handled = await dispatch(req, url, api, received);
     if (handled) {
       journal(handled.reply.status, handled.body);
       write(res, handled.reply);

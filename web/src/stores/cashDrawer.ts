@@ -27,6 +27,8 @@ interface CashDrawerState extends CashDrawerData {
   paidOut: Record_;
   paidIn: Record_;
   recordCashSale: Record_;
+  /** The sale's cash, unless a sale movement of the same sale key is already in the drawer. */
+  recordCashSaleOnce: (amount: number, saleKey: string) => void;
   recordCashRefund: Record_;
   expectedCash: () => number;
 }
@@ -49,6 +51,9 @@ export const useCashDrawerStore = createPersistedStore<CashDrawerState, CashDraw
       paidOut: record('paid_out'),
       paidIn: record('paid_in'),
       recordCashSale: record('sale'),
+      recordCashSaleOnce: (amount, saleKey) => {
+        if (!get().movements.some((m) => m.type === 'sale' && m.reason === saleKey)) record('sale')(amount, saleKey);
+      },
       recordCashRefund: record('refund'),
       expectedCash: () => {
         const { openingFloat, movements } = get();

@@ -105,4 +105,28 @@ describe('data of an account', () => {
     expect(await offline.get('/pos/orders')).toEqual({ ok: true, data: { orders: [{ id: 1, number: 'A-0001' }] } });
     document.cookie = 'token=; Max-Age=0; path=/';
   });
+
+  it.each([
+    ['made offline', false],
+    ['answered online', true],
+  ])('a sale %s once the account is known is in the lists read before it was known', async (_, online) => {
+    document.cookie = 'token=owner.token.sig; path=/';
+    signedIn = undefined;
+    setOnline(true);
+    await localFirstClient(fakeHttp(() => ok({ orders: [{ id: 1, number: 'A-0001', status: 'paid' }] })).http).get('/pos/orders', { params: { page: 1 } });
+    await backgroundDone();
+
+    signedIn = 'A';
+    setOnline(online);
+    const sale = { items: [{ menu_item_id: 1, name: 'Espresso', quantity: 2, unit_price: 2.8 }] };
+    await localFirstClient(fakeHttp(() => ok({ id: 2, number: 'A-0002', status: 'pending' })).http).post('/pos/orders', sale);
+    await backgroundDone();
+
+    setOnline(false);
+    const listed = await localFirstClient(fakeHttp().http).get<{ orders: Array<{ id: unknown }> }>('/pos/orders', { params: { page: 1 } });
+    expect(listed.ok && listed.data.orders).toHaveLength(2);
+    expect(listed.ok && listed.data.orders[1]).toMatchObject({ id: 1, number: 'A-0001' });
+    if (online) expect(listed.ok && listed.data.orders[0]).toMatchObject({ id: 2, number: 'A-0002' });
+    document.cookie = 'token=; Max-Age=0; path=/';
+  });
 });

@@ -76,3 +76,12 @@ export function tokenOwner(): string | undefined {
 export function readOwner(): string | undefined {
   return currentAccount() ?? tokenOwner();
 }
+
+/**
+ * Whose remembered reads a write made under the account changes: the account's, and, while it is
+ * the account signed in, the copies made under its token before it was known.
+ */
+export function readOwnersOf(account: string | undefined): Array<string | undefined> {
+  const token = account !== undefined && account === currentAccount() ? tokenOwner() : undefined;
+  return token === undefined ? [account] : [account, token];
+}

@@ -1,3 +1,4 @@
+import { readOwnersOf } from './account';
 import { type LocalDatabase, localDb } from './db';
 import { identityOf, isSameEntry } from './identity';
 import { copyParams, requestKey } from './requestKey';
@@ -85,15 +86,18 @@ export function withAccount(row: ApiSnapshot, account: string | undefined): ApiS
 class SnapshotView {
   readonly rows = new Map<string, ApiSnapshot>();
   readonly touched = new Set<string>();
+  private readonly owners: ReadonlyArray<string | undefined>;
 
   constructor(
     readonly now: number,
     readonly account: string | undefined,
-  ) {}
+  ) {
+    this.owners = readOwnersOf(account);
+  }
 
-  /** The reads of the url remembered for this account; another account's are left alone. */
+  /** The reads of the url remembered for this account (its token's too); another account's are left alone. */
   ofUrl(url: string): ApiSnapshot[] {
-    return [...this.rows.values()].filter((row) => row.url === url && row.method === 'get' && row.account === this.account);
+    return [...this.rows.values()].filter((row) => row.url === url && row.method === 'get' && this.owners.includes(row.account));
   }
 
   put(row: ApiSnapshot): void {

@@ -113,4 +113,21 @@ describe('installReplayTriggers', () => {
     const delays = vi.mocked(window.setTimeout).mock.calls.map(([, delay]) => delay ?? 0);
     expect(delays.filter((delay) => delay >= layer.RETRY_FIRST_MS)).toEqual([layer.RETRY_FIRST_MS]);
   });
+
+  it("follows a trigger whose followers left entries due with another pass, untriggered, though the layer's own queue is empty", async () => {
+    const layer = await freshLayer();
+    setOnline(true);
+    const left = [1, 0];
+    const runs: number[] = [];
+    layer.afterReplay(() => {
+      runs.push(Date.now());
+      return Promise.resolve(left.shift() ?? 0);
+    });
+    layer.startReplay(fakeHttp(() => ok({})).http);
+    await eventually(() => expect(runs).toHaveLength(2));
+    await settle(40);
+    expect(runs).toHaveLength(2);
+    const delays = vi.mocked(window.setTimeout).mock.calls.map(([, delay]) => delay ?? 0);
+    expect(delays.filter((delay) => delay >= layer.RETRY_FIRST_MS)).toEqual([layer.RETRY_FIRST_MS]);
+  });
 });

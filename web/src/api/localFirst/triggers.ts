@@ -30,13 +30,21 @@ function retryLater(left: number, http: ResultClient): void {
 
 let installed = false;
 let interruptedMarked: Promise<void> | undefined;
-const followers = new Set<() => void>();
+/** A follower answers how many of its entries are still due once it is done (0 when it cannot tell). */
+export type ReplayFollower = () => Promise<number> | void;
+const followers = new Set<ReplayFollower>();
+
+/** The entries the followers left due: they are retried with the layer's rows. */
+async function runFollowers(): Promise<number> {
+  const left = await Promise.all([...followers].map((follower) => Promise.resolve(follower()).then((due) => due ?? 0, () => 0)));
+  return left.reduce((sum, due) => sum + due, 0);
+}
 
 /**
  * Runs after every replay pass trigger, whether or not a pass was already running: the one
  * trigger that also sends the stores' queues. Returns the way to stop following.
  */
-export function afterReplay(follower: () => void): () => void {
+export function afterReplay(follower: ReplayFollower): () => void {
   followers.add(follower);
   return () => followers.delete(follower);
 }
@@ -65,11 +73,16 @@ function markedOnce(): Promise<void> {
 export function startReplay(http: ResultClient): void {
   void markedOnce()
     .catch((error: unknown) => console.warn('local-first: marking cut-off rows failed', error))
-    .then(async () => retryLater(await (await loadStored()).replayMutations(http), http))
-    .catch((error: unknown) => console.warn('local-first: replay pass failed to start', error))
-    .finally(() => {
+    .then(async () => (await loadStored()).replayMutations(http))
+    .catch((error: unknown) => {
+      console.warn('local-first: replay pass failed to start', error);
+      return 0;
+    })
+    .then(async (left) => {
       if (!isOnline()) return;
-      for (const follower of followers) follower();
+      // What the stores' queues put back (no answer, 5xx) waits for the same retry, not for
+      // some later trigger that may never come.
+      retryLater(left + (await runFollowers()), http);
     });
 }
 

@@ -6,7 +6,7 @@ import { toast } from 'sonner';
 import { formatMoney } from '@/components/format';
 import { POSLayout } from '@/components/frame/POSLayout';
 import { buildSettings } from '@/config/settings';
-import { useCartStore, type CartLine } from '@/stores/cart/cartStore';
+import { useCartStore, type CartLine, type SentCharge } from '@/stores/cart/cartStore';
 import { priceCart, type SaleFigures } from '@/stores/cart/salePricing';
 import { useEmployeeSessionStore } from '@/stores/employeeSession';
 import { useSettingsStore } from '@/stores/settings';
@@ -14,8 +14,8 @@ import { useSaleWorkStore } from '@/stores/saleWork';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { computeCashTender, makeLocalOrderId, qrCheckoutLink } from './amounts';
 import { REPLACED_NOT_CLOSED, retireReplacedOrder } from '@/stores/cart/replacedOrder';
-import { ChargeRefused, chargeSale, defaultChargeDeps, PAYMENT_FAILED, type SaleSnapshot } from './chargeSale';
-import { totalsDisagree } from './serverOrderFigures';
+import { ChargeRefused, chargeSale, defaultChargeDeps, PAYMENT_FAILED, type ChargeDeps, type SaleSnapshot } from './chargeSale';
+import { totalsDisagree, type ServerOrderCheck } from './serverOrderFigures';
 import { useServerOrderCheck } from './useServerOrderCheck';
 import { buildOrderCreatePayload, type PaymentMethodId } from '@/stores/cart/orderPayload';
 import { QrPanel } from './QrPanel';
@@ -28,6 +28,11 @@ const METHODS: ReadonlyArray<MethodChoice<PaymentMethodId>> = [
   { id: 'cash', label: 'Cash', icon: Banknote },
   { id: 'qr', label: 'QR Pay', icon: Smartphone },
 ];
+
+/** The payment this cart sent for its order, when the back office holds the order paid. */
+function paidByItsCharge(check: ServerOrderCheck, sent: SentCharge | null, serverOrderId: number | null): SentCharge | null {
+  return check.state === 'closed' && check.paid && sent !== null && sent.orderId === serverOrderId ? sent : null;
+}
 
 /** Takes payment for the active cart in one tender. */
 export function Checkout() {
@@ -65,27 +70,29 @@ export function Checkout() {
   const money = (amount: number) => formatMoney(amount, settings.currency);
   const link = useMemo(() => qrCheckoutLink(buildSettings.paymentCheckoutOrigin, localOrderId, total), [localOrderId, total]);
 
+  const paidBeforeAnswer = paidByItsCharge(serverCheck, cart.sentCharge, positiveIntegerId(cart.serverOrderId));
+  const paidNumber = serverCheck.state === 'closed' ? serverCheck.number : '';
   const empty = cart.items.length === 0 && finishing === null;
   useEffect(() => {
     if (empty) void navigate('/', { replace: true });
   }, [empty, navigate]);
-  if (empty) return null;
 
   const serverOrderId = positiveIntegerId(cart.serverOrderId);
   const serverBlocks = serverCheck.state === 'loading' || serverCheck.state === 'differs' || serverCheck.state === 'closed';
   const locked = processing || saleBusy !== null || finishing !== null;
   const disabled = locked || serverBlocks || (method === 'cash' && !tender.canCharge) || (method === 'qr' && !qrConfirmed);
 
-  const confirm = async () => {
+  /** Runs the sale; `paid` is the payment sent earlier for the cart's order, found paid since. */
+  const runSale = async (paid: SentCharge | null) => {
     const release = useSaleWorkStore.getState().begin('charge');
     if (release === null) return;
     setProcessing(true);
     const snapshot: SaleSnapshot = {
-      localOrderId,
+      localOrderId: paid?.localOrderId ?? localOrderId,
       lines: cart.items,
-      amounts,
-      method,
-      tender,
+      amounts: paid?.amounts ?? amounts,
+      method: paid?.method ?? method,
+      tender: paid ? { ...paid.tender, canCharge: true } : tender,
       payload: buildOrderCreatePayload(
         { ...cart, locationId, tablesEnabled: settings.features.tables === true, terminalTaxRate: settings.taxRate },
         { kind: 'checkout', paymentMethod: method },
@@ -110,10 +117,12 @@ export function Checkout() {
       // Only the cart this sale was rung up in; one changed since belongs to another sale.
       if (useCartStore.getState().items === snapshot.lines) deps.newOrder();
     };
+    // Its payment reached the back office, only the answer was lost: the sale is finished, never charged again.
+    const chargeOrder: ChargeDeps['chargeOrder'] = paid ? async () => ({ orderNumber: paidNumber }) : deps.chargeOrder;
     try {
       // A tab whose lines changed is charged as a new order with every line, once its old copy is voided.
       await retireReplacedOrder();
-      await chargeSale(snapshot, { ...deps, newOrder });
+      await chargeSale(snapshot, { ...deps, chargeOrder, newOrder });
     } catch (failure) {
       const told = failure instanceof ChargeRefused || (failure instanceof Error && failure.message === REPLACED_NOT_CLOSED);
       toast.error(told ? failure.message : PAYMENT_FAILED);
@@ -122,6 +131,14 @@ export function Checkout() {
       if (onScreen.current) setProcessing(false);
     }
   };
+  useEffect(() => {
+    if (paidBeforeAnswer === null) return undefined;
+    // Once per order found paid, after this render; the sale lock turns away a second run.
+    const start = setTimeout(() => void runSale(paidBeforeAnswer), 0);
+    return () => clearTimeout(start);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [paidBeforeAnswer]);
+  if (empty) return null;
 
   return (
     <POSLayout>
@@ -204,7 +221,7 @@ export function Checkout() {
             ) : null}
           </div>
 
-          <button type="button" className="pay-confirm" disabled={disabled} onClick={() => void confirm()}>
+          <button type="button" className="pay-confirm" disabled={disabled} onClick={() => void runSale(null)}>
             {processing || saleBusy === 'charge' ? (
               <>
                 <Loader2 className="spin" aria-hidden="true" />

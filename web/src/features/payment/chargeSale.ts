@@ -2,7 +2,7 @@ import { createdOrderId, positiveIntegerId } from '@/lib/ids';
 import { isApiError } from '@/api/errors';
 import { unwrapResult } from '@/api/result';
 import { posApi } from '@/api/posApi';
-import type { CartLine } from '@/stores/cart/cartStore';
+import type { CartLine, SentCharge } from '@/stores/cart/cartStore';
 import { useCartStore } from '@/stores/cart/cartStore';
 import { useCashDrawerStore } from '@/stores/cashDrawer';
 import { roundMoney } from '@/stores/money';
@@ -53,6 +53,8 @@ export interface ChargeDeps {
   addReceipt: (record: Parameters<ReturnType<typeof useReceiptsStore.getState>['add']>[0]) => void;
   /** Remembers an order the server created, so that trying again charges it instead of a new one. */
   keepServerOrder: (orderId: number) => void;
+  /** Keeps (persisted) the payment about to be sent for a server order; null once it was refused. */
+  noteChargeSent: (charge: SentCharge | null) => void;
   newOrder: () => void;
   printSaleReceipt: (sale: SaleReceipt) => Promise<PrintOutcome>;
   openDrawerFromSettings: (printer: PrinterSettings) => Promise<PrintOutcome>;
@@ -69,9 +71,11 @@ export function defaultChargeDeps(navigate: (path: string) => void, notify: Char
     enqueueCashOrder: async (order, amountPaid, serverOrderId) => {
       await useOfflineQueueStore.getState().enqueueKept(order, { payment_method: 'cash', amount_paid: amountPaid }, serverOrderId ?? undefined);
     },
-    recordCashSale: (amount, reason) => useCashDrawerStore.getState().recordCashSale(amount, reason),
+    // Once per sale key: a sale finished after its answer was lost may already be in the drawer.
+    recordCashSale: (amount, reason) => useCashDrawerStore.getState().recordCashSaleOnce(amount, reason),
     addReceipt: (record) => useReceiptsStore.getState().add(record),
     keepServerOrder: (orderId) => useCartStore.getState().keepCheckoutOrder(orderId),
+    noteChargeSent: (charge) => useCartStore.getState().noteChargeSent(charge),
     newOrder: () => useCartStore.getState().newOrder(),
     printSaleReceipt,
     openDrawerFromSettings,
@@ -123,7 +127,12 @@ async function recordOnServer(sale: SaleSnapshot, deps: ChargeDeps): Promise<Out
         deps.keepServerOrder(orderId);
       }
     }
-    const charged = await deps.chargeOrder(orderId, { payment_method: sale.method, amount_paid: amountPaid });
+    if (!queuedCreate) deps.noteChargeSent({ orderId, localOrderId: sale.localOrderId, method: sale.method, amounts: sale.amounts, tender: sale.tender });
+    const charged = await deps.chargeOrder(orderId, { payment_method: sale.method, amount_paid: amountPaid }).catch((refusal: unknown) => {
+      // Answered, it did not go through: should the order be found paid later, it was paid elsewhere.
+      if (!queuedCreate && isApiError(refusal) && refusal.status > 0) deps.noteChargeSent(null);
+      throw refusal;
+    });
     if (sale.method === 'cash') deps.recordCashSale(sale.amounts.total, sale.localOrderId);
     if (isPlaceholder(createReply) || isPlaceholder(charged)) return { kind: 'held', orderId, serverOrderId: null, orderNumber: sale.localOrderId };
     return { kind: 'online', orderId, serverOrderId: orderId, orderNumber: orderNumberOf(charged, createReply) ?? String(orderId) };

@@ -29,7 +29,7 @@ export type ServerOrderCheck =
   | { state: 'agrees'; figures: SaleFigures; number: string }
   | { state: 'differs'; serverTotal: number; number: string }
   /** Paid, refunded, voided or cancelled: nothing more may be charged on it. */
-  | { state: 'closed'; text: string };
+  | { state: 'closed'; text: string; paid: boolean; number: string };
 
 /** The refusal for an order that is not open for payment, or null when it is. */
 export function notOpenForPayment(order: Pick<OrderRecord, 'id' | 'number' | 'status'>): string | null {
@@ -44,7 +44,7 @@ export function notOpenForPayment(order: Pick<OrderRecord, 'id' | 'number' | 'st
 export function checkServerOrder(cart: readonly CartLine[], order: OrderRecord, screen: SaleFigures): ServerOrderCheck {
   const number = order.number ?? order.id;
   const closed = notOpenForPayment(order);
-  if (closed !== null) return { state: 'closed', text: closed };
+  if (closed !== null) return { state: 'closed', text: closed, paid: order.status === 'paid', number };
   if (!sameLines(cart, order)) return { state: 'differs', serverTotal: order.total, number };
   return {
     state: 'agrees',

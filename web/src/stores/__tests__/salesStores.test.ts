@@ -138,6 +138,15 @@ describe('cash drawer', () => {
     expect(drawer().expectedCash()).toBe(49.7);
   });
 
+  it("enters a sale's cash once per sale key, and another sale's beside it", () => {
+    drawer().openDrawer(10);
+    drawer().recordCashSaleOnce(6.16, 'local-a');
+    drawer().recordCashSaleOnce(6.16, 'local-a');
+    drawer().recordCashRefund(6.16, 'local-b');
+    drawer().recordCashSaleOnce(6.16, 'local-b');
+    expect(drawer().expectedCash()).toBe(16.16);
+  });
+
   it('starts a new count with a new float', () => {
     drawer().recordCashSale(20, 'x');
     drawer().openDrawer(-5);

@@ -49,6 +49,19 @@ describe('storage full', () => {
     expect(storageRefusal()).not.toBeNull();
   });
 
+  it('an entry sent while the kept copies are read back at start-up does not come back', async () => {
+    const entry = await useOfflineQueueStore.getState().enqueueKept({ location_id: 1 }, { payment_method: 'cash', amount_paid: 6.16 });
+    await keptSettled();
+    vi.resetModules();
+    const fresh = await import('../queues/offlineQueue');
+    const restoring = fresh.restoreKeptOrders();
+    fresh.useOfflineQueueStore.getState().markSynced(entry.id);
+    await restoring;
+    await (await import('../queues/keptOrders')).keptSettled();
+    expect(fresh.useOfflineQueueStore.getState().queue).toEqual([]);
+    expect(await keptEntries()).toEqual([]);
+  });
+
   it('a sent entry leaves the kept copy too', async () => {
     const entry = await useOfflineQueueStore.getState().enqueueKept({ location_id: 1 });
     useOfflineQueueStore.getState().markSynced(entry.id);

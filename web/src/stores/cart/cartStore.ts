@@ -2,6 +2,7 @@ import { nonNegative, positiveWhole } from '@/lib/ids';
 import { createPersistedStore } from '../persist';
 import type { CartModifier, CartProduct } from './cartProduct';
 import * as pricing from './pricing';
+import type { SaleFigures } from './salePricing';
 
 export interface CartLine {
   lineId: string;
@@ -28,6 +29,15 @@ export interface CartPayment {
   [extra: string]: unknown;
 }
 
+/** A payment sent for the cart's server order: the sale as checkout took it. */
+export interface SentCharge {
+  orderId: number;
+  localOrderId: string;
+  method: 'card' | 'cash' | 'qr';
+  amounts: SaleFigures;
+  tender: { received: number; change?: number };
+}
+
 export interface CartData {
   items: CartLine[];
   serverOrderId: number | null;
@@ -41,6 +51,11 @@ export interface CartData {
    * it as it was, so the cart's sale is sent as a new order and this one is voided first.
    */
   replacesOrderId: number | null;
+  /**
+   * The payment sent for the server order, kept before it is sent: should its answer be lost and
+   * the order be found paid, the sale is finished from it instead of charged again.
+   */
+  sentCharge: SentCharge | null;
   orderId: null;
   orderType: string;
   branchId: number | null;
@@ -75,6 +90,7 @@ export interface CartActions {
   replacedOrderRetired: () => void;
   /** The order checkout created for the cart before its payment failed, charged on the next try. */
   keepCheckoutOrder: (id: number) => void;
+  noteChargeSent: (charge: SentCharge | null) => void;
   setContext: (branchId: number, terminalId: number, employeeId: number) => void;
   setOrderDiscount: (discount: pricing.OrderDiscount | null) => void;
   setTip: (amount: number) => void;
@@ -96,7 +112,7 @@ export type CartState = CartData & CartActions;
 
 export function emptyCart(): CartData {
   return {
-    items: [], serverOrderId: null, serverOrderFromCheckout: false, replacesOrderId: null, orderId: null, orderType: 'takeaway',
+    items: [], serverOrderId: null, serverOrderFromCheckout: false, replacesOrderId: null, sentCharge: null, orderId: null, orderType: 'takeaway',
     branchId: null, terminalId: null, employeeId: null,
     tableId: null, floorId: null, tableNumber: null,
     customerId: null, customerName: null, notes: '', isHeld: false,
@@ -206,6 +222,7 @@ export const useCartStore = createPersistedStore<CartState, CartData>(
         const serverOrderId = positiveWhole(id);
         set({ serverOrderId, serverOrderFromCheckout: serverOrderId !== null, replacesOrderId: null });
       },
+      noteChargeSent: (charge) => set({ sentCharge: charge }),
       setContext: (branchId, terminalId, employeeId) => {
         const ids = [positiveWhole(branchId), positiveWhole(terminalId), positiveWhole(employeeId)];
         const [b, t, e] = ids.includes(null) ? [null, null, null] : ids;

@@ -30,12 +30,19 @@ export async function keepNewEntry(entry: OfflineOrderEntry): Promise<void> {
 }
 
 let chain: Promise<void> = Promise.resolve();
+/** Entries this page took out of the queue (sent, or dropped): a kept copy of one is never put back. */
+const removedHere = new Set<string>();
+
+export function removedByThisPage(id: string): boolean {
+  return removedHere.has(id);
+}
 
 /** Brings the kept entries in line with the queue after a change (written in order of changes). */
 export function followQueue(before: OfflineOrderEntry[], after: OfflineOrderEntry[]): void {
   const changed = after.filter((entry) => !before.includes(entry));
   const gone = before.filter((entry) => !after.some((other) => other.id === entry.id)).map((entry) => entry.id);
   if (changed.length === 0 && gone.length === 0) return;
+  for (const id of gone) removedHere.add(id);
   chain = chain.then(async () => {
     try {
       await keptOrders.transaction('rw', keptOrders.entries, async () => {

@@ -1,5 +1,5 @@
 import { isOnline, watchOnline } from '@/api/localFirst/rules';
-import { followQueue, keepNewEntry, keptEntries, keptSettled } from './keptOrders';
+import { followQueue, keepNewEntry, keptEntries, keptSettled, removedByThisPage } from './keptOrders';
 import { createPersistedStore, mergeQueue, newQueueEntry, queueSlice, resumeInterrupted, type QueueActions, type QueueEntry } from './queueStore';
 
 /** The order body as checkout built it (snake_case keys, sent as written). */
@@ -75,7 +75,8 @@ export async function restoreKeptOrders(): Promise<void> {
   await keptSettled();
   const kept = await keptEntries();
   const { queue } = useOfflineQueueStore.getState();
-  const lost = kept.filter((entry) => !queue.some((other) => other.id === entry.id)).map(resumeInterrupted);
+  // A copy whose delete is still to be written, of an entry sent since start-up, is not lost.
+  const lost = kept.filter((entry) => !queue.some((other) => other.id === entry.id) && !removedByThisPage(entry.id)).map(resumeInterrupted);
   if (lost.length > 0) useOfflineQueueStore.setState({ queue: [...queue, ...lost].sort((a, b) => (a.queuedAt < b.queuedAt ? 1 : -1)) });
   const unkept = queue.filter((entry) => !kept.some((other) => other.id === entry.id));
   if (unkept.length > 0) followQueue([], unkept);

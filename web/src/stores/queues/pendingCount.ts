@@ -16,3 +16,9 @@ export function useQueuedCounts(): { own: number; others: number } {
   const own = all.filter(ownsQueued).length;
   return { own, others: all.length - own };
 }
+
+/** The signed-in business's entries still to be sent (pending), across the three queues. */
+export function dueEntries(): number {
+  const queues = [useOfflineQueueStore, useCashMovementQueueStore, useSessionCloseQueueStore].map((store) => store.getState().queue);
+  return queues.flat().filter((entry) => entry.status === 'pending' && ownsQueued(entry)).length;
+}

@@ -2,16 +2,17 @@ import { useEffect } from 'react';
 import { SYNC_EVENT } from '@/api/localFirst/events';
 import { isOnline } from '@/api/localFirst/rules';
 import { afterReplay } from '@/api/localFirst/triggers';
+import { dueEntries } from './pendingCount';
 import { syncCashMovements, syncOfflineOrders, syncSessionCloses } from './sync';
 
 /**
- * The three runners with their default sending steps, not awaited. Orders go side by side with
- * the drawer's queues; a register's closes go after its movements, so a close never ends a
- * session before the cash moved during it has reached the server.
+ * The three runners with their default sending steps. Orders go side by side with the drawer's
+ * queues; a register's closes go after its movements, so a close never ends a session before
+ * the cash moved during it has reached the server. Answers how many entries are still due.
  */
-export function startAllSyncs(): void {
-  void syncOfflineOrders();
-  void syncCashMovements().then(() => syncSessionCloses());
+export async function startAllSyncs(): Promise<number> {
+  await Promise.all([syncOfflineOrders(), syncCashMovements().then(() => syncSessionCloses())]);
+  return dueEntries();
 }
 
 /**

@@ -42,6 +42,7 @@ function fakes(over: Partial<ChargeDeps> = {}) {
     recordCashSale: vi.fn(),
     addReceipt: vi.fn(),
     keepServerOrder: vi.fn(),
+    noteChargeSent: vi.fn(),
     newOrder: vi.fn(),
     printSaleReceipt: vi.fn((): Promise<PrintOutcome> => Promise.resolve({ kind: 'ok' })),
     openDrawerFromSettings: vi.fn((): Promise<PrintOutcome> => Promise.resolve({ kind: 'ok' })),
@@ -186,17 +187,27 @@ describe('charging a sale', () => {
     expect(deps.newOrder).toHaveBeenCalled();
   });
 
-  it.each(['cash', 'card', 'qr'] as const)('keeps the created order of a %s sale before its payment is sent', async (method) => {
+  it.each([
+    ['refused with an answer', refused(409, 'paid'), [41, null]],
+    ['with no answer', refused(0, 'Unable to reach the server.'), [41]],
+  ])('forgets the payment it kept once it is %s, and only then', async (_, failure, noted) => {
+    const deps = fakes({ chargeOrder: () => Promise.reject(failure) });
+    await chargeSale(sale('card'), deps).catch(() => undefined);
+    expect(vi.mocked(deps.noteChargeSent).mock.calls.map(([charge]) => charge?.orderId ?? null)).toEqual(noted);
+  });
+
+  it.each(['cash', 'card', 'qr'] as const)('keeps the created order of a %s sale, and the payment, before the payment is sent', async (method) => {
     const order: string[] = [];
     const deps = fakes({
       keepServerOrder: vi.fn((id: number) => void order.push(`kept ${id}`)),
+      noteChargeSent: vi.fn((charge) => void order.push(`noted ${charge.orderId} ${charge.method} ${charge.amounts.total}`)),
       chargeOrder: vi.fn(() => {
         order.push('charged');
         return new Promise<never>(() => {});
       }),
     });
     void chargeSale(sale(method), deps);
-    await vi.waitFor(() => expect(order).toEqual(['kept 41', 'charged']));
+    await vi.waitFor(() => expect(order).toEqual(['kept 41', `noted 41 ${method} 12.34`, 'charged']));
   });
 
   it('tells the cashier a sale whose payment the back office has not answered is kept on the till', async () => {
