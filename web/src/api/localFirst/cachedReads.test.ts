@@ -97,4 +97,23 @@ describe('remembered answers kept in memory', () => {
       expect(snapshotMemory.recall('k') !== undefined).toBe(kept);
     }
   });
+
+  it('answer the first offline read after a restart without waiting for its log line', async () => {
+    setOnline(true);
+    await localFirstClient(fakeHttp(() => ok(MENU)).http).get('/pos/menu-items');
+    await backgroundDone();
+    snapshotMemory.forgetAll();
+    setOnline(false);
+    let release: () => void = () => {};
+    const held = new Promise<void>((resolve) => {
+      release = resolve;
+    });
+    const put = localDb.apiRequestLog.put.bind(localDb.apiRequestLog);
+    vi.spyOn(localDb.apiRequestLog, 'put').mockImplementation(((...args: Parameters<typeof put>) => held.then(() => put(...args))) as never);
+
+    expect(await localFirstClient(fakeHttp().http).get('/pos/menu-items')).toEqual({ ok: true, data: MENU });
+    release();
+    await backgroundDone();
+    expect((await localDb.apiRequestLog.toArray()).map((row) => [row.url, row.status])).toContainEqual(['/pos/menu-items', 'cached']);
+  });
 });

@@ -3,7 +3,7 @@ import { inBackground } from './background';
 import { bestEffort } from './bestEffort';
 import { localDb } from './db';
 import { accountKey, withAccount } from './listPatching';
-import { logEntry, logRequest, type LogLine } from './requestLog';
+import { logRequest, type LogLine } from './requestLog';
 import { snapshotMemory } from './snapshotMemory';
 import { copyParams, requestKey } from './requestKey';
 import type { ApiSnapshot, JsonRecord } from './types';
@@ -58,32 +58,24 @@ export async function writeSnapshot(url: string, params: JsonRecord | undefined,
 }
 
 /**
- * The remembered answer with its "cached" log line written in the same transaction: one commit
- * instead of two on the path of every offline read. Should the log fail, the answer still comes.
+ * The remembered answer; its "cached" log line follows in a later task, so that an offline read
+ * (the first after a restart among them) waits for no write.
  */
 export async function answerFromSnapshot(key: string, line: Omit<LogLine, 'status' | 'responseBody'>): Promise<ApiSnapshot | undefined> {
-  // Kept in memory: the answer comes at once and its log line follows in a later task.
   const keys = ownKeys(key);
   const recalled = keys.map((stored) => ownAnswer(snapshotMemory.recall(stored))).find((row) => row !== undefined);
-  if (recalled) {
-    inBackground(new Promise((done) => setTimeout(done, 0)).then(() => bestEffort('the request log', () => logRequest({ ...line, responseBody: recalled.responseBody, status: 'cached' }))));
-    return recalled;
+  const snapshot = recalled ?? (await readOwn(keys));
+  if (snapshot) {
+    const logged = { ...line, responseBody: snapshot.responseBody, status: 'cached' as const };
+    inBackground(new Promise((done) => setTimeout(done, 0)).then(() => bestEffort('the request log', () => logRequest(logged))));
   }
+  return snapshot;
+}
+
+/** The first of the keys' stored rows that is the current owner's, each kept in memory as read. */
+async function readOwn(keys: string[]): Promise<ApiSnapshot | undefined> {
   const mark = snapshotMemory.mark();
-  try {
-    return await localDb.transaction('rw', localDb.apiSnapshots, localDb.apiRequestLog, async () => {
-      let snapshot: ApiSnapshot | undefined;
-      for (const stored of keys) {
-        const row = await localDb.apiSnapshots.get(stored);
-        snapshotMemory.remember(stored, row, mark);
-        snapshot = ownAnswer(row);
-        if (snapshot) break;
-      }
-      if (snapshot) await localDb.apiRequestLog.put(logEntry({ ...line, responseBody: snapshot.responseBody, status: 'cached' }));
-      return snapshot;
-    });
-  } catch (error) {
-    console.warn('local-first: the request log failed', error);
-    return findSnapshot(key);
-  }
+  const rows = await localDb.apiSnapshots.bulkGet(keys);
+  keys.forEach((stored, index) => snapshotMemory.remember(stored, rows[index], mark));
+  return rows.map(ownAnswer).find((row) => row !== undefined);
 }
