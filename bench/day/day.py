@@ -28,7 +28,7 @@ from figures import record  # noqa: E402
 from harness import Display, WebDriver, wait_for  # noqa: E402
 from peers import account_token, backoffice, journal  # noqa: E402
 from printer import Printer  # noqa: E402
-from probes import folder_bytes, settled_memory  # noqa: E402
+from probes import folder_bytes, memory, settled_memory  # noqa: E402
 
 WINDOW = 50
 MEMORY_EARLY = 10
@@ -93,30 +93,35 @@ def ring_sale(driver, printer, number):
 
 
 class Floor:
-    """Two round trips to the back office (one connection kept open, as the page keeps one) and
-    a plain TCP send of the receipt's bytes to the printer."""
+    """Two round trips to the back office over a connection opened beforehand (the page's is
+    kept open; the back office closes one left idle for a few seconds) and a plain TCP send of
+    the receipt's bytes to the printer."""
 
     def __init__(self, origin, token, path):
         host, port = origin.removeprefix("http://").split(":")
-        self.connection = http.client.HTTPConnection(host, int(port), timeout=30)
+        self.address = (host, int(port))
         self.headers = {"Authorization": f"Bearer {token}", "Accept": "application/json"}
         self.path = path
-        self.printer_port = None
 
-    def round_trip(self):
-        self.connection.request("GET", self.path, headers=self.headers)
-        reply = self.connection.getresponse()
+    def round_trip(self, connection):
+        connection.request("GET", self.path, headers=self.headers)
+        reply = connection.getresponse()
         reply.read()
         if reply.status != 200:
             raise AssertionError(f"the back office answered {reply.status} to GET {self.path}")
 
     def measure(self, printer, receipt):
-        start = time.time() * 1000
-        self.round_trip()
-        self.round_trip()
-        with socket.create_connection(("127.0.0.1", printer.port), timeout=30) as send:
-            send.sendall(receipt)
-        _, last_byte = printer.next()
+        connection = http.client.HTTPConnection(*self.address, timeout=30)
+        try:
+            connection.connect()
+            start = time.time() * 1000
+            self.round_trip(connection)
+            self.round_trip(connection)
+            with socket.create_connection(("127.0.0.1", printer.port), timeout=30) as send:
+                send.sendall(receipt)
+            _, last_byte = printer.next()
+        finally:
+            connection.close()
         return last_byte - start
 
 
@@ -210,8 +215,11 @@ def main():
                     if number in (MEMORY_EARLY, count):
                         readings.append((f"after {number} sales", settled_memory(pid)))
                     if number % WINDOW == 0:
+                        now = memory(pid)
                         print(f"  {number} sales, {time.monotonic() - started:.0f} s: tap-to-paper of the last "
-                              f"{WINDOW} {spread(taps[-WINDOW:])}, floors {spread(floors[-WINDOW:])}", flush=True)
+                              f"{WINDOW} {spread(taps[-WINDOW:])}, floors {spread(floors[-WINDOW:])}; PSS now: "
+                              f"web {mib(now['web']['Pss'])}, all {mib(now['total']['Pss'])}; "
+                              f"data folder {sizes[-1] / 1e6:.1f} MB", flush=True)
                     driver.click("//button[normalize-space()='New Order']")
             finally:
                 driver.quit()
