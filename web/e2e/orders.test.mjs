@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { signedInSuite, until } from './harness.mjs';
+import { stored } from './sales.mjs';
 
 const MANAGER = {
   id: '201', posUserId: '1201', locationId: 1, name: 'Maya Okafor', role: 'manager',
@@ -27,7 +28,6 @@ function seedStores(context, employee, extra = {}) {
   }, Object.fromEntries(Object.entries(stores).map(([name, state]) => [name, JSON.stringify({ state, version: 0 })])));
 }
 
-const stored = (page, name) => page.evaluate((key) => JSON.parse(localStorage.getItem(key) ?? 'null')?.state ?? null, name);
 
 describe('orders, held orders and manager actions', () => {
   const suite = signedInSuite({

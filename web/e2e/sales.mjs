@@ -38,14 +38,18 @@ export function seed(context, stores) {
 export const withCart = (items, over) => ({ 'pos-active-cart': { state: cart(items, over), version: 1 } });
 
 /** A persisted store's state as the page last wrote it. */
-// A persisted store's state. The receipts are kept one entry each (`pos-receipts/<id>`): they
-// read back as the one list they make, newest first.
+// A persisted store's state. The receipts (`pos-receipts/<id>`) and the drawer's movements
+// (`pos-cash-drawer/<id>`) are kept one entry each: they read back as the one list they make,
+// newest first.
 export const stored = (page, name) => page.evaluate((key) => {
+  const rows = (prefix, field) => Object.keys(localStorage).filter((k) => k.startsWith(prefix))
+    .map((k) => JSON.parse(localStorage.getItem(k))).sort((a, b) => b.seq - a.seq).map((row) => row[field]);
   if (key === 'pos-receipts') {
-    const rows = Object.keys(localStorage).filter((k) => k.startsWith('pos-receipts/')).map((k) => JSON.parse(localStorage.getItem(k)));
-    return rows.length === 0 ? null : { receipts: rows.sort((a, b) => b.seq - a.seq).map((row) => row.receipt) };
+    const receipts = rows('pos-receipts/', 'receipt');
+    return receipts.length === 0 ? null : { receipts };
   }
-  return JSON.parse(localStorage.getItem(key) ?? 'null')?.state ?? null;
+  const state = JSON.parse(localStorage.getItem(key) ?? 'null')?.state ?? null;
+  return key === 'pos-cash-drawer' && state ? { ...state, movements: rows('pos-cash-drawer/', 'movement') } : state;
 }, name);
 
 /** The local-first layer's queued writes, oldest first. */

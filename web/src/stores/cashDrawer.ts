@@ -1,6 +1,8 @@
 import { localId, nonNegative } from '@/lib/ids';
 import { roundMoney } from './money';
-import { createPersistedStore } from './persist';
+import { isRecord } from '@/lib/records';
+import { isStoredMovement, loadMovementRows, syncMovementRows } from './cashMovementRows';
+import { createPersistedStore, shallowMerge } from './persist';
 
 export type CashMovementType = 'drop' | 'paid_out' | 'paid_in' | 'sale' | 'refund';
 
@@ -35,7 +37,7 @@ interface CashDrawerState extends CashDrawerData {
 
 const SIGN: Record<CashMovementType, 1 | -1> = { paid_in: 1, sale: 1, paid_out: -1, drop: -1, refund: -1 };
 
-export const useCashDrawerStore = createPersistedStore<CashDrawerState, CashDrawerData>(
+export const useCashDrawerStore = createPersistedStore<CashDrawerState, Omit<CashDrawerData, 'movements'>>(
   (set, get) => {
     const record = (type: CashMovementType): Record_ => (amount, reason = null) => {
       const movement: CashMovement = { id: localId('mv_'), type, amount: nonNegative(amount), reason: reason ?? null, at: new Date().toISOString() };
@@ -44,7 +46,7 @@ export const useCashDrawerStore = createPersistedStore<CashDrawerState, CashDraw
     return {
       openingFloat: 0,
       opened: false,
-      movements: [],
+      movements: loadMovementRows<CashMovement>(),
       openDrawer: (float) => set({ openingFloat: nonNegative(float), opened: true, movements: [] }),
       closeDrawer: () => set({ opened: false }),
       cashDrop: record('drop'),
@@ -64,6 +66,20 @@ export const useCashDrawerStore = createPersistedStore<CashDrawerState, CashDraw
   },
   {
     name: 'pos-cash-drawer',
-    partialize: ({ openingFloat, opened, movements }) => ({ openingFloat, opened, movements }),
+    // The movements are kept one entry each (cashMovementRows), not in this one.
+    partialize: ({ openingFloat, opened }) => ({ openingFloat, opened }),
+    merge: (stored, current) => {
+      const { movements: listed, ...rest } = isRecord(stored) ? stored : {};
+      const merged = shallowMerge(rest, current);
+      // An earlier version kept the day's movements in this entry: they move into their own.
+      const earlier = Array.isArray(listed) ? (listed.filter(isStoredMovement) as CashMovement[]) : [];
+      if (current.movements.length > 0 || earlier.length === 0) return merged;
+      syncMovementRows(earlier, []);
+      return { ...merged, movements: earlier };
+    },
   },
 );
+
+useCashDrawerStore.subscribe((state, previous) => {
+  if (state.movements !== previous.movements) syncMovementRows(state.movements, previous.movements);
+});

@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""A day at the till in the real window (the automation build under Xvfb + openbox, driven by
+WebKitWebDriver), against the stand-in back office and a loopback receipt printer, each on a
+free loopback port. The operator rings up cash sales one after another: a product, Charge, Cash,
+the amount given, Confirm Payment, and New Order once the receipt is out.
+
+- Tap-to-paper: from the Confirm Payment click (as the page sees it) to the last receipt byte at
+  the printer. After each sale, its floor: two round trips to the back office plus a plain TCP
+  send of the same receipt bytes to the printer, so sale and floor alternate.
+- Memory: RSS and PSS of the program and its WebKit processes after 10 sales and after the last.
+- The data folder (the program's XDG_DATA_HOME, fresh for the run): its growth per sale over the
+  first 50 sales and over the last 50.
+
+    day.py <zorvu-pos-automation> [sales]
+"""
+import http.client
+import json
+import os
+import socket
+import statistics
+import sys
+import time
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, ".."))
+sys.path.insert(0, os.path.join(here, "../../native/tests/shell/window"))
+from figures import record  # noqa: E402
+from harness import Display, WebDriver, wait_for  # noqa: E402
+from peers import account_token, backoffice, journal  # noqa: E402
+from printer import Printer  # noqa: E402
+from probes import folder_bytes, memory, settled_memory  # noqa: E402
+
+WINDOW = 50
+MEMORY_EARLY = 10
+TAP_GOAL, FLOOR_GOAL, MEMORY_GOAL, GROWTH_GOAL = 1.2, 3.0, 1.1, 1.2
+# Coffees with stock enough for a day of sales: the back office tells the till when one runs low.
+PRODUCTS = ("Espresso", "Americano", "Flat White", "Cappuccino", "Caffè Latte", "Mocha")
+CHARGE = "//button[starts-with(normalize-space(), 'Charge')]"
+CONFIRM = "//button[starts-with(normalize-space(), 'Confirm Payment')]"
+# Kept once in the page (the screens change, the document stays): when Confirm Payment was clicked.
+ARM = """
+if (!window.__dayArmed) {
+  addEventListener('click', (event) => {
+    const button = event.target.closest && event.target.closest('button');
+    if (button && button.textContent.trim().startsWith('Confirm Payment')) window.__dayPressedAt = Date.now();
+  }, true);
+  window.__dayArmed = true;
+}
+window.__dayPressedAt = null;
+"""
+DONE = "return [document.body.innerText.includes('Order Placed'), window.__dayPressedAt]"
+
+
+def plant_terminal(driver, origin, printer_port):
+    """A signed-in, registered terminal with a manager on duty and the receipt printer on the
+    loopback one, planted once the first screen is drawn (nothing of the start-up left to run)."""
+    wait_for(lambda: "Connect this terminal" in driver.script("return document.body ? document.body.innerText : ''"),
+             timeout=60, what="the server choice on empty storage")
+    employee = {"id": "201", "posUserId": "201", "locationId": 1, "name": "Maya Okafor", "role": "manager",
+                "capabilities": {"canVoid": True, "canRefund": True, "canOpenDrawer": True,
+                                 "canApplyDiscount": True, "maxDiscountPct": 100}}
+    states = {
+        "pos-server-config": {"mode": "self_host", "customApiUrl": f"{origin}/", "authUrl": f"{origin}/signin",
+                              "uploadUrl": None, "configured": True},
+        "pos-terminal-context": {"locationId": 1, "terminalId": 1},
+        "employee-session": {"employee": employee, "isActive": True},
+        "pos-settings": {"printer": {"transport": "network", "networkHost": "127.0.0.1",
+                                     "networkPort": printer_port}},
+    }
+    driver.script("""
+      for (const [name, state] of Object.entries(arguments[0])) localStorage.setItem(name, JSON.stringify({state, version: 0}));
+      document.cookie = 'token=' + arguments[1] + '; path=/';""", states, account_token(origin))
+    driver.navigate("zorvu://pos/")
+
+
+def product(name):
+    return f"(//section[@aria-label='Catalogue']//*[normalize-space()='{name}'])[1]"
+
+
+def ring_sale(driver, printer, number):
+    """One cash sale as the operator rings it; returns (tap-to-paper ms, the receipt's bytes)."""
+    driver.click(product(PRODUCTS[number % len(PRODUCTS)]))
+    driver.click(CHARGE)
+    driver.click("//button[normalize-space()='Cash']")
+    driver.type("//input[@type='number'][@inputmode='decimal']", "20")
+    driver.script(ARM)
+    driver.click(CONFIRM)
+    receipt, last_byte = printer.next()
+    placed, pressed = wait_for(lambda: (lambda r: r[0] and r)(driver.script(DONE)), timeout=30, what="Order Placed")
+    if pressed is None:
+        raise AssertionError("the Confirm Payment click was not seen by the page")
+    return last_byte - pressed, receipt
+
+
+class Floor:
+    """Two round trips to the back office over a connection opened beforehand (the page's is
+    kept open; the back office closes one left idle for a few seconds) and a plain TCP send of
+    the receipt's bytes to the printer."""
+
+    def __init__(self, origin, token, path):
+        host, port = origin.removeprefix("http://").split(":")
+        self.address = (host, int(port))
+        self.headers = {"Authorization": f"Bearer {token}", "Accept": "application/json"}
+        self.path = path
+
+    def round_trip(self, connection):
+        connection.request("GET", self.path, headers=self.headers)
+        reply = connection.getresponse()
+        reply.read()
+        if reply.status != 200:
+            raise AssertionError(f"the back office answered {reply.status} to GET {self.path}")
+
+    def measure(self, printer, receipt):
+        connection = http.client.HTTPConnection(*self.address, timeout=30)
+        try:
+            connection.connect()
+            start = time.time() * 1000
+            self.round_trip(connection)
+            self.round_trip(connection)
+            with socket.create_connection(("127.0.0.1", printer.port), timeout=30) as send:
+                send.sendall(receipt)
+            _, last_byte = printer.next()
+        finally:
+            connection.close()
+        return last_byte - start
+
+
+def first_order_path(origin):
+    """The order the first sale made, as the back office holds it."""
+    for entry in journal(origin):
+        if entry["method"] == "POST" and entry["path"].startswith("/pos/orders/") and entry["path"].endswith("/payment"):
+            return entry["path"].removesuffix("/payment")
+    raise AssertionError("the back office holds no paid order")
+
+
+def spread(values, unit=" ms"):
+    return f"{statistics.median(values):.0f}{unit} ({min(values):.0f}..{max(values):.0f})"
+
+
+def mib(kib):
+    return f"{kib / 1024:.0f} MiB"
+
+
+def memory_line(label, reading):
+    parts = ", ".join(f"{kind} RSS {mib(sizes['Rss'])} PSS {mib(sizes['Pss'])}" for kind, sizes in reading.items())
+    return f"  memory {label}: {parts}"
+
+
+def report(taps, floors, readings, sizes):
+    window = min(WINDOW, len(taps) // 2)
+    early, late = taps[:window], taps[-window:]
+    early_floor, late_floor = floors[:window], floors[-window:]
+    print(f"{len(taps)} sales; tap-to-paper, median (min..max):")
+    print(f"  sales 1-{window}: {spread(early)}; their floors {spread(early_floor)}")
+    print(f"  sales {len(taps) - window + 1}-{len(taps)}: {spread(late)}; their floors {spread(late_floor)}")
+    ratio = statistics.median(late) / statistics.median(early)
+    met = record("day-tap-to-paper", f"{statistics.median(late):.0f} ms", f"{statistics.median(early):.0f} ms",
+                 [ratio], TAP_GOAL)
+    print(f"  late / early = {ratio:.2f} (goal <= {TAP_GOAL}) {'MET' if met else 'NOT MET'}")
+    for key, label, sales, floor in (("day-tap-to-paper-floor-early", "early", early, early_floor),
+                                     ("day-tap-to-paper-floor-late", "late", late, late_floor)):
+        ratios = [tap / low for tap, low in zip(sales, floor)]
+        met = record(key, f"{statistics.median(sales):.0f} ms", f"{statistics.median(floor):.0f} ms", ratios,
+                     FLOOR_GOAL)
+        print(f"  {label} sales / their floors = {spread(ratios, '')} as ratios "
+              f"(median {statistics.median(ratios):.2f}, goal <= {FLOOR_GOAL}) {'MET' if met else 'NOT MET'}")
+
+    for label, reading in readings:
+        print(memory_line(label, reading))
+    (_, first), (_, last) = readings[0], readings[-1]
+    ratio = last["total"]["Pss"] / first["total"]["Pss"]
+    met = record("day-memory", mib(last["total"]["Pss"]), mib(first["total"]["Pss"]), [ratio], MEMORY_GOAL,
+                 goal_text=f"<= +{MEMORY_GOAL - 1:.0%} ({MEMORY_GOAL})")
+    print(f"  memory (PSS, all processes), last / {readings[0][0]}: {ratio:.2f} (goal <= {MEMORY_GOAL}) "
+          f"{'MET' if met else 'NOT MET'}")
+
+    first_growth = (sizes[window] - sizes[0]) / window
+    last_growth = (sizes[-1] - sizes[-1 - window]) / window
+    print(f"  data folder: {sizes[0] / 1e6:.2f} MB before the first sale, {sizes[-1] / 1e6:.2f} MB after the last; "
+          f"per sale {first_growth / 1e3:.1f} kB over the first {window}, {last_growth / 1e3:.1f} kB over the last {window}")
+    ratio = last_growth / first_growth if first_growth > 0 else float("inf")
+    met = record("day-data-growth", f"{last_growth / 1e3:.1f} kB/sale", f"{first_growth / 1e3:.1f} kB/sale", [ratio],
+                 GROWTH_GOAL)
+    print(f"  data folder growth, last / first: {ratio:.2f} (goal <= {GROWTH_GOAL}) {'MET' if met else 'NOT MET'}")
+
+
+def main():
+    program, count = sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else 500
+    if count < 2 * MEMORY_EARLY:
+        raise SystemExit(f"day: at least {2 * MEMORY_EARLY} sales")
+    # The printer thread stamps each read: let it take the interpreter promptly.
+    sys.setswitchinterval(0.0005)
+    display = Display()
+    data = os.path.join(display.root, "day-data")
+    printer = Printer()
+    taps, floors, readings, sizes = [], [], [], []
+    started = time.monotonic()
+    try:
+        with backoffice() as origin:
+            driver = WebDriver(display, program, os.path.join(display.root, "driver.log"), {"XDG_DATA_HOME": data})
+            try:
+                plant_terminal(driver, origin, printer.port)
+                wait_for(lambda: driver.elements(product(PRODUCTS[0])), timeout=60, what="the product grid")
+                window = wait_for(lambda: display.windows(), what="the window")[0]
+                pid = int(display.prop(window, "_NET_WM_PID").split("=")[1])
+                floor = None
+                sizes.append(folder_bytes(data))
+                for number in range(1, count + 1):
+                    tap, receipt = ring_sale(driver, printer, number)
+                    taps.append(tap)
+                    sizes.append(folder_bytes(data))
+                    if floor is None:
+                        floor = Floor(origin, account_token(origin), first_order_path(origin))
+                    floors.append(floor.measure(printer, receipt))
+                    if number in (MEMORY_EARLY, count):
+                        readings.append((f"after {number} sales", settled_memory(pid)))
+                    if number % WINDOW == 0:
+                        now = memory(pid)
+                        print(f"  {number} sales, {time.monotonic() - started:.0f} s: tap-to-paper of the last "
+                              f"{WINDOW} {spread(taps[-WINDOW:])}, floors {spread(floors[-WINDOW:])}; PSS now: "
+                              f"web {mib(now['web']['Pss'])}, all {mib(now['total']['Pss'])}; "
+                              f"data folder {sizes[-1] / 1e6:.1f} MB", flush=True)
+                    driver.click("//button[normalize-space()='New Order']")
+            finally:
+                driver.quit()
+    finally:
+        printer.close()
+        display.close()
+    report(taps, floors, readings, sizes)
+    print(f"  the run took {time.monotonic() - started:.0f} s")
+
+
+if __name__ == "__main__":
+    main()
