@@ -116,6 +116,8 @@ describe('the sign-in waiting view', () => {
     expect(signInProbe.answers).toHaveBeenCalledTimes(1);
 
     fireEvent.click(screen.getByRole('button', { name: 'Change the server' }));
+    // The screen loads on demand; the clock is fake, so its import is awaited rather than polled for.
+    await act(() => vi.dynamicImportSettled());
     expect(screen.getByRole('heading', { name: 'Connect this terminal' })).toBeInTheDocument();
     expect(screen.getByLabelText('Server address')).toHaveValue(`${SERVER}/`);
     expect(useServerConfigStore.getState()).toMatchObject({ configured: false, customApiUrl: `${SERVER}/` });
@@ -134,6 +136,7 @@ describe('the sign-in waiting view', () => {
     resetBootGuardsForTests();
     reloadPage();
     const signedIn = renderGate();
+    await act(() => vi.dynamicImportSettled());
     expect(screen.getByText('setup wizard')).toBeInTheDocument();
     signedIn.unmount();
     // Signed out later (the cookie gone): the page leaves for the sign-in again on its own.
