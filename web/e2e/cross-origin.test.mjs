@@ -90,10 +90,15 @@ for (const listed of [true, false]) {
         // Nothing nudges the till from here on: what a fault put back is sent again by its own retries.
         const rows = async () => queuedWrites(page);
         const kept = async () => (await stored(page, 'pos-offline-queue')).queue;
-        await until(async () => {
-          const left = await rows();
-          return left.length === 2 && left.every((row) => row.status === 'failed') && (await kept()).length === 0;
-        }, 'every sale but the refused one to land', 300_000).catch(async (error) => {
+        // The refusal meets whichever queue sends a create first: a row of the layer (its create,
+        // and its payment refused with it) or a sale of the stores' queue.
+        const refusedIn = async () => {
+          const [left, queue] = [await rows(), await kept()];
+          if (queue.length === 0 && left.length === 2 && left.every((row) => row.status === 'failed')) return 'layer';
+          if (left.length === 0 && queue.length === 1 && queue[0].status === 'failed') return 'stores';
+          return false;
+        };
+        const refused = await until(refusedIn, 'every sale but the refused one to land', 300_000).catch(async (error) => {
           const state = (await rows()).map(({ url, status, lastError }) => [url, status, lastError]);
           throw new Error(`${error.message}: ${JSON.stringify(state)} ${JSON.stringify(await kept())}`);
         });
@@ -103,13 +108,14 @@ for (const listed of [true, false]) {
         assert.ok(sent.every((entry) => entry.origin === web.origin), 'every write came from the page\'s own origin');
 
         await page.goto(`${web.origin}/`);
-        await page.getByText('2 failed to sync').click();
+        await page.getByText(refused === 'layer' ? '2 failed to sync' : '1 failed to sync').click();
         const order = page.locator('.sync-problems li').first();
-        assert.match(await order.locator('.sync-problem-text').textContent(), new RegExp(`^Order LOCAL-\\d{6}: failed — ${REFUSAL}$`));
-        // Its payment, refused with it, goes again with it.
+        const what = refused === 'layer' ? 'Order LOCAL-\\d{6}' : `Cash sale of ${TOTAL}`;
+        assert.match(await order.locator('.sync-problem-text').textContent(), new RegExp(`^${what}: failed — ${REFUSAL}$`));
+        // A refused create's payment goes again with it.
         await order.getByRole('button', { name: 'Send again' }).click();
-        await until(async () => (await rows()).length === 0, 'the refused sale to land', 60_000).catch(async (error) => {
-          throw new Error(`${error.message}: ${JSON.stringify(await rows())}`);
+        await until(async () => (await rows()).length === 0 && (await kept()).length === 0, 'the refused sale to land', 60_000).catch(async (error) => {
+          throw new Error(`${error.message}: ${JSON.stringify(await rows())} ${JSON.stringify(await kept())}`);
         });
         assert.deepEqual(await landed(call), Array.from({ length: SALES }, () => ['paid', TOTAL, 1]));
         assert.equal((await call('GET', '/pos/receipts')).receipts.length, SALES);
