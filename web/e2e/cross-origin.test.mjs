@@ -36,6 +36,20 @@ async function landed(call) {
   return orders.map((order) => [order.status, order.total, order.payments.length]);
 }
 
+const ORPHAN = JSON.stringify(['pending', TOTAL, 0]);
+
+/**
+ * The paid orders, each one sale paid once. Without the key the back office cannot tell a
+ * repeat: a create the reload cut after it was applied is sent again and leaves an unpaid copy
+ * (the README's limit); anything else besides the paid orders is a fault.
+ */
+async function paidOnce(call, listed) {
+  const orders = await landed(call);
+  const others = orders.filter(([status]) => status !== 'paid');
+  assert.deepEqual(listed ? others : others.filter((order) => JSON.stringify(order) !== ORPHAN), [], 'only paid orders, but for an unpaid copy of a create cut without the key');
+  return orders.filter(([status]) => status === 'paid');
+}
+
 for (const listed of [true, false]) {
   describe(`a back office on another origin, Idempotency-Key ${listed ? 'in' : 'not in'} its CORS allow-list`, () => {
     let web;
@@ -103,7 +117,7 @@ for (const listed of [true, false]) {
           throw new Error(`${error.message}: ${JSON.stringify(state)} ${JSON.stringify(await kept())}`);
         });
         assert.deepEqual((await api.control('GET', '/_control/faults')).faults ?? [], []);
-        assert.deepEqual(await landed(call), Array.from({ length: SALES - 1 }, () => ['paid', TOTAL, 1]));
+        assert.deepEqual(await paidOnce(call, listed), Array.from({ length: SALES - 1 }, () => ['paid', TOTAL, 1]));
         const sent = (await api.journal()).filter((entry) => entry.method === 'POST' && entry.path.startsWith('/pos/orders'));
         assert.ok(sent.every((entry) => entry.origin === web.origin), 'every write came from the page\'s own origin');
 
@@ -117,7 +131,7 @@ for (const listed of [true, false]) {
         await until(async () => (await rows()).length === 0 && (await kept()).length === 0, 'the refused sale to land', 60_000).catch(async (error) => {
           throw new Error(`${error.message}: ${JSON.stringify(await rows())} ${JSON.stringify(await kept())}`);
         });
-        assert.deepEqual(await landed(call), Array.from({ length: SALES }, () => ['paid', TOTAL, 1]));
+        assert.deepEqual(await paidOnce(call, listed), Array.from({ length: SALES }, () => ['paid', TOTAL, 1]));
         assert.equal((await call('GET', '/pos/receipts')).receipts.length, SALES);
         await until(async () => (await page.locator('.sync-pill.pending, .sync-problems').count()) === 0, 'the badge to clear').catch(async (error) => {
           throw new Error(`${error.message}: ${await page.locator('.sync-pill').allTextContents()}`);
