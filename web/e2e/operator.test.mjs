@@ -187,7 +187,9 @@ describe('operator sign-in and sessions', () => {
     const creates = journal.filter((e) => e.method === 'POST' && e.path === '/pos/orders');
     assert.deepEqual(creates.map((e) => e.status), [...creates.slice(0, -1).map(() => 503), 201]);
     assert.ok(creates.length >= 2, 'the first attempt was refused');
-    assert.deepEqual(creates[1].body, order);
+    // The fault may refuse more than one attempt before it is lifted; a refused one is journalled
+    // without its body, so the body checked is the one that was taken.
+    assert.deepEqual(creates.at(-1).body, order);
     const payments = journal.filter((e) => e.method === 'POST' && /^\/pos\/orders\/\d+\/payment$/.test(e.path));
     assert.equal(payments.length, 1);
     assert.deepEqual(payments[0].body, { payment_method: 'cash', amount_paid: 6.16 });
