@@ -1,6 +1,8 @@
 import { useCallback, useDeferredValue, useMemo, useRef, useState, type ReactNode } from 'react';
 import { toast } from 'sonner';
+import { EmptyState } from '@/components/EmptyState';
 import { SearchBar } from '@/components/SearchBar';
+import { SkeletonGrid } from '@/components/Skeleton';
 import type { MenuItem } from '@/components/catalogue/menuItem';
 import { toCartProduct } from '@/stores/cart/cartProduct';
 import { useCartStore } from '@/stores/cart/cartStore';
@@ -15,6 +17,10 @@ interface ProductGridProps {
   categories: string[];
   /** What the screen says about catalogue entries it does not show. */
   notice?: ReactNode;
+  /** No catalogue has been read yet: an empty grid says nothing about the menu. */
+  loading?: boolean;
+  /** Why the catalogue could not be read, and how to ask again. */
+  failure?: { message: string; retry: () => void } | null;
 }
 
 function messageOf(failure: unknown): string | undefined {
@@ -24,7 +30,7 @@ function messageOf(failure: unknown): string | undefined {
   return undefined;
 }
 
-export function ProductGrid({ products, categories, notice = null }: ProductGridProps) {
+export function ProductGrid({ products, categories, notice = null, loading = false, failure = null }: ProductGridProps) {
   const [category, setCategory] = useState(ALL_CATEGORIES);
   const [search, setSearch] = useState('');
   const currency = useSettingsStore((s) => s.currency);
@@ -71,7 +77,15 @@ export function ProductGrid({ products, categories, notice = null }: ProductGrid
         {notice}
       </div>
       <div className="product-scroll" ref={scroller}>
-        {shown.length === 0 ? (
+        {products.length === 0 && loading ? (
+          <SkeletonGrid count={6} />
+        ) : products.length === 0 && failure ? (
+          <EmptyState
+            title={`The ${noun.plural} could not be loaded`}
+            message={failure.message}
+            action={<button type="button" className="pos-button" onClick={failure.retry}>Try again</button>}
+          />
+        ) : shown.length === 0 ? (
           <p className="product-empty">No {noun.plural} found</p>
         ) : (
           <>

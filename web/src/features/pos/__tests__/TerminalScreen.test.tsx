@@ -125,6 +125,32 @@ describe('categories and search', () => {
   });
 });
 
+describe('a catalogue not read yet', () => {
+  const reply = { ok: true as const, data: { items: [{ id: 1, name: 'Espresso', price: 2.8, sku: 'COF-001', category: 'Coffee', is_available: true }] } };
+
+  it('says it is loading, then shows the tiles; never that there are no items', async () => {
+    let answer!: (value: typeof reply) => void;
+    vi.spyOn(posApi, 'getMenuItems').mockReturnValue(new Promise((done) => (answer = done)) as never);
+    renderTerminal('/', null);
+    await waitFor(() => expect(posApi.getMenuItems).toHaveBeenCalled());
+    expect(screen.queryByText(/No (items|products) found/)).toBeNull();
+    await act(async () => answer(reply));
+    expect(await screen.findByRole('button', { name: /^Espresso/ })).toBeInTheDocument();
+  });
+
+  it('a failed read says why and offers to read again', async () => {
+    vi.spyOn(posApi, 'getMenuItems')
+      .mockResolvedValueOnce({ ok: false, error: { status: 0, code: 'NETWORK_ERROR', message: 'The back office did not answer' } } as never)
+      .mockResolvedValueOnce(reply as never);
+    renderTerminal('/', null);
+    expect(await screen.findByText(/^The (items|products) could not be loaded$/)).toBeInTheDocument();
+    expect(screen.getByText(/The back office did not answer/)).toBeInTheDocument();
+    expect(screen.queryByText(/No (items|products) found/)).toBeNull();
+    press('Try again');
+    expect(await screen.findByRole('button', { name: /^Espresso/ })).toBeInTheDocument();
+  });
+});
+
 describe('table from the route', () => {
   it.each([
     ['tables on, table 7 with its id', true, '/?table=7&table_id=70', 'Table 7', '7', 70],

@@ -19,10 +19,13 @@ function Elsewhere() {
   return <p>elsewhere {params.orderId ?? ''}</p>;
 }
 
-/** The terminal at `path`, with an already loaded catalogue and the neighbouring routes as stubs. */
-export function renderTerminal(path = '/', items: MenuItem[] = CATALOGUE) {
-  const queries = new QueryClient();
-  queries.setQueryData(MENU_ITEMS_QUERY_KEY, { items, skipped: 0 });
+/**
+ * The terminal at `path`, with an already loaded catalogue (or, with `null`, one the screen reads
+ * itself, once) and the neighbouring routes as stubs.
+ */
+export function renderTerminal(path = '/', items: MenuItem[] | null = CATALOGUE) {
+  const queries = new QueryClient({ defaultOptions: { queries: { retry: false } } });
+  if (items !== null) queries.setQueryData(MENU_ITEMS_QUERY_KEY, { items, skipped: 0 });
   const router = createMemoryRouter(
     [
       { path: '/', element: <TerminalScreen /> },
