@@ -1,3 +1,4 @@
+import { availableParallelism } from 'node:os';
 import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vitest/config';
@@ -53,5 +54,10 @@ export default defineConfig({
     // long as tests.
     testTimeout: 120000,
     hookTimeout: 120000,
+    // The main process transforms every module the workers import and takes their reports; with
+    // a worker on every core of a machine already loaded, it has been starved past the workers'
+    // fixed 60 s report time-out, failing a run whose tests had all passed.
+    maxWorkers: Math.max(2, Math.floor(availableParallelism() / 2)),
+    minWorkers: 1,
   },
 });
