@@ -15,7 +15,6 @@ function environment(path = '/orders', search = '?x=1') {
 describe('reload guard', () => {
   it.each([
     ['Failed to fetch dynamically imported module: /assets/x.js', true],
-    ['Unable to preload CSS for /assets/x.css', true],
     ['importing a module script failed.', true],
     ['Loading chunk 42 failed.', true],
     ['Loading chunk abc failed.', false],

@@ -9,8 +9,6 @@ const CHUNK_FAILURE_PATTERNS = [
   /Loading chunk \d+ failed/i,
   /ChunkLoadError/i,
   /error loading dynamically imported module/i,
-  // The bundler's own preload of a lazy chunk's style sheet.
-  /Unable to preload CSS/i,
 ];
 
 export function errorMessageOf(error: unknown): string {
