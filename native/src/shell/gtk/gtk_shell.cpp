@@ -26,6 +26,25 @@ constexpr bool kAutomation = false;
 // The web process's memory limit: past a third of it the engine frees caches, past half all it can.
 constexpr guint kWebProcessMemoryLimitMb = 1024;
 
+// Whether the machine has a GPU the web process can draw with: a DRM render node. Without one
+// Mesa answers WebKit's GL with its software rasteriser (llvmpipe), and WebKit's GPU painting
+// then keeps every layer's tiles and textures in that driver's heap: measured on the day bench
+// (Xvfb, no /dev/dri), the web process held ~170 MiB more malloc memory after 10 sales than
+// with Skia's CPU painting, and grew ~2 MiB more a sale.
+bool has_render_node() {
+  GDir* dir = g_dir_open("/dev/dri", 0, nullptr);
+  if (!dir) return false;
+  bool found = false;
+  while (const char* name = g_dir_read_name(dir)) {
+    if (g_str_has_prefix(name, "renderD")) {
+      found = true;
+      break;
+    }
+  }
+  g_dir_close(dir);
+  return found;
+}
+
 std::uint64_t random_nonce() {
   std::uint64_t value = 0;
   platform::system_random(reinterpret_cast<std::uint8_t*>(&value), sizeof value);
@@ -192,6 +211,10 @@ void GtkShell::build() {
     router_->add_set(*plugin);
   }
   assets_ = std::make_unique<AssetProtocol>(*config.assets, config.content_security_policy, random_nonce);
+
+  // Read by each web process as it starts, so set before the context launches any. Not replaced
+  // when set already: WEBKIT_SKIA_ENABLE_CPU_RENDERING=0 still asks for the GPU path.
+  if (!has_render_node()) g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", FALSE);
 
   // The page's storage (local storage, IndexedDB) lives in the web view's own folders.
   const std::string data = std::string(g_get_user_data_dir()) + "/" + config.identifier;
