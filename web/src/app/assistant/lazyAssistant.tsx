@@ -1,4 +1,4 @@
-import { Component, lazy, Suspense, useEffect, useState, type ComponentType, type ReactNode } from 'react';
+import { Component, lazy, Suspense, useEffect, useReducer, type ComponentType, type ReactNode } from 'react';
 import type { AssistantParts } from '@/components/frame/assistantSlot';
 
 type AssistantModule = { posAssistant: AssistantParts };
@@ -41,36 +41,48 @@ export function makeLazyAssistant(load: () => Promise<AssistantModule>): Assista
     }));
 
   function part<P extends object>(pick: (parts: AssistantParts) => ComponentType<P>): ComponentType<P> {
+    // One lazy component for every mount, so a screen that mounts the part again draws it at once.
+    // A lazy component keeps its first failure for good: a failed one is replaced at the retry.
+    const fresh = () =>
+      lazy(async () => {
+        try {
+          return { default: pick((await loadOnce()).posAssistant) };
+        } catch {
+          // Answered here, not thrown at the page: nothing is wrong with the screen.
+          fail();
+          return { default: Nothing as ComponentType<P> };
+        }
+      });
+    let Loaded = fresh();
+    let attempt = 0;
+    let failed = false;
+    const shown = new Set<() => void>();
+    const redraw = () => shown.forEach((draw) => draw());
+    function fail() {
+      if (failed) return;
+      failed = true;
+      redraw();
+      const again = () => {
+        clearTimeout(timer);
+        window.removeEventListener('online', again);
+        Loaded = fresh();
+        attempt += 1;
+        failed = false;
+        redraw();
+      };
+      const timer = setTimeout(again, ASSISTANT_RETRY_MS);
+      window.addEventListener('online', again);
+    }
+
     return function AssistantPart(props: P) {
-      const [failed, setFailed] = useState(false);
-      // A lazy component keeps its first failure for good: each attempt gets its own. A load
-      // that fails is answered here, not thrown at the page: nothing is wrong with the screen.
-      const attempt = () =>
-        lazy(async () => {
-          try {
-            return { default: pick((await loadOnce()).posAssistant) };
-          } catch {
-            setFailed(true);
-            return { default: Nothing as ComponentType<P> };
-          }
-        });
-      const [Loaded, setLoaded] = useState(attempt);
+      const [, draw] = useReducer((n: number) => n + 1, 0);
       useEffect(() => {
-        if (!failed) return;
-        const again = () => {
-          setFailed(false);
-          setLoaded(attempt);
-        };
-        const timer = setTimeout(again, ASSISTANT_RETRY_MS);
-        window.addEventListener('online', again);
-        return () => {
-          clearTimeout(timer);
-          window.removeEventListener('online', again);
-        };
-      }, [failed]);
+        shown.add(draw);
+        return () => void shown.delete(draw);
+      }, []);
       if (failed) return null;
       return (
-        <Contained onFailure={() => setFailed(true)}>
+        <Contained key={attempt} onFailure={fail}>
           <Suspense fallback={null}>
             <Loaded {...props} />
           </Suspense>

@@ -9,9 +9,9 @@ const parts = {
   },
 };
 
-function renderFrame(load: () => Promise<typeof parts>) {
-  const { Slot, Toggle } = makeLazyAssistant(load);
-  render(
+function renderFrame(load: () => Promise<typeof parts>, assistant = makeLazyAssistant(load)) {
+  const { Slot, Toggle } = assistant;
+  return render(
     <main>
       <Toggle />
       <p>the till</p>
@@ -29,6 +29,18 @@ describe('the assistant loaded after the first screen', () => {
     const load = vi.fn(() => Promise.resolve(parts));
     renderFrame(load);
     expect(await screen.findByText('assistant for 7')).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Nuvik' })).toBeInTheDocument();
+    expect(load).toHaveBeenCalledTimes(1);
+  });
+
+  it('a screen mounted again draws it at once, without waiting on the load again', async () => {
+    const load = vi.fn(() => Promise.resolve(parts));
+    const assistant = makeLazyAssistant(load);
+    const first = renderFrame(load, assistant);
+    expect(await screen.findByText('assistant for 7')).toBeInTheDocument();
+    first.unmount();
+    renderFrame(load, assistant);
+    expect(screen.getByText('assistant for 7')).toBeInTheDocument();
     expect(screen.getByRole('button', { name: 'Nuvik' })).toBeInTheDocument();
     expect(load).toHaveBeenCalledTimes(1);
   });
