@@ -47,7 +47,7 @@ describe('the assistant loaded after the first screen', () => {
 
   it('a failed load leaves the till as it is, says nothing, and loads again once the page is back online', async () => {
     const errors = vi.spyOn(console, 'error').mockImplementation(() => undefined);
-    const load = vi.fn(chunkGone).mockImplementationOnce(chunkGone).mockImplementation(() => Promise.resolve(parts));
+    const load = vi.fn<() => Promise<typeof parts>>(chunkGone).mockImplementationOnce(chunkGone).mockImplementation(() => Promise.resolve(parts));
     renderFrame(load);
     await act(async () => {
       await Promise.resolve();
@@ -65,7 +65,7 @@ describe('the assistant loaded after the first screen', () => {
 
   it('tries again a while later without an online event', async () => {
     vi.useFakeTimers({ shouldAdvanceTime: true });
-    const load = vi.fn(chunkGone).mockImplementationOnce(chunkGone).mockImplementation(() => Promise.resolve(parts));
+    const load = vi.fn<() => Promise<typeof parts>>(chunkGone).mockImplementationOnce(chunkGone).mockImplementation(() => Promise.resolve(parts));
     renderFrame(load);
     await act(async () => {
       await Promise.resolve();
