@@ -8,12 +8,12 @@ import { useEffect, useState } from 'react';
 export function useShownAfter(on: boolean, delayMs: number): boolean {
   const [shown, setShown] = useState(false);
   useEffect(() => {
-    if (!on) {
-      setShown(false);
-      return undefined;
-    }
+    if (!on) return undefined;
     const timer = setTimeout(() => setShown(true), delayMs);
-    return () => clearTimeout(timer);
+    return () => {
+      clearTimeout(timer);
+      setShown(false);
+    };
   }, [on, delayMs]);
   return on && shown;
 }
