@@ -5,8 +5,9 @@ free loopback port. The operator rings up cash sales one after another: a produc
 the amount given, Confirm Payment, and New Order once the receipt is out.
 
 - Tap-to-paper: from the Confirm Payment click (as the page sees it) to the last receipt byte at
-  the printer. After each sale, its floor: two round trips to the back office plus a plain TCP
-  send of the same receipt bytes to the printer, so sale and floor alternate.
+  the printer. After each sale, its floor: the same HTTP work done by a plain client (the sale's
+  create, the preflight of its payment, the payment) plus a plain TCP send of the same receipt
+  bytes to the printer, so sale and floor alternate.
 - Memory: RSS and PSS of the program and its WebKit processes after 10 sales and after the last.
 - The data folder (the program's XDG_DATA_HOME, fresh for the run): its growth per sale over the
   first 50 sales and over the last 50.
@@ -37,6 +38,7 @@ TAP_GOAL, FLOOR_GOAL, MEMORY_GOAL, GROWTH_GOAL = 1.2, 3.0, 1.1, 1.2
 PRODUCTS = ("Espresso", "Americano", "Flat White", "Cappuccino", "Caffè Latte", "Mocha")
 CHARGE = "//button[starts-with(normalize-space(), 'Charge')]"
 CONFIRM = "//button[starts-with(normalize-space(), 'Confirm Payment')]"
+PAGE_ORIGIN = "zorvu://pos"
 # Kept once in the page (the screens change, the document stays): when Confirm Payment was clicked.
 ARM = """
 if (!window.__dayArmed) {
@@ -93,30 +95,43 @@ def ring_sale(driver, printer, number):
 
 
 class Floor:
-    """Two round trips to the back office over a connection opened beforehand (the page's is
-    kept open; the back office closes one left idle for a few seconds) and a plain TCP send of
-    the receipt's bytes to the printer."""
+    """The same HTTP work as the page's sale, done by a plain client over one connection opened
+    beforehand (the page's engine opens one for every POST): the same create, the preflight the
+    page's payment needs (its address names the new order, so no earlier preflight covers it),
+    the same payment, each with the page's headers; then a plain TCP send of the receipt's bytes
+    to the printer. Its orders are the back office's like the page's, one more per sale."""
 
-    def __init__(self, origin, token, path):
+    def __init__(self, origin, token, create, payment):
         host, port = origin.removeprefix("http://").split(":")
         self.address = (host, int(port))
-        self.headers = {"Authorization": f"Bearer {token}", "Accept": "application/json"}
-        self.path = path
+        self.headers = {"Authorization": f"Bearer {token}", "Accept": "application/json, text/plain, */*",
+                        "Content-Type": "application/json", "Origin": PAGE_ORIGIN}
+        self.create, self.payment = json.dumps(create), json.dumps(payment)
+        self.keys = 0
 
-    def round_trip(self, connection):
-        connection.request("GET", self.path, headers=self.headers)
+    def exchange(self, connection, method, path, body=None, headers=None):
+        connection.request(method, path, body=body, headers=headers)
         reply = connection.getresponse()
-        reply.read()
-        if reply.status != 200:
-            raise AssertionError(f"the back office answered {reply.status} to GET {self.path}")
+        data = reply.read()
+        if reply.status >= 300:
+            raise AssertionError(f"the back office answered {reply.status} to {method} {path}")
+        return data
+
+    def write(self, connection, path, body):
+        self.keys += 1
+        return self.exchange(connection, "POST", path, body, {**self.headers, "Idempotency-Key": f"floor-{self.keys}"})
 
     def measure(self, printer, receipt):
         connection = http.client.HTTPConnection(*self.address, timeout=30)
         try:
             connection.connect()
             start = time.time() * 1000
-            self.round_trip(connection)
-            self.round_trip(connection)
+            order = json.loads(self.write(connection, "/pos/orders", self.create))
+            payment = f"/pos/orders/{order['id']}/payment"
+            self.exchange(connection, "OPTIONS", payment, headers={
+                "Origin": PAGE_ORIGIN, "Access-Control-Request-Method": "POST",
+                "Access-Control-Request-Headers": "authorization,content-type,idempotency-key"})
+            self.write(connection, payment, self.payment)
             with socket.create_connection(("127.0.0.1", printer.port), timeout=30) as send:
                 send.sendall(receipt)
             _, last_byte = printer.next()
@@ -125,12 +140,13 @@ class Floor:
         return last_byte - start
 
 
-def first_order_path(origin):
-    """The order the first sale made, as the back office holds it."""
-    for entry in journal(origin):
-        if entry["method"] == "POST" and entry["path"].startswith("/pos/orders/") and entry["path"].endswith("/payment"):
-            return entry["path"].removesuffix("/payment")
-    raise AssertionError("the back office holds no paid order")
+def first_sale(origin):
+    """The bodies of the first sale's create and payment, as the back office received them."""
+    entries = journal(origin)
+    create = next(e["body"] for e in entries if e["method"] == "POST" and e["path"] == "/pos/orders" and e["status"] == 201)
+    payment = next(e["body"] for e in entries if e["method"] == "POST" and e["path"].startswith("/pos/orders/")
+                   and e["path"].endswith("/payment") and e["status"] == 200)
+    return create, payment
 
 
 def spread(values, unit=" ms"):
@@ -210,7 +226,7 @@ def main():
                     taps.append(tap)
                     sizes.append(folder_bytes(data))
                     if floor is None:
-                        floor = Floor(origin, account_token(origin), first_order_path(origin))
+                        floor = Floor(origin, account_token(origin), *first_sale(origin))
                     floors.append(floor.measure(printer, receipt))
                     if number in (MEMORY_EARLY, count):
                         readings.append((f"after {number} sales", settled_memory(pid)))

@@ -18,6 +18,7 @@ function convertible(body: unknown): boolean {
 export function createHttpClient(appKey: string): AxiosInstance {
   const client = axios.create();
 
+  // Nothing here waits (synchronous): a request is handed to the browser in the task that makes it.
   client.interceptors.request.use((config) => {
     config.baseURL = getApiBaseUrl();
     // Every call is bounded; a caller may ask for its own bound.
@@ -28,7 +29,7 @@ export function createHttpClient(appKey: string): AxiosInstance {
     if (convertible(config.data)) config.data = toSnakeKeys(config.data);
     if (isPlainRecord(config.params)) config.params = toSnakeKeys(config.params);
     return config;
-  });
+  }, undefined, { synchronous: true });
 
   client.interceptors.response.use(
     (response) => {

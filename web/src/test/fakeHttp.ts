@@ -1,6 +1,7 @@
 import { backgroundDone } from '@/api/localFirst/background';
 import { localDb } from '@/api/localFirst/db';
 import { snapshotMemory } from '@/api/localFirst/snapshotMemory';
+import { forgetServerIds } from '@/api/localFirst/serverIds';
 import type { ApiError, ApiResult, RequestConfig, ResultClient } from '@/api/localFirst/types';
 import { vi } from 'vitest';
 
@@ -45,6 +46,7 @@ export function setOnline(online: boolean) {
 export async function clearLocalDb() {
   await backgroundDone();
   snapshotMemory.forgetAll();
+  forgetServerIds();
   await Promise.all([localDb.apiSnapshots.clear(), localDb.apiMutations.clear(), localDb.apiRequestLog.clear(), localDb.apiIdLinks.clear()]);
 }
 

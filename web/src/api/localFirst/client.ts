@@ -6,7 +6,8 @@ import { loadStored } from './loadStored';
 import { copyParams, jsonCopy, requestKey } from './requestKey';
 import { createRefused, isNetworkLike, isOnline, isQueueable, NEEDS_CONNECTION, networkError, OFFLINE_NO_COPY } from './rules';
 import { rowId } from './identity';
-import { fail, keyed, send, sendWrite } from './transport';
+import { mayNameLocalIds, noteServerCreated } from './serverIds';
+import { fail, keyed, keyedNow, send, sendWrite } from './transport';
 import { startReplay } from './triggers';
 import type { ApiResult, RequestConfig, ResultClient, WriteMethod } from './types';
 
@@ -54,8 +55,10 @@ export function localFirstClient(http: ResultClient): ResultClient {
     const stored = loadStored();
     stored.catch(() => undefined);
     // A write never goes out with a local id: a reconciled one becomes the server's id, and one
-    // whose create is still queued waits behind it, or fails with it when it was refused.
-    const { write: addressed, waitsFor } = queueable ? await (await stored).resolveLocalIds(asGiven) : { write: asGiven, waitsFor: undefined };
+    // whose create is still queued waits behind it, or fails with it when it was refused. One
+    // naming only ids the back office gave (a sale's payment) has nothing to look up.
+    const { write: addressed, waitsFor } =
+      queueable && mayNameLocalIds(asGiven) ? await (await stored).resolveLocalIds(asGiven) : { write: asGiven, waitsFor: undefined };
     const { url, requestBody } = addressed;
     if (waitsFor?.status === 'failed') return fail(createRefused(waitsFor.lastError));
 
@@ -67,11 +70,12 @@ export function localFirstClient(http: ResultClient): ResultClient {
     // Sent under the key it would be queued under: should no answer come, the back office
     // recognises the queued copy as the same write.
     const key = queueable ? rowId('api_', Date.now()) : undefined;
-    const sendConfig = key === undefined ? config : await keyed(config, key);
+    const sendConfig = key === undefined ? config : (keyedNow(config, key) ?? (await keyed(config, key)));
     const result = await sendWrite<T>(http, method, url, addressed === asGiven ? body : requestBody, sendConfig);
     if (result.ok) {
       // Accepted by the server: nothing below may turn this into a failure or a queued copy. The
       // answer goes now; its list patch and log line follow, in order, without holding the next sale.
+      noteServerCreated({ method, url }, result.data);
       const account = readOwner();
       void keepBooks(async () => {
         await bestEffort('patching the lists', async () => (await stored).patchCachedLists(method, url, requestBody, result.data, account));

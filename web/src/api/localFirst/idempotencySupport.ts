@@ -32,11 +32,14 @@ const fetchProbe: Probe = async (url, withHeader) => {
 
 let probe: Probe = fetchProbe;
 const verdicts = new Map<string, Promise<boolean>>();
+/** The verdicts the probes have given so far, for the writes that go without waiting on a promise. */
+const known = new Map<string, boolean>();
 
 /** For tests: another probe, and nothing known. */
 export function setIdempotencyProbe(next: Probe | undefined): void {
   probe = next ?? fetchProbe;
   verdicts.clear();
+  known.clear();
 }
 
 function refusedServers(): string[] {
@@ -87,11 +90,28 @@ export function idempotencyHeaderAllowed(base: string): Promise<boolean> {
   if (!verdict) {
     verdict = ask(base);
     verdicts.set(base, verdict);
+    // Kept once learnt; a probe that learnt nothing (no answer at all) is asked again.
+    void verdict.then((allowed) => {
+      if (verdicts.get(base) === verdict) known.set(base, allowed);
+    });
   }
   return verdict;
+}
+
+/** Whether writes to `base` may carry the key, when that is already known; undefined while it is not. */
+export function idempotencyHeaderKnown(base: string): boolean | undefined {
+  if (sameOriginAsPage(base)) return true;
+  if (refusedServers().includes(base)) return false;
+  return known.get(base);
 }
 
 /** The key as a header for the current server, or no header where the server refuses it. */
 export async function idempotencyHeaders(key: string): Promise<Record<string, string>> {
   return (await idempotencyHeaderAllowed(getApiBaseUrl())) ? { [IDEMPOTENCY_HEADER]: key } : {};
+}
+
+/** The same at once, when the server's verdict is already known; undefined while it is not. */
+export function idempotencyHeadersNow(key: string): Record<string, string> | undefined {
+  const allowed = idempotencyHeaderKnown(getApiBaseUrl());
+  return allowed === undefined ? undefined : allowed ? { [IDEMPOTENCY_HEADER]: key } : {};
 }

@@ -126,6 +126,29 @@ describe('writes naming a local id', () => {
   });
 });
 
+describe('writes naming an id the back office gave', () => {
+  it('go as they are, reading nothing from the local database', async () => {
+    setOnline(true);
+    const { http, calls } = fakeHttp((call) => (call.url === '/pos/orders' ? ok({ id: 77 }) : ok({})));
+    const api = localFirstClient(http);
+    await api.post('/pos/orders', SALE);
+    const reads = vi.spyOn(localDb.apiIdLinks, 'bulkGet');
+    await api.post('/pos/orders/77/payment', { payment_method: 'cash', amount_paid: 7 });
+    await api.post('/pos/loyalty/earn', { customer_id: 4, points: 7, order_id: 77 });
+    expect(reads).not.toHaveBeenCalled();
+    expect(calls.map((call) => call.url)).toEqual(['/pos/orders', '/pos/orders/77/payment', '/pos/loyalty/earn']);
+  });
+
+  it('are never taken for a local one: no queued create answers with that id', async () => {
+    vi.spyOn(Date, 'now').mockReturnValue(1_800_000_000_000);
+    vi.spyOn(Math, 'random').mockReturnValue(0.5);
+    setOnline(true);
+    await localFirstClient(fakeHttp(() => ok({ id: 1_800_000_000_500 })).http).post('/pos/orders', SALE);
+    const local = await offlineSale();
+    expect(local).not.toBe(1_800_000_000_500);
+  });
+});
+
 describe('list patches of a replayed row', () => {
   it('are written with the row, so a later online write to the same order is not undone', async () => {
     setOnline(true);

@@ -1,45 +1,10 @@
 import { localDb } from './db';
 import { isRecord } from '@/lib/records';
-import type { ApiIdLink, ApiMutation, WriteMethod } from './types';
+import type { ApiIdLink, ApiMutation } from './types';
 
-import { CREATE_ROOTS, type CreateRoot, linkKey } from './localKey';
+import { type Addressed, linkKey, namedIds, ORDER_ID_MEMBERS, segment } from './localKey';
 
-export { CREATE_ROOTS, createRootOf, linkKey, type CreateRoot } from './localKey';
-
-const ORDER_ID_MEMBERS = ['order_id', 'orderId'];
-
-/** What addresses a write: its url and, for orders, a top-level order id of its body. */
-export interface Addressed {
-  method: WriteMethod;
-  url: string;
-  requestBody?: unknown;
-}
-
-function segment(raw: string): string {
-  try {
-    return decodeURIComponent(raw);
-  } catch {
-    return raw;
-  }
-}
-
-/** Every (root, id) the write names where a local id could stand. */
-export function namedIds(write: Addressed): Array<{ root: CreateRoot; id: string }> {
-  const named: Array<{ root: CreateRoot; id: string }> = [];
-  for (const root of CREATE_ROOTS) {
-    if (!write.url.startsWith(`${root}/`)) continue;
-    const first = write.url.slice(root.length + 1).split('/')[0] ?? '';
-    if (first !== '') named.push({ root, id: segment(first) });
-  }
-  const body = write.requestBody;
-  if (isRecord(body)) {
-    for (const name of ORDER_ID_MEMBERS) {
-      const value = body[name];
-      if (value !== undefined && value !== null && String(value) !== '') named.push({ root: '/pos/orders', id: String(value) });
-    }
-  }
-  return named;
-}
+export { CREATE_ROOTS, createRootOf, linkKey, namedIds, type Addressed, type CreateRoot } from './localKey';
 
 /** The write pointed at the server's id instead of the local one; the same object when it names neither. */
 export function readdress<W extends Addressed>(write: W, link: Pick<ApiIdLink, 'root' | 'localId' | 'serverId'>): W {

@@ -8,6 +8,7 @@ import { createRootOf, linkKey } from './localIds';
 import { optimisticAnswer } from './optimistic';
 import { patchCachedLists } from './patchCachedLists';
 import { replaySettled } from './replayBarrier';
+import { isServerGiven } from './serverIds';
 import { logRequest } from './requestLog';
 import type { ApiMutation, JsonRecord, WriteMethod } from './types';
 import { QUEUED_EVENT, SYNC_EVENT } from './events';
@@ -39,9 +40,10 @@ async function insertInOrder(write: QueuedWrite): Promise<ApiMutation> {
     const createdAt = Math.max(Date.now(), (last?.createdAt ?? 0) + 1);
     const lastLocalId = Number(identityOf(last?.optimisticResponse));
     let localId = Math.max(newLocalId(createdAt), Number.isSafeInteger(lastLocalId) ? lastLocalId + 1 : 0);
-    // Nor may it be a local id an earlier create was reconciled from: its writes would go to that record.
+    // Nor may it be a local id an earlier create was reconciled from (its writes would go to that
+    // record), nor an id the back office gave (writes naming that id go to its record as they are).
     const root = createRootOf(write);
-    while (root && (await durableDb.apiIdLinks.get(linkKey(root, localId)))) localId += 1;
+    while (root && (isServerGiven(linkKey(root, localId)) || (await durableDb.apiIdLinks.get(linkKey(root, localId))))) localId += 1;
     const row: ApiMutation = {
       id: write.id ?? rowId('api_', createdAt),
       method: write.method,

@@ -6,6 +6,7 @@ import { CREATE_ROOTS, createRootOf, linkKey, namedIds, readdress } from './loca
 import { mergeReply } from './optimistic';
 import { planListPatch } from './patchCachedLists';
 import { setReplaySettle } from './replayBarrier';
+import { noteServerCreated } from './serverIds';
 import { PendingSettle } from './replaySettle';
 import type { LogLine } from './requestLog';
 import { createRefused, isOnline, isRetryable } from './rules';
@@ -148,6 +149,7 @@ class ReplayPass {
     const localId = identityOf(write.optimisticResponse);
     const createKey = root && localId !== undefined ? linkKey(root, localId) : undefined;
     if (result.ok) {
+      noteServerCreated(write, result.data);
       const link = createdLink(write, result.data);
       if (createKey) this.creates.delete(createKey);
       if (link) this.links.set(link.key, link);

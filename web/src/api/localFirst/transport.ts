@@ -1,4 +1,4 @@
-import { IDEMPOTENCY_HEADER, idempotencyHeaders } from './idempotencySupport';
+import { IDEMPOTENCY_HEADER, idempotencyHeaders, idempotencyHeadersNow } from './idempotencySupport';
 import { asApiError } from './rules';
 
 export { IDEMPOTENCY_HEADER };
@@ -21,9 +21,23 @@ export function sendWrite<T>(http: ResultClient, method: WriteMethod, url: strin
   return send<T>(() => (method === 'delete' ? http.delete<T>(url, config) : http[method]<T>(url, body, config)));
 }
 
+function withHeaders(config: RequestConfig | undefined, headers: Record<string, string>): RequestConfig {
+  return { ...config, headers: { ...(config?.headers ?? {}), ...headers } };
+}
+
 /** The config with the idempotency key added, where the server lets the page send it. */
 export async function keyed(config: RequestConfig | undefined, key: string): Promise<RequestConfig> {
-  return { ...config, headers: { ...(config?.headers ?? {}), ...(await idempotencyHeaders(key)) } };
+  return withHeaders(config, idempotencyHeadersNow(key) ?? (await idempotencyHeaders(key)));
+}
+
+/**
+ * The same without waiting, once the server's verdict on the key is known (after the first
+ * write): the write is then handed to the browser in the very task that makes it, ahead of the
+ * screen's redraw of the change that led to it. Undefined while the verdict is not known.
+ */
+export function keyedNow(config: RequestConfig | undefined, key: string): RequestConfig | undefined {
+  const headers = idempotencyHeadersNow(key);
+  return headers === undefined ? undefined : withHeaders(config, headers);
 }
 
 /** The client with one more header on every write: the idempotency key the back office recognises a repeat by. */

@@ -2,7 +2,7 @@ import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { useEffect } from 'react';
 import { realtimeClient, type RealtimeClient } from '@/realtime';
 import { useCartStore } from '@/stores/cart/cartStore';
-import { saleBusyText } from '@/stores/saleWork';
+import { saleBusyText, useSaleWorkStore } from '@/stores/saleWork';
 import { CATALOGUE_FRESH_MS, MENU_ITEMS_QUERY_KEY, menuItemsQuery } from './useMenuItems';
 
 /** The back office's pushes after which the catalogue (prices, stock, availability) is read again. */
@@ -19,9 +19,24 @@ export function useCatalogueFreshness(userId: string | null | undefined, client:
 
   useEffect(() => {
     if (!userId) return undefined;
-    return client.subscribe(`owner:${userId}`, (event) => {
-      if (CATALOGUE_EVENT.test(event.type)) void queryClient.invalidateQueries({ queryKey: MENU_ITEMS_QUERY_KEY });
+    const readAgain = () => void queryClient.invalidateQueries({ queryKey: MENU_ITEMS_QUERY_KEY });
+    // A sale being charged does not wait behind a catalogue read (its own payment moves stock,
+    // and the back office tells at once): the catalogue is read once the sale is done.
+    let afterSale = false;
+    const stopEvents = client.subscribe(`owner:${userId}`, (event) => {
+      if (!CATALOGUE_EVENT.test(event.type)) return;
+      if (saleBusyText() === null) readAgain();
+      else afterSale = true;
     });
+    const stopSale = useSaleWorkStore.subscribe((work) => {
+      if (work.busy !== null || !afterSale) return;
+      afterSale = false;
+      readAgain();
+    });
+    return () => {
+      stopEvents();
+      stopSale();
+    };
   }, [userId, client, queryClient]);
 
   useEffect(() => {

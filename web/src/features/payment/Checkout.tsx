@@ -5,6 +5,7 @@ import { useNavigate } from 'react-router';
 import { toast } from 'sonner';
 import { formatMoney } from '@/components/format';
 import { POSLayout } from '@/components/frame/POSLayout';
+import { useShownAfter } from '@/components/useShownAfter';
 import { buildSettings } from '@/config/settings';
 import { useCartStore, type CartLine, type SentCharge } from '@/stores/cart/cartStore';
 import { priceCart, type SaleFigures } from '@/stores/cart/salePricing';
@@ -28,6 +29,9 @@ const METHODS: ReadonlyArray<MethodChoice<PaymentMethodId>> = [
   { id: 'cash', label: 'Cash', icon: Banknote },
   { id: 'qr', label: 'QR Pay', icon: Smartphone },
 ];
+
+/** A charge answered sooner (the usual case) shows no spinner: only "Processing…". */
+export const SPINNER_AFTER_MS = 500;
 
 /** The payment this cart sent for its order, when the back office holds the order paid. */
 function paidByItsCharge(check: ServerOrderCheck, sent: SentCharge | null, serverOrderId: number | null): SentCharge | null {
@@ -80,6 +84,8 @@ export function Checkout() {
   const serverOrderId = positiveIntegerId(cart.serverOrderId);
   const serverBlocks = serverCheck.state === 'loading' || serverCheck.state === 'differs' || serverCheck.state === 'closed';
   const locked = processing || saleBusy !== null || finishing !== null;
+  const charging = processing || saleBusy === 'charge';
+  const spinning = useShownAfter(charging, SPINNER_AFTER_MS);
   const disabled = locked || serverBlocks || (method === 'cash' && !tender.canCharge) || (method === 'qr' && !qrConfirmed);
 
   /** Runs the sale; `paid` is the payment sent earlier for the cart's order, found paid since. */
@@ -120,8 +126,9 @@ export function Checkout() {
     // Its payment reached the back office, only the answer was lost: the sale is finished, never charged again.
     const chargeOrder: ChargeDeps['chargeOrder'] = paid ? async () => ({ orderNumber: paidNumber }) : deps.chargeOrder;
     try {
-      // A tab whose lines changed is charged as a new order with every line, once its old copy is voided.
-      await retireReplacedOrder();
+      // A tab whose lines changed is charged as a new order with every line, once its old copy is
+      // voided. With none to void (the usual case) the create goes out in this very task.
+      if (useCartStore.getState().replacesOrderId !== null) await retireReplacedOrder();
       await chargeSale(snapshot, { ...deps, chargeOrder, newOrder });
     } catch (failure) {
       const told = failure instanceof ChargeRefused || (failure instanceof Error && failure.message === REPLACED_NOT_CLOSED);
@@ -222,9 +229,9 @@ export function Checkout() {
           </div>
 
           <button type="button" className="pay-confirm" disabled={disabled} onClick={() => void runSale(null)}>
-            {processing || saleBusy === 'charge' ? (
+            {charging ? (
               <>
-                <Loader2 className="spin" aria-hidden="true" />
+                {spinning ? <Loader2 className="spin" aria-hidden="true" /> : null}
                 Processing…
               </>
             ) : (

@@ -36,9 +36,11 @@ async function printAndOpenDrawer(receipt: SaleReceipt, deps: FinishDeps): Promi
 }
 
 /**
- * Keeps the receipt record, clears the cart, prints the receipt (opening the drawer for cash)
- * and opens the next screen. The sale is already recorded: a step that fails is a warning about
- * that step, never a failed sale, and the later steps still run.
+ * Prints the receipt (opening the drawer for cash), keeps the receipt record, clears the cart
+ * and opens the next screen once the receipt is out. The paper goes first: the records and the
+ * new cart (and the screens they redraw) are done while it prints, never before it. The sale is
+ * already recorded: a step that fails is a warning about that step, never a failed sale, and the
+ * later steps still run; the printer's outcome is told after the records'.
  */
 export async function finishSale(sale: FinishedSale, deps: FinishDeps): Promise<void> {
   const step = async (what: string, run: () => unknown) => {
@@ -48,9 +50,12 @@ export async function finishSale(sale: FinishedSale, deps: FinishDeps): Promise<
       deps.notify.warning(`${what}: ${failure instanceof Error ? failure.message : String(failure)}`);
     }
   };
+  const printing = (async () => printAndOpenDrawer(sale.paper, deps))();
+  // Told in its turn below, whenever it fails.
+  printing.catch(() => undefined);
   await step('Receipt not saved', () => deps.addReceipt(sale.record));
   await step('Cart not cleared', () => sale.clearCart());
   if (sale.afterRecords) await step(sale.afterRecordsFailure ?? 'Not done', sale.afterRecords);
-  await step('Receipt not printed', () => printAndOpenDrawer(sale.paper, deps));
+  await step('Receipt not printed', () => printing);
   deps.navigate(sale.to);
 }
