@@ -1,4 +1,5 @@
-import { Component, lazy, Suspense, useEffect, useReducer, type ComponentType, type ReactNode } from 'react';
+import { lazy, Suspense, useEffect, useReducer, type ComponentType } from 'react';
+import { ErrorBoundary } from '../ErrorBoundary';
 import type { AssistantParts } from '@/components/frame/assistantSlot';
 
 type AssistantModule = { posAssistant: AssistantParts };
@@ -7,23 +8,6 @@ type AssistantModule = { posAssistant: AssistantParts };
 export const ASSISTANT_RETRY_MS = 30_000;
 
 const Nothing = () => null;
-
-/** Keeps an assistant that fails to draw to itself: its place stays empty and the till goes on. */
-class Contained extends Component<{ onFailure: () => void; children: ReactNode }, { failed: boolean }> {
-  override state = { failed: false };
-
-  static getDerivedStateFromError() {
-    return { failed: true };
-  }
-
-  override componentDidCatch() {
-    this.props.onFailure();
-  }
-
-  override render() {
-    return this.state.failed ? null : this.props.children;
-  }
-}
 
 /**
  * The assistant's parts, loaded with the first screen that shows them, never with the PIN
@@ -82,11 +66,12 @@ export function makeLazyAssistant(load: () => Promise<AssistantModule>): Assista
       }, []);
       if (failed) return null;
       return (
-        <Contained key={attempt} onFailure={fail}>
+        // A part that fails to draw keeps it to itself: its place stays empty and the till goes on.
+        <ErrorBoundary key={attempt} fallback={null} onError={fail}>
           <Suspense fallback={null}>
             <Loaded {...props} />
           </Suspense>
-        </Contained>
+        </ErrorBoundary>
       );
     };
   }
