@@ -129,7 +129,10 @@ describe('the assistant panel', () => {
     // Away from the button, so its menu of recent chats closes.
     await page.mouse.move(300, 500);
     const rows = panel(page).locator('.nuvik-chat-list .nuvik-chat-title');
-    await until(async () => (await rows.count()) === 3, 'the saved chats');
+    await until(async () => (await rows.count()) === 3, 'the saved chats', undefined, async () => ({
+      panel: await panel(page).innerText(),
+      asked: (await suite.backoffice.journal()).filter((e) => e.path.startsWith('/memory/')).map((e) => `${e.method} ${e.path} ${e.status}`),
+    }));
     assert.deepEqual(await rows.allInnerTexts(), ['Morning stock check', 'Weekend sales', 'New chat']);
     await page.screenshot({ path: '/tmp/assistant-history-1600.png' });
 

@@ -287,12 +287,16 @@ export async function launchBrowser({ closeWithinMs = CONTEXT_CLOSE_MS } = {}) {
  * Waits until the check passes (polling), or fails with what it was waiting for. The bound only
  * names a stuck wait: a shared CI machine can be slow by a factor of ten or more.
  */
-export async function until(check, what, ms = STEP_MS) {
+export async function until(check, what, ms = STEP_MS, shown = undefined) {
   const end = Date.now() + ms;
   for (;;) {
     const result = await check();
     if (result) return result;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    if (Date.now() > end) {
+      // What the screen showed instead, so a failure on a loaded machine can be read afterwards.
+      const seen = shown ? await shown().catch((error) => `(unreadable: ${error.message})`) : undefined;
+      throw new Error(`timed out waiting for ${what}${seen === undefined ? '' : `; shown: ${JSON.stringify(seen)}`}`);
+    }
     await new Promise((r) => setTimeout(r, 50));
   }
 }
