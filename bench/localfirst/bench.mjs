@@ -40,6 +40,9 @@ const QUEUE_SALES = async ({ creates, item }) => {
     await posApi.chargeOrder(created.data.id, { payment_method: 'card', amount_paid: 100 });
     times.push(performance.now() - start);
   }
+  // The sales' own list patches and log lines, done after their answers, are the queueing's
+  // work: finished here, untimed, so that they do not run inside the replay timed next.
+  await window.localFirstPage.backgroundDone();
   return { queued: await window.localFirstPage.localDb.apiMutations.count(), saleMs: times };
 };
 // In the page: one replay pass over the queue, with the time spent waiting for the server.

@@ -2,6 +2,7 @@
 // boot does, and hands it to the end-to-end suite and the benchmark.
 import { apiClient } from '@/api/client';
 import { installReplayTriggers, localDb, replayMutations } from '@/api/localFirst';
+import { backgroundDone } from '@/api/localFirst/background';
 import { loadStored } from '@/api/localFirst/loadStored';
 import { posApi } from '@/api/posApi';
 import type { ResultClient } from '@/api/result';
@@ -31,5 +32,5 @@ function timedClient(inner: ResultClient) {
 // The benchmark starts its passes itself, with a timed client.
 if (!new URLSearchParams(location.search).has('manual')) installReplayTriggers(apiClient);
 
-Object.assign(window, { localFirstPage: { posApi, localDb, apiClient, replayMutations, timedClient, loadStored } });
+Object.assign(window, { localFirstPage: { posApi, localDb, apiClient, replayMutations, timedClient, loadStored, backgroundDone } });
 document.getElementById('state')!.textContent = 'ready';

@@ -290,6 +290,38 @@ describe('passes over many rows, settled several at a time', () => {
     expect(await localDb.apiRequestLog.where('status').equals('ok').count()).toBe(2 * sales);
   });
 
+  it.each([
+    ['no answer', unreachable(), 'pending'],
+    ['a 503', refused(503, 'SERVER_ERROR', 'Back office is restarting'), 'pending'],
+    ['a refusal', refused(422, 'VALIDATION', 'Menu item 3 no longer exists'), 'failed'],
+  ])('a payment in a later window than its create, which met %s, is never sent with the local id', async (_what, failure, status) => {
+    const sales = REPLAY_WINDOW + 3;
+    await queueSales(sales);
+    setOnline(true);
+    const { http, calls } = fakeHttp((call) => (call.url === '/pos/orders' ? failure : ok({ ok: true })));
+    await replayMutations(http);
+    expect(calls.map((call) => call.url)).toEqual(Array(sales).fill('/pos/orders'));
+    const left = await durableDb.apiMutations.orderBy('createdAt').toArray();
+    expect(left.map((row) => row.status)).toEqual(Array(2 * sales).fill(status));
+  });
+
+  it("a payment left due by a pass that ended after its create's refusal fails with the create's reason in the next, unsent", async () => {
+    const [local] = await queueSales(1);
+    setOnline(true);
+    const { http, calls } = fakeHttp((call) => {
+      if (call.url !== '/pos/orders') return ok({ ok: true });
+      setOnline(false);
+      return refused(422, 'VALIDATION', 'Menu item 3 no longer exists');
+    });
+    await replayMutations(http);
+    expect((await durableDb.apiMutations.orderBy('createdAt').toArray()).map((row) => row.status)).toEqual(['failed', 'pending']);
+    setOnline(true);
+    await replayMutations(http);
+    expect(calls.map((call) => call.url)).toEqual(['/pos/orders']);
+    const payment = await durableDb.apiMutations.where('url').equals(`/pos/orders/${local}/payment`).first();
+    expect(payment).toMatchObject({ status: 'failed', lastError: 'Menu item 3 no longer exists' });
+  });
+
   it('a pass ended midway puts the rows it marked and did not send back as they were', async () => {
     await queueOffline(async (api) => {
       for (let amount = 1; amount <= 6; amount += 1) await api.post('/pos/cash/drop', { amount });

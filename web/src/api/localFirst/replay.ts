@@ -2,7 +2,7 @@ import { currentAccount, ownsQueued } from './account';
 import { durableDb } from './db';
 import { identityOf, sameIdentity } from './identity';
 import { remove, type SnapshotBatch, upsert } from './listPatching';
-import { CREATE_ROOTS, createRootOf, linkKey, namedIds, readdress } from './localIds';
+import { createRootOf, linkKey, namedIds, readdress } from './localIds';
 import { mergeReply } from './optimistic';
 import { planListPatch } from './patchCachedLists';
 import { setReplaySettle } from './replayBarrier';
@@ -118,13 +118,12 @@ class ReplayPass {
       if (wanted.length > 0) {
         for (const link of await durableDb.apiIdLinks.bulkGet(wanted)) if (link) this.links.set(link.key, link);
       }
-      if (rows.some((row) => this.unresolved(row).length > 0)) {
-        for (const create of await durableDb.apiMutations.where('url').anyOf([...CREATE_ROOTS]).toArray()) {
-          const root = createRootOf(create);
-          const localId = identityOf(create.optimisticResponse);
-          const key = root && localId !== undefined ? linkKey(root, localId) : undefined;
-          // What this pass has learnt of a create is newer than what is stored.
-          if (key && !this.creates.has(key) && !this.links.has(key)) this.creates.set(key, create);
+      // The queued creates still named, by the indexed local key: a window reads only its own,
+      // however many are queued. What this pass has learnt of a create is newer than what is stored.
+      const unknown = wanted.filter((key) => !this.links.has(key) && !this.creates.has(key));
+      if (unknown.length > 0) {
+        for (const create of await durableDb.apiMutations.where('localKey').anyOf(unknown).toArray()) {
+          if (create.localKey && !this.creates.has(create.localKey)) this.creates.set(create.localKey, create);
         }
       }
       const now = Date.now();
