@@ -42,8 +42,8 @@ const queryClient = createQueryClient();
 
 // 7. Render when the page has its root element.
 if (container) {
-  // Drawn in this task, its effects run (and the gate's start-up reads leave beside the roster),
-  // rather than in a task of its own after the browser has painted the first frame.
+  // Drawn, with its effects run, in this task rather than in one of its own after the browser has
+  // painted the placeholder frame.
   const root = createRoot(container);
   flushSync(() => root.render(
     <StrictMode>
