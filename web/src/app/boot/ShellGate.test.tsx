@@ -63,11 +63,7 @@ beforeEach(() => {
   useTerminalContextStore.getState().clearTerminalContext();
   useEmployeeSessionStore.getState().endSession();
 });
-// The gate's start-up reads leave after a frame: none of one test's may reach the next one's spies.
-afterEach(async () => {
-  await act(() => new Promise<void>((painted) => requestAnimationFrame(() => setTimeout(painted, 0))));
-  vi.restoreAllMocks();
-});
+afterEach(() => vi.restoreAllMocks());
 
 describe('ShellGate', () => {
   it('shows the four views in order of need, following the stores without a reload', async () => {

@@ -15,17 +15,6 @@ import { shellUpdater, updateToasts } from '@/updates/shellUpdater';
 import { gateTokenCookie } from './accountRestore';
 import { signInCameBack, startSignIn } from './signInHandOff';
 
-/**
- * Resolves once the frame being drawn has been painted: the gate's start-up reads leave after
- * the first screen is shown, so that their answers do not land ahead of the PIN screen's roster.
- */
-function afterFirstFrame(): Promise<void> {
-  return new Promise((painted) => {
-    if (typeof window.requestAnimationFrame !== 'function') window.setTimeout(painted, 0);
-    else window.requestAnimationFrame(() => window.setTimeout(painted, 0));
-  });
-}
-
 // Once-per-page-load guards.
 let accountRestoreStarted = false;
 let settingsOverlayStarted = false;
@@ -53,7 +42,7 @@ function useAccountRestore() {
       cookieToken,
       storeToken: user.token,
       setToken: user.setToken,
-      getUserInfo: () => afterFirstFrame().then(user.getUserInfo),
+      getUserInfo: user.getUserInfo,
       redirect: startSignIn,
     });
   }, [configured]);
@@ -75,7 +64,7 @@ function useTerminalSettingsOverlay() {
     // Signed with the cookie's token only: a remembered token alone would send it unsigned.
     if (settingsOverlayStarted || !gateTokenCookie()) return;
     settingsOverlayStarted = true;
-    afterFirstFrame().then(() => unwrapResult(posApi.getPOSSettings())).then(
+    unwrapResult(posApi.getPOSSettings()).then(
       (reply) => {
         if (isRecord(reply) && isRecord(reply.settings)) applyServerSettings(reply.settings);
       },
