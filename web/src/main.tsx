@@ -1,5 +1,6 @@
 // Start-up of the core bundle, in this order, before anything is drawn.
 import { StrictMode } from 'react';
+import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import { apiClient } from '@/api/client';
 import { installReplayTriggers } from '@/api/localFirst/triggers';
@@ -27,6 +28,10 @@ installLastInput();
 // layer's cached answers and queued writes belong to the account signed in.
 setAccountSource(currentAccountId, currentBusinessId);
 installReplayTriggers(apiClient);
+// The PIN screen's roster leaves now, ahead of the rest of start-up and of the first render.
+const container = document.getElementById('root');
+const { locationId } = useTerminalContextStore.getState();
+if (container && firstGateView() === 'pin' && locationId !== null) requestRosterEarly(locationId);
 replayWhenAccountKnown();
 // 4. Translations.
 const i18n = initTranslations();
@@ -36,14 +41,13 @@ startTelemetry();
 const queryClient = createQueryClient();
 
 // 7. Render when the page has its root element.
-const container = document.getElementById('root');
 if (container) {
-  createRoot(container).render(
+  // Drawn, with its effects run, in this task rather than in one of its own after the browser has
+  // painted the placeholder frame.
+  const root = createRoot(container);
+  flushSync(() => root.render(
     <StrictMode>
       <App queryClient={queryClient} i18n={i18n} />
     </StrictMode>,
-  );
-  // The PIN screen's roster leaves now, beside the first render, rather than once the screen has drawn.
-  const { locationId } = useTerminalContextStore.getState();
-  if (firstGateView() === 'pin' && locationId !== null) requestRosterEarly(locationId);
+  ));
 }

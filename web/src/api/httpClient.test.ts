@@ -189,3 +189,23 @@ describe('bounds', () => {
     expect(result).toMatchObject({ ok: false, error: { code: 'TIMEOUT', status: 0, message: 'Request timed out. Please try again.' } });
   });
 });
+
+describe('handing a request to the browser', () => {
+  afterEach(() => {
+    Reflect.deleteProperty(window, 'cookieStore');
+  });
+
+  it('sends a same-origin request in the task that makes it, even where a cookie store answers late', async () => {
+    // A cookie store that never answers: a send waiting on it would never happen.
+    Object.defineProperty(window, 'cookieStore', { configurable: true, value: { get: () => new Promise(() => {}) } });
+    const send = vi.spyOn(XMLHttpRequest.prototype, 'send').mockImplementation(() => {});
+    storeChoice({ mode: 'self_host', customApiUrl: `${window.location.origin}/` });
+    const http = createHttpClient('pos');
+    http.defaults.adapter = 'xhr';
+    const abort = new AbortController();
+    const pending = http.get('/pos/access/location-roster', { signal: abort.signal });
+    expect(send).toHaveBeenCalledTimes(1);
+    abort.abort();
+    await expect(pending).rejects.toThrow();
+  });
+});

@@ -16,7 +16,10 @@ function convertible(body: unknown): boolean {
 
 /** The HTTP client of the web half; the app key names the app in the sign-in redirect. */
 export function createHttpClient(appKey: string): AxiosInstance {
-  const client = axios.create();
+  // No XSRF cookie: requests carry the bearer token. Where the page has a cookie store the library
+  // would read that cookie asynchronously before every same-origin send, holding each request back
+  // behind the page's start-up work.
+  const client = axios.create({ withXSRFToken: false });
 
   // Nothing here waits (synchronous): a request is handed to the browser in the task that makes it.
   client.interceptors.request.use((config) => {

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { flushSync } from 'react-dom';
 import { toast } from '@/components/toast';
 import { AppLogo } from '@/components/AppLogo';
 import { useEmployeeSessionStore } from '@/stores/employeeSession';
@@ -64,7 +65,8 @@ export function PinLogin() {
     }
     let live = true;
     takeRoster(locationId).then(
-      (reply) => live && setRoster({ state: 'ready', entries: buildRoster(reply) }),
+      // Drawn in the task the reply arrives in: no other reply or chunk evaluated meanwhile comes first.
+      (reply) => live && flushSync(() => setRoster({ state: 'ready', entries: buildRoster(reply) })),
       () => live && setRoster({ state: 'failed' }),
     );
     return () => {
