@@ -96,14 +96,17 @@ for (const listed of [true, false]) {
         await api.fault({ ...CREATE, drop: true, times: 2 });
         await api.fault({ ...PAYMENT, drop: true, times: 2 });
         await api.fault({ ...CREATE, status: 503, body: { message: 'Back office is restarting' }, times: 1 });
+        const rows = async () => queuedWrites(page);
+        const kept = async () => (await stored(page, 'pos-offline-queue')).queue;
         await nudge(page);
         await api.whenHeld(1, 'the first payment to be held');
+        // The refusal came before any payment (the first create met it); the page has it on
+        // record before it ends, or the create would go again and meet no refusal.
+        await until(async () => (await rows()).some((row) => row.status === 'failed') || (await kept()).some((sale) => sale.status === 'failed'), 'the refusal to be on record');
         await page.reload();
         await api.release();
 
         // Nothing nudges the till from here on: what a fault put back is sent again by its own retries.
-        const rows = async () => queuedWrites(page);
-        const kept = async () => (await stored(page, 'pos-offline-queue')).queue;
         // The refusal meets whichever queue sends a create first: a row of the layer (its create,
         // and its payment refused with it) or a sale of the stores' queue.
         const refusedIn = async () => {

@@ -389,4 +389,28 @@ describe('passes over many rows, settled several at a time', () => {
     expect(keyOf(second.calls[0] as SentCall)).toBe(keyOf(first.calls[1] as SentCall));
     expect(await localDb.apiMutations.count()).toBe(0);
   });
+
+  it('a page ended right after a refusal keeps the write failed with its reason, and the next page does not send it', async () => {
+    await queueOffline(async (api) => {
+      for (let amount = 1; amount <= 2; amount += 1) await api.post('/pos/cash/drop', { amount });
+    });
+    setOnline(true);
+    // Row 1 is refused for good and the pass hangs on row 2: its page ends there. A page of its
+    // own, as the pass of the case above still hangs in the first.
+    const first = fakeHttp((call) => ((call.body as JsonRecord).amount === 1 ? refused(422, 'VALIDATION', 'The drawer is closed') : new Promise<never>(() => {})));
+    vi.resetModules();
+    void (await import('./replay')).replayMutations(first.http);
+    await vi.waitFor(() => expect(first.calls).toHaveLength(2));
+    await vi.waitFor(async () => expect((await localDb.apiMutations.orderBy('createdAt').toArray()).map((row) => row.status)).toEqual(['failed', 'syncing']));
+
+    vi.resetModules();
+    const nextPage = await import('./replay');
+    await nextPage.markInterrupted();
+    const second = fakeHttp(() => ok({}));
+    await nextPage.replayMutations(second.http);
+    expect(second.calls.map((call) => (call.body as JsonRecord).amount)).toEqual([2]);
+    const left = await localDb.apiMutations.toArray();
+    expect(left).toHaveLength(1);
+    expect(left[0]).toMatchObject({ status: 'failed', lastError: 'The drawer is closed' });
+  });
 });

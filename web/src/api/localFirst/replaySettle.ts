@@ -7,8 +7,9 @@ import type { ApiIdLink, ApiMutation } from './types';
 /**
  * What a replay pass has settled and not yet written: rows accepted (to delete, with the links
  * and list patches they leave), rows refused or not sent (to put back), their log lines. Written
- * together, in one transaction, and one write at a time; an accepted row's delete and link are
- * written at once, on their own, so a page ending right after the answer never sends it again.
+ * together, in one transaction, and one write at a time; an accepted row's delete and link, and a
+ * refused row's "failed", are written at once, on their own, so a page ending right after the
+ * answer never sends it again.
  */
 async function writeRowChanges(deletes: string[], puts: ApiMutation[], links: ApiIdLink[]): Promise<void> {
   if (deletes.length > 0) await durableDb.apiMutations.bulkDelete(deletes);
@@ -78,6 +79,9 @@ export class PendingSettle {
     this.puts.push(row);
     if (line) this.lines.push(line);
     this.noted();
+    // A final refusal is rare and must outlive the page: lost with it, the write would go out
+    // again and its "failed" would vanish from the operator's list.
+    if (row.status === 'failed') this.writeRows().catch(() => undefined);
   }
 
   /** Writes what is pending, after any write already under way. */
