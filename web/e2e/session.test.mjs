@@ -32,7 +32,9 @@ describe('a signed-in terminal', () => {
     const { page } = suite.browser;
     await suite.backoffice.fault({ path: '/business/me', status: 401, body: { message: 'Token revoked' }, times: 1 });
     await page.goto(`${suite.backoffice.origin}/`);
-    await page.waitForURL(`${suite.backoffice.origin}/signin?redirect=pos`);
+    // Polled, not awaited as one navigation: a request that meets a 401 after the token is gone
+    // sends the page to the same address again, which aborts the navigation before it.
+    await until(() => page.url() === `${suite.backoffice.origin}/signin?redirect=pos`, 'the sign-in page');
     await page.getByRole('button', { name: 'Sign in' }).waitFor();
     const cookies = await suite.browser.context.cookies(suite.backoffice.origin);
     assert.equal(cookies.find((c) => c.name === 'token'), undefined);
