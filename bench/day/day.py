@@ -158,7 +158,8 @@ def mib(kib):
 
 
 def memory_line(label, reading):
-    parts = ", ".join(f"{kind} RSS {mib(sizes['Rss'])} PSS {mib(sizes['Pss'])}" for kind, sizes in reading.items())
+    parts = ", ".join(f"{kind} RSS {mib(sizes['Rss'])} PSS {mib(sizes['Pss'])} private {mib(sizes['Private'])}"
+                      for kind, sizes in reading.items())
     return f"  memory {label}: {parts}"
 
 
@@ -184,10 +185,10 @@ def report(taps, floors, readings, sizes):
     for label, reading in readings:
         print(memory_line(label, reading))
     (_, first), (_, last) = readings[0], readings[-1]
-    ratio = last["total"]["Pss"] / first["total"]["Pss"]
-    met = record("day-memory", mib(last["total"]["Pss"]), mib(first["total"]["Pss"]), [ratio], MEMORY_GOAL,
+    ratio = last["total"]["Private"] / first["total"]["Private"]
+    met = record("day-memory", mib(last["total"]["Private"]), mib(first["total"]["Private"]), [ratio], MEMORY_GOAL,
                  goal_text=f"<= +{MEMORY_GOAL - 1:.0%} ({MEMORY_GOAL})")
-    print(f"  memory (PSS, all processes), last / {readings[0][0]}: {ratio:.2f} (goal <= {MEMORY_GOAL}) "
+    print(f"  memory (private, all processes), last / {readings[0][0]}: {ratio:.2f} (goal <= {MEMORY_GOAL}) "
           f"{'MET' if met else 'NOT MET'}")
 
     first_growth = (sizes[window] - sizes[0]) / window
@@ -233,8 +234,8 @@ def main():
                     if number % WINDOW == 0:
                         now = memory(pid)
                         print(f"  {number} sales, {time.monotonic() - started:.0f} s: tap-to-paper of the last "
-                              f"{WINDOW} {spread(taps[-WINDOW:])}, floors {spread(floors[-WINDOW:])}; PSS now: "
-                              f"web {mib(now['web']['Pss'])}, all {mib(now['total']['Pss'])}; "
+                              f"{WINDOW} {spread(taps[-WINDOW:])}, floors {spread(floors[-WINDOW:])}; private now: "
+                              f"web {mib(now['web']['Private'])}, all {mib(now['total']['Private'])}; "
                               f"data folder {sizes[-1] / 1e6:.1f} MB", flush=True)
                     driver.click("//button[normalize-space()='New Order']")
             finally:

@@ -6,14 +6,21 @@ import time
 from startup.startup import descendants
 
 
+KEYS = ("Rss", "Pss", "Private")
+
+
 def _rollup(pid):
-    """{'Rss': KiB, 'Pss': KiB} of one process, or None once it is gone."""
+    """{'Rss', 'Pss', 'Private'}: KiB of one process, or None once it is gone. Private (its own
+    pages, clean or dirty) is the one no other program on the machine can move: PSS shares the
+    libraries' pages out among every process mapping them, other WebKit programs included."""
     try:
         with open(f"/proc/{pid}/smaps_rollup") as rollup:
-            fields = dict(line.split()[:2] for line in rollup if line.startswith(("Rss:", "Pss:")))
+            fields = {name.rstrip(":"): int(value) for name, value, *_ in (line.split() for line in rollup)
+                      if name in ("Rss:", "Pss:", "Private_Clean:", "Private_Dirty:")}
     except (FileNotFoundError, ProcessLookupError, PermissionError):
         return None
-    return {key.rstrip(":"): int(value) for key, value in fields.items()}
+    return {"Rss": fields.get("Rss", 0), "Pss": fields.get("Pss", 0),
+            "Private": fields.get("Private_Clean", 0) + fields.get("Private_Dirty", 0)}
 
 
 def _kind(pid, root):
@@ -28,27 +35,27 @@ def _kind(pid, root):
 
 
 def memory(root):
-    """KiB of RSS and PSS by kind of process ('ui', 'web', 'network', 'other') and in total."""
+    """KiB of RSS, PSS and private memory by kind of process ('ui', 'web', 'network', 'other') and in total."""
     found = {}
     for pid in descendants(root):
         kind, sizes = _kind(pid, root), _rollup(pid)
         if kind is None or sizes is None:
             continue
-        into = found.setdefault(kind, {"Rss": 0, "Pss": 0})
+        into = found.setdefault(kind, dict.fromkeys(KEYS, 0))
         for key in into:
             into[key] += sizes.get(key, 0)
-    found["total"] = {key: sum(part[key] for part in found.values()) for key in ("Rss", "Pss")}
+    found["total"] = {key: sum(part[key] for part in found.values()) for key in KEYS}
     return found
 
 
 def settled_memory(root, timeout=15):
-    """The reading once two taken 0.5 s apart differ by less than 1 MiB of PSS in total."""
+    """The reading once two taken 0.5 s apart differ by less than 1 MiB of private memory in total."""
     previous = memory(root)
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         time.sleep(0.5)
         current = memory(root)
-        if abs(current["total"]["Pss"] - previous["total"]["Pss"]) < 1024:
+        if abs(current["total"]["Private"] - previous["total"]["Private"]) < 1024:
             return current
         previous = current
     return previous
