@@ -29,7 +29,7 @@ FIGURES = [
     ("day-tap-to-paper", "tap-to-paper, median of the last 50 of 500 sales", "/ the first 50"),
     ("day-tap-to-paper-floor-early", "tap-to-paper, first 50 sales", "/ same create, preflight, payment + TCP"),
     ("day-tap-to-paper-floor-late", "tap-to-paper, last 50 of 500 sales", "/ same create, preflight, payment + TCP"),
-    ("day-memory", "memory (PSS, all processes) after 500 sales", "/ after 10 sales"),
+    ("day-memory", "memory (private, all processes) after 500 sales", "/ after 10 sales"),
     ("day-data-growth", "data folder growth per sale, last 50 of 500", "/ the first 50"),
 ]
 

@@ -8,7 +8,8 @@ the amount given, Confirm Payment, and New Order once the receipt is out.
   the printer. After each sale, its floor: the same HTTP work done by a plain client (the sale's
   create, the preflight of its payment, the payment) plus a plain TCP send of the same receipt
   bytes to the printer, so sale and floor alternate.
-- Memory: RSS and PSS of the program and its WebKit processes after 10 sales and after the last.
+- Memory: RSS, PSS and private memory of the program and its WebKit processes after 10 sales and after
+  the last; judged by the private memory.
 - The data folder (the program's XDG_DATA_HOME, fresh for the run): its growth per sale over the
   first 50 sales and over the last 50.
 
