@@ -49,10 +49,15 @@ async function readBody(req: IncomingMessage): Promise<unknown> {
   }
 }
 
-/** The journal keeps what tests need, never a password in clear. */
+/** Fields the journal never keeps in clear: it is open to anyone on the machine. */
+const SECRET_FIELDS = ['password', 'pin'] as const;
+
+/** The journal keeps what tests need, never a password or a PIN in clear. */
 function journalBody(body: unknown): unknown {
-  if (body === null || typeof body !== 'object' || Array.isArray(body) || !('password' in body)) return body;
-  return { ...body, password: '[redacted]' };
+  if (body === null || typeof body !== 'object' || Array.isArray(body)) return body;
+  const secrets = SECRET_FIELDS.filter((field) => field in body);
+  if (secrets.length === 0) return body;
+  return { ...body, ...Object.fromEntries(secrets.map((field) => [field, '[redacted]'])) };
 }
 
 function bearer(req: IncomingMessage): string | null {

@@ -64,6 +64,9 @@ describe('staff sign-in', () => {
       user_id: 202, pos_user_id: 1202, location_id: 1, display_name: 'Sam Rivera', name: 'Sam Rivera', role: 'cashier',
       can_void: false, can_refund: false, can_open_drawer: true, can_apply_discount: true, max_discount_pct: 10,
     });
+    // The journal is open to anyone on the machine: it keeps the call, not the PIN.
+    const journal = (await get('/_control/journal')).body as { path: string; body: Record<string, unknown> }[];
+    assert.deepEqual(journal.filter((entry) => entry.path === '/pos/users/verify-pin').at(-1)?.body, { location_id: 1, user_id: 202, pin: '[redacted]' });
   });
 
   for (const [label, body] of [
