@@ -40,6 +40,12 @@ afterAll(async () => {
 const asQuery = (params: Record<string, unknown> | undefined) =>
   Object.fromEntries(Object.entries(params ?? {}).map(([name, value]) => [name, String(value)]));
 
+/** A body as the stand-in's journal keeps it: a PIN or password is kept out of it (its acceptance shows it arrived). */
+const asJournalled = (body: unknown): unknown => {
+  if (body === null || typeof body !== 'object' || Array.isArray(body)) return body;
+  return Object.fromEntries(Object.entries(body).map(([name, value]) => [name, name === 'pin' || name === 'password' ? '[redacted]' : value]));
+};
+
 describe('posApi against the stand-in back office', () => {
   it('sends every operation as the table says, and the stand-in accepts each', async () => {
     setOnline(true);
@@ -60,7 +66,7 @@ describe('posApi against the stand-in back office', () => {
         query: asQuery(row.params),
       });
       if (row.method === 'get' || row.method === 'delete') expect(received.body, row.op).toBeUndefined();
-      else expect(received.body, row.op).toEqual(row.body);
+      else expect(received.body, row.op).toEqual(asJournalled(row.body));
       expect({ op: row.op, ok: result.ok, status: received.status }).toEqual({ op: row.op, ok: true, status: received.status < 300 ? received.status : -1 });
       seen.push(row.op);
     }
