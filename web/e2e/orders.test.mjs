@@ -161,6 +161,10 @@ describe('orders, held orders and manager actions', () => {
     await page.getByRole('button', { name: /^Apply .*1\.00$/ }).click();
     await page.locator('[data-sonner-toast]:not([data-e2e-seen])', { hasText: 'Your discount limit is 10%' }).waitFor();
     assert.equal((await requests('POST', /\/discount$/)).length, 0);
+    // The refusals cover the top of the screen until they leave, and one under the pointer stays
+    // while it is read: the pointer moves off, as an operator's hand would, and they are let go.
+    await page.mouse.move(1, 1);
+    await until(async () => (await page.locator('[data-sonner-toast]').count()) === 0, 'the refusals to leave');
     await page.getByRole('button', { name: 'Percent' }).click();
     await page.getByRole('spinbutton', { name: 'Discount %' }).fill('10');
     await shoot('discount');
