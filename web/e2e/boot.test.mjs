@@ -82,7 +82,9 @@ describe('the routed app', () => {
     // (the navigate event) within the call that starts it.
     await page.addInitScript(() => {
       window.__e2eNavigations = [];
-      window.navigation.addEventListener('navigate', (event) => window.__e2eNavigations.push(event.navigationType));
+      window.navigation.addEventListener('navigate', ({ navigationType, destination }) => window.__e2eNavigations.push(
+        { navigationType, url: destination.url, sameDocument: destination.sameDocument },
+      ));
     });
     await page.goto(url);
     // The reloaded document shows the fallback: it has handled the failure by then, in the same
@@ -93,7 +95,9 @@ describe('the routed app', () => {
         && window.__e2eNavigations).catch(() => false),
       'the fallback in the reloaded page',
     );
-    assert.deepEqual(started, []);
+    // Neither a load nor another address: a history entry rewritten in place at this address (the
+    // router stamping its index on it) changes nothing an operator could see.
+    assert.deepEqual(started.filter((navigation) => !navigation.sameDocument || navigation.url !== url), []);
     await page.getByText(/Failed to fetch dynamically imported module/).waitFor();
     page.off('request', onRequest);
     // Loads of this address only: a navigation the previous test's page left under way may land here.
