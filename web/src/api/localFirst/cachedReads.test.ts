@@ -125,7 +125,9 @@ describe('remembered answers kept in memory', () => {
     setOnline(true);
     await localFirstClient(fakeHttp(() => ok(MENU)).http).get('/pos/menu-items');
     await backgroundDone();
+    // A restart: nothing in memory, the library's connection not open.
     snapshotMemory.forgetAll();
+    localDb.close({ disableAutoOpen: false });
     setOnline(false);
     let release: () => void = () => {};
     const held = new Promise<void>((resolve) => {

@@ -5,6 +5,7 @@ import { localDb } from './db';
 import { accountKey, withAccount } from './listPatching';
 import { logRequest, type LogLine } from './requestLog';
 import { snapshotMemory } from './snapshotMemory';
+import { snapshotRows } from './snapshotRows';
 import { copyParams, requestKey } from './requestKey';
 import type { ApiSnapshot, JsonRecord } from './types';
 
@@ -86,7 +87,7 @@ export async function answerFromSnapshot(key: string, line: Omit<LogLine, 'statu
 /** The first of the keys' stored rows that is the current owner's, each kept in memory as read. */
 async function readOwn(keys: string[]): Promise<ApiSnapshot | undefined> {
   const mark = snapshotMemory.mark();
-  const rows = await localDb.apiSnapshots.bulkGet(keys);
+  const rows = await snapshotRows(keys);
   keys.forEach((stored, index) => snapshotMemory.remember(stored, rows[index], mark));
   // The owner as it is once the rows are read: an account signed out meanwhile is not served.
   const now = ownerNow();
