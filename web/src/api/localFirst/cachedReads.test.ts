@@ -19,25 +19,46 @@ afterEach(() => setAccountSource(() => undefined));
 
 const MENU = { items: [{ id: 1, name: 'Tea', price: 2 }] };
 
-/** The menu answered online once (its copy written), then read offline once, so that memory holds it. */
+/** The menu answered online once (its copy written), then read offline twice, so that memory holds it. */
 async function menuInMemory() {
   setOnline(true);
   await localFirstClient(fakeHttp(() => ok(MENU)).http).get('/pos/menu-items');
   await backgroundDone();
   setOnline(false);
   const offline = localFirstClient(fakeHttp().http);
-  expect(await offline.get('/pos/menu-items')).toEqual({ ok: true, data: MENU });
+  for (let read = 0; read < 2; read += 1) expect(await offline.get('/pos/menu-items')).toEqual({ ok: true, data: MENU });
   return offline;
 }
+
+/** Spies on every read of the remembered reads from the database. */
+const databaseReads = () => [vi.spyOn(localDb.apiSnapshots, 'get'), vi.spyOn(localDb.apiSnapshots, 'bulkGet')];
 
 describe('remembered answers kept in memory', () => {
   it('answer a repeated offline read without the database, as a copy of their own', async () => {
     const offline = await menuInMemory();
-    const read = vi.spyOn(localDb.apiSnapshots, 'get');
+    const reads = databaseReads();
     const first = await offline.get<typeof MENU>('/pos/menu-items');
     if (first.ok) first.data.items[0]!.name = 'changed by a screen';
     expect(await offline.get('/pos/menu-items')).toEqual({ ok: true, data: MENU });
-    expect(read).not.toHaveBeenCalled();
+    for (const read of reads) expect(read).not.toHaveBeenCalled();
+  });
+
+  it('keep a row from its second read from the database on, and again at its next read once a write forgot it', async () => {
+    setOnline(true);
+    await localFirstClient(fakeHttp(() => ok(MENU)).http).get('/pos/menu-items');
+    await backgroundDone();
+    setOnline(false);
+    const offline = localFirstClient(fakeHttp().http);
+    const [, bulkGet] = databaseReads();
+    const readsFor = async (times: number) => {
+      bulkGet!.mockClear();
+      for (let read = 0; read < times; read += 1) expect(await offline.get('/pos/menu-items')).toEqual({ ok: true, data: MENU });
+      return bulkGet!.mock.calls.length;
+    };
+    // Read once, not kept; read again, kept.
+    expect(await readsFor(3)).toBe(2);
+    snapshotMemory.forget({ urls: ['/pos/menu-items'] });
+    expect(await readsFor(3)).toBe(1);
   });
 
   it.each([
@@ -91,6 +112,8 @@ describe('remembered answers kept in memory', () => {
     ];
     for (const [, meanwhile, kept] of cases) {
       snapshotMemory.forgetAll();
+      // Read once before: a row is kept from its second read on.
+      snapshotMemory.remember('k', row, snapshotMemory.mark());
       const mark = snapshotMemory.mark();
       meanwhile(mark);
       snapshotMemory.remember('k', row, mark);
@@ -102,7 +125,9 @@ describe('remembered answers kept in memory', () => {
     setOnline(true);
     await localFirstClient(fakeHttp(() => ok(MENU)).http).get('/pos/menu-items');
     await backgroundDone();
+    // A restart: nothing in memory, the library's connection not open.
     snapshotMemory.forgetAll();
+    localDb.close({ disableAutoOpen: false });
     setOnline(false);
     let release: () => void = () => {};
     const held = new Promise<void>((resolve) => {

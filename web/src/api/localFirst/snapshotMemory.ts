@@ -4,16 +4,21 @@ import type { ApiSnapshot } from './types';
 
 /** How many remembered answers are kept in memory, the most recently used ones. */
 export const MEMORY_LIMIT = 32;
+const READ_KEYS_LIMIT = 4 * MEMORY_LIMIT;
 
 // Stored key (the account's prefix and the request key) -> the row as read from the database.
 const kept = new Map<string, ApiSnapshot>();
+// The stored keys lately read from the database, the most recent last: a row is kept from its second read on.
+const readBefore = new Set<string>();
 let generation = 0;
 
 /**
  * The answers last read from the database, kept in front of it. Only rows read back from the
  * database are kept; every write to the remembered reads forgets what it may change before it
  * starts and again once it is done, so that a read which raced it cannot keep the older answer.
- * Each answer is handed out as a copy, as the database hands out its own.
+ * Each answer is handed out as a copy, as the database hands out its own. A row is kept from
+ * its second read on: keeping it costs a copy of the whole answer, which a row read only once
+ * (the first read after start-up among them) would pay for nothing.
  */
 export const snapshotMemory = {
   /** Taken before reading the database: remember() keeps the row only if nothing was written since. */
@@ -31,6 +36,10 @@ export const snapshotMemory = {
 
   remember(key: string, row: ApiSnapshot | undefined, mark: number): void {
     if (!row || mark !== generation) return;
+    const again = readBefore.delete(key);
+    readBefore.add(key);
+    if (readBefore.size > READ_KEYS_LIMIT) readBefore.delete(readBefore.values().next().value as string);
+    if (!again) return;
     kept.delete(key);
     kept.set(key, { ...row, responseBody: structuredClone(row.responseBody) });
     if (kept.size > MEMORY_LIMIT) kept.delete(kept.keys().next().value as string);
@@ -47,6 +56,7 @@ export const snapshotMemory = {
   forgetAll(): void {
     generation += 1;
     kept.clear();
+    readBefore.clear();
   },
 };
 

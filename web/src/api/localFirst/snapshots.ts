@@ -5,26 +5,37 @@ import { localDb } from './db';
 import { accountKey, withAccount } from './listPatching';
 import { logRequest, type LogLine } from './requestLog';
 import { snapshotMemory } from './snapshotMemory';
+import { snapshotRows } from './snapshotRows';
 import { copyParams, requestKey } from './requestKey';
 import type { ApiSnapshot, JsonRecord } from './types';
+
+/** Who may be served now: the owner, and the token whose copies are the account's (the account being known). */
+interface Owner {
+  owner: string | undefined;
+  token: string | undefined;
+}
+
+function ownerNow(): Owner {
+  // The token is read once: each reading of the cookie costs a call into the browser.
+  const token = tokenOwner();
+  const account = currentAccount();
+  return { owner: account ?? token, token: account === undefined ? undefined : token };
+}
 
 /**
  * The stored keys of the read for the current owner, first the account's, then (the account
  * being known) the copy made under its token before it was: the same token is the same account.
  */
-function ownKeys(key: string): string[] {
-  const owner = readOwner();
-  const token = tokenOwner();
+function ownKeys(key: string, { owner, token }: Owner = ownerNow()): string[] {
   const keys = [accountKey(owner, key)];
-  if (currentAccount() !== undefined && token !== undefined) keys.push(accountKey(token, key));
+  if (token !== undefined) keys.push(accountKey(token, key));
   return keys;
 }
 
 /** The remembered answer for the current owner; another account's is never served. */
-function ownAnswer(snapshot: ApiSnapshot | undefined): ApiSnapshot | undefined {
+function ownAnswer(snapshot: ApiSnapshot | undefined, { owner, token }: Owner = ownerNow()): ApiSnapshot | undefined {
   if (!snapshot) return undefined;
-  const token = tokenOwner();
-  return snapshot.account === readOwner() || (token !== undefined && snapshot.account === token && currentAccount() !== undefined) ? snapshot : undefined;
+  return snapshot.account === owner || (token !== undefined && snapshot.account === token) ? snapshot : undefined;
 }
 
 /** The stored row of the key, from memory when it was read lately, else from the database. */
@@ -62,8 +73,9 @@ export async function writeSnapshot(url: string, params: JsonRecord | undefined,
  * (the first after a restart among them) waits for no write.
  */
 export async function answerFromSnapshot(key: string, line: Omit<LogLine, 'status' | 'responseBody'>): Promise<ApiSnapshot | undefined> {
-  const keys = ownKeys(key);
-  const recalled = keys.map((stored) => ownAnswer(snapshotMemory.recall(stored))).find((row) => row !== undefined);
+  const now = ownerNow();
+  const keys = ownKeys(key, now);
+  const recalled = keys.map((stored) => ownAnswer(snapshotMemory.recall(stored), now)).find((row) => row !== undefined);
   const snapshot = recalled ?? (await readOwn(keys));
   if (snapshot) {
     const logged = { ...line, responseBody: snapshot.responseBody, status: 'cached' as const };
@@ -75,7 +87,9 @@ export async function answerFromSnapshot(key: string, line: Omit<LogLine, 'statu
 /** The first of the keys' stored rows that is the current owner's, each kept in memory as read. */
 async function readOwn(keys: string[]): Promise<ApiSnapshot | undefined> {
   const mark = snapshotMemory.mark();
-  const rows = await localDb.apiSnapshots.bulkGet(keys);
+  const rows = await snapshotRows(keys);
   keys.forEach((stored, index) => snapshotMemory.remember(stored, rows[index], mark));
-  return rows.map(ownAnswer).find((row) => row !== undefined);
+  // The owner as it is once the rows are read: an account signed out meanwhile is not served.
+  const now = ownerNow();
+  return rows.map((row) => ownAnswer(row, now)).find((row) => row !== undefined);
 }
