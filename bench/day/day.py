@@ -35,7 +35,7 @@ from probes import folder_bytes, memory, settled_memory  # noqa: E402
 WINDOW = 50
 MEMORY_EARLY = 10
 TAP_GOAL, FLOOR_GOAL, MEMORY_GOAL, GROWTH_GOAL = 1.2, 3.0, 1.1, 1.2
-# Coffees with stock enough for a day of sales: the back office tells the till when one runs low.
+# Coffees the till sells in turn; each is stocked for the day (stock_day) so none runs low.
 PRODUCTS = ("Espresso", "Americano", "Flat White", "Cappuccino", "Caffè Latte", "Mocha")
 CHARGE = "//button[starts-with(normalize-space(), 'Charge')]"
 CONFIRM = "//button[starts-with(normalize-space(), 'Confirm Payment')]"
@@ -74,6 +74,29 @@ def plant_terminal(driver, origin, printer_port):
       for (const [name, state] of Object.entries(arguments[0])) localStorage.setItem(name, JSON.stringify({state, version: 0}));
       document.cookie = 'token=' + arguments[1] + '; path=/';""", states, account_token(origin))
     driver.navigate("zorvu://pos/")
+
+
+def stock_day(origin, token, sales):
+    """Receives twice the day's sales of each coffee sold: every floor creates one more order of the
+    first sale's coffee, which would otherwise sell out before sale 430 of 500 (its Charge never
+    shown) and pass its low line before that, putting the back office's notice on the till."""
+    host, port = origin.removeprefix("http://").split(":")
+    connection = http.client.HTTPConnection(host, int(port), timeout=30)
+    headers = {"Authorization": f"Bearer {token}", "Content-Type": "application/json"}
+    try:
+        connection.request("GET", "/pos/stock/inventory?branch_id=1", headers=headers)
+        items = [item for item in json.loads(connection.getresponse().read())["items"] if item["name"] in PRODUCTS]
+        if len(items) != len(PRODUCTS):
+            raise AssertionError(f"the back office stocks {len(items)} of the {len(PRODUCTS)} coffees sold")
+        for item in items:
+            connection.request("POST", "/pos/stock/receive", headers=headers, body=json.dumps(
+                {"branch_id": 1, "product_id": item["product_id"], "quantity": 2 * sales}))
+            reply = connection.getresponse()
+            reply.read()
+            if reply.status != 201:
+                raise AssertionError(f"the back office answered {reply.status} to receiving stock of {item['name']}")
+    finally:
+        connection.close()
 
 
 def product(name):
@@ -217,6 +240,7 @@ def main():
         with backoffice() as origin:
             driver = WebDriver(display, program, os.path.join(display.root, "driver.log"), {"XDG_DATA_HOME": data})
             try:
+                stock_day(origin, account_token(origin), count)
                 plant_terminal(driver, origin, printer.port)
                 wait_for(lambda: driver.elements(product(PRODUCTS[0])), timeout=60, what="the product grid")
                 window = wait_for(lambda: display.windows(), what="the window")[0]
