@@ -10,7 +10,7 @@ import { noteServerCreated } from './serverIds';
 import { PendingSettle } from './replaySettle';
 import type { LogLine } from './requestLog';
 import { createRefused, isOnline, isRetryable } from './rules';
-import { IDEMPOTENCY_HEADER, keyed, sendWrite } from './transport';
+import { IDEMPOTENCY_HEADER, keyed, keyedNow, sendWrite } from './transport';
 import type { ApiError, ApiIdLink, ApiMutation, ResultClient } from './types';
 
 export { IDEMPOTENCY_HEADER };
@@ -142,8 +142,16 @@ class ReplayPass {
       this.settle.put(refused ? { ...this.resolved(before), status: 'failed', lastError: createRefused(waitsFor.lastError).message, updatedAt: Date.now() } : before);
       return false;
     }
-    const config = await keyed(write.params ? { params: write.params } : undefined, write.id);
-    const result = await sendWrite(this.http, write.method, write.url, write.method === 'delete' ? undefined : write.requestBody, config);
+    const bare = write.params ? { params: write.params } : undefined;
+    let config = keyedNow(bare, write.id);
+    if (!config) {
+      this.settle.writeUrgent();
+      config = await keyed(bare, write.id);
+    }
+    const answer = sendWrite(this.http, write.method, write.url, write.method === 'delete' ? undefined : write.requestBody, config);
+    // The previous row's answer is written now, while this one is on its way.
+    this.settle.writeUrgent();
+    const result = await answer;
     const root = createRootOf(write);
     const localId = identityOf(write.optimisticResponse);
     const createKey = root && localId !== undefined ? linkKey(root, localId) : undefined;
@@ -204,7 +212,9 @@ export async function replayMutations(http: ResultClient): Promise<number> {
   const pass = new ReplayPass(http, account);
   setReplaySettle(() => pass.settle.write());
   try {
-    const due = (await durableDb.apiMutations.orderBy('createdAt').filter((row) => row.status === 'pending').toArray()).map((row) => row.id);
+    // Read through the status index in one request, rather than by a cursor over every queued row.
+    const pending = await durableDb.apiMutations.where('status').equals('pending').toArray();
+    const due = pending.sort((a, b) => a.createdAt - b.createdAt).map((row) => row.id);
     await pass.run(due);
   } catch (error) {
     // The local database failed; the rows keep their state for a later pass.

@@ -9,7 +9,9 @@ import type { ApiIdLink, ApiMutation } from './types';
  * and list patches they leave), rows refused or not sent (to put back), their log lines. Written
  * together, in one transaction, and one write at a time; an accepted row's delete and link, and a
  * refused row's "failed", are written at once, on their own, so a page ending right after the
- * answer never sends it again.
+ * answer never sends it again: started by the pass (`writeUrgent`) as soon as it has handed the
+ * next row to the browser, or before it waits on anything else, so that this write is not in
+ * the way of the next send.
  */
 async function writeRowChanges(deletes: string[], puts: ApiMutation[], links: ApiIdLink[]): Promise<void> {
   if (deletes.length > 0) await durableDb.apiMutations.bulkDelete(deletes);
@@ -24,6 +26,8 @@ export class PendingSettle {
   private lines: LogLine[] = [];
   private lists: SnapshotBatch;
   private since = 0;
+  /** An accepted or finally refused row is among those not yet written. */
+  private urgent = false;
   private writing: Promise<void> = Promise.resolve();
   /** Set when rows could not be written: the pass ends. */
   broken: unknown;
@@ -52,6 +56,13 @@ export class PendingSettle {
     plan(this.lists);
     this.lines.push(line);
     this.noted();
+    this.urgent = true;
+  }
+
+  /** Starts writing the rows' new state now, when an accepted or finally refused row is among them. */
+  writeUrgent(): void {
+    if (!this.urgent) return;
+    this.urgent = false;
     this.writeRows().catch(() => undefined);
   }
 
@@ -79,9 +90,9 @@ export class PendingSettle {
     this.puts.push(row);
     if (line) this.lines.push(line);
     this.noted();
-    // A final refusal is rare and must outlive the page: lost with it, the write would go out
-    // again and its "failed" would vanish from the operator's list.
-    if (row.status === 'failed') this.writeRows().catch(() => undefined);
+    // A final refusal must outlive the page: lost with it, the write would go out again and its
+    // "failed" would vanish from the operator's list.
+    if (row.status === 'failed') this.urgent = true;
   }
 
   /** Writes what is pending, after any write already under way. */
@@ -99,6 +110,7 @@ export class PendingSettle {
     this.lines = [];
     this.lists = new SnapshotBatch(this.account);
     this.since = 0;
+    this.urgent = false;
     const rows = () => writeRowChanges(deletes, puts, links);
     try {
       await durableDb.transaction('rw', [durableDb.apiMutations, durableDb.apiIdLinks, durableDb.apiSnapshots, durableDb.apiRequestLog], async () => {
