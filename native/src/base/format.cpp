@@ -76,6 +76,14 @@ std::string two_decimals(double value) {
 
 std::string quantity_text(double quantity) {
   if (std::isfinite(quantity) && quantity == std::trunc(quantity)) {
+    // Below 2^53 a whole double is exactly its integer, which prints far faster (-0 keeps its sign).
+    if (std::fabs(quantity) < 9007199254740992.0) {
+      char buffer[24];
+      char* at = buffer;
+      if (std::signbit(quantity)) *at++ = '-';
+      at = std::to_chars(at, buffer + sizeof buffer, static_cast<std::uint64_t>(std::fabs(quantity))).ptr;
+      return std::string(buffer, at);
+    }
     return to_chars_text(quantity, std::chars_format::fixed, 0);
   }
   return shortest(quantity);
