@@ -229,4 +229,21 @@ Result<R> decode_record(JsonValue value, std::string_view name, const RecordFiel
   return Err{invalid_type(value, expectation())};
 }
 
+// A list of records: stored straight in place when every element stores, else decoded element
+// by element, the first failure ending decoding.
+template <class R>
+Result<std::vector<R>> decode_record_list(JsonValue value, std::string_view name, const RecordFields<R>& fields) {
+  simdjson::dom::array elements;
+  if (!value.get_array().get(elements)) {
+    std::vector<R> out(elements.size());
+    std::size_t i = 0;
+    for (const JsonValue element : elements) {
+      if (!store_record(element, fields, out[i])) break;
+      ++i;
+    }
+    if (i == out.size()) return out;
+  }
+  return decode_list<R>(value, [name, &fields](JsonValue element) { return decode_record(element, name, fields); });
+}
+
 }  // namespace zorvu
