@@ -45,9 +45,10 @@ bool cents_text(double value, std::string& out) {
   const double scaled = std::fabs(value) * 100.0;
   // Below 1e13 the product is off by under 0.002 of a cent, well inside the margin.
   if (!(scaled < 1.0e13)) return false;
-  const double whole = std::nearbyint(scaled);
-  if (std::fabs(scaled - whole) > 0.49) return false;
-  auto cents = static_cast<std::uint64_t>(whole);
+  // Rounded by conversion, far cheaper than a call to nearbyint: where the sum could round to
+  // the wrong neighbour, scaled lies within a hair of a half-cent and is refused below anyway.
+  auto cents = static_cast<std::uint64_t>(scaled + 0.5);
+  if (std::fabs(scaled - static_cast<double>(cents)) > 0.49) return false;
   char buffer[24];
   char* end = buffer + sizeof buffer;
   char* at = end;
@@ -76,6 +77,14 @@ std::string two_decimals(double value) {
 
 std::string quantity_text(double quantity) {
   if (std::isfinite(quantity) && quantity == std::trunc(quantity)) {
+    // Below 2^53 a whole double is exactly its integer, which prints far faster (-0 keeps its sign).
+    if (std::fabs(quantity) < 9007199254740992.0) {
+      char buffer[24];
+      char* at = buffer;
+      if (std::signbit(quantity)) *at++ = '-';
+      at = std::to_chars(at, buffer + sizeof buffer, static_cast<std::uint64_t>(std::fabs(quantity))).ptr;
+      return std::string(buffer, at);
+    }
     return to_chars_text(quantity, std::chars_format::fixed, 0);
   }
   return shortest(quantity);

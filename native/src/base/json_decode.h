@@ -41,8 +41,9 @@ Result<std::vector<T>> decode_list(JsonValue value, Decode&& decode_element) {
   std::vector<T> out;
   out.reserve(elements.size());
   for (const JsonValue element : elements) {
-    ZORVU_TRY(T decoded, decode_element(element));
-    out.push_back(std::move(decoded));
+    auto decoded = decode_element(element);
+    if (!decoded) return decoded.failure();
+    out.push_back(std::move(decoded).value());
   }
   return out;
 }

@@ -15,7 +15,7 @@ class ByteBuffer {
 
   void text(std::string_view text) { data_.append(text); }
   void bytes(std::initializer_list<std::uint8_t> bytes) {
-    for (const std::uint8_t b : bytes) data_ += static_cast<char>(b);
+    data_.append(reinterpret_cast<const char*>(bytes.begin()), bytes.size());
   }
   void bytes(std::span<const std::uint8_t> bytes) {
     data_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "base/json_writer.h"
 #include "fakes/json_args.h"
@@ -95,6 +97,56 @@ TEST(ReceiptDataReader, IgnoresUnknownKeysSuchAsCamelCaseCopies) {
 TEST(ReceiptDataReader, DrawerPinAbsentOrNullHasNoValue) {
   EXPECT_FALSE(read_receipt_data_arg(tree_of_text(receipt_with("drawer_pin", ""))).value().drawer_pin.has_value());
   EXPECT_FALSE(read_receipt_data_arg(tree_of_text(receipt_with("drawer_pin", "null"))).value().drawer_pin.has_value());
+}
+
+// Of a repeated key the last counts, whatever the earlier ones held: a null after a value leaves
+// an optional field without one, a bad value before a good one is never reported.
+TEST(ReceiptDataReader, OfRepeatedKeysTheLastCounts) {
+  const std::string base = kReceiptObject;
+  const auto with_members = [&base](const std::string& members) { return base.substr(0, base.size() - 1) + ", " + members + "}"; };
+  const auto item = [](const std::string& members) {
+    return R"("items": [{"name": "Tea", "quantity": 1, "unit_price": 2, "total": 2, "modifiers": ["oat", "hot"], )" + members + "}]";
+  };
+  const struct {
+    std::string text, error;
+    std::function<bool(const ReceiptData&)> holds;
+  } cases[] = {
+      {with_members(R"("drawer_pin": null)"), "", [](const ReceiptData& r) { return !r.drawer_pin.has_value(); }},
+      {with_members(R"("business_address": "1 Road", "business_address": null)"), "",
+       [](const ReceiptData& r) { return !r.business_address.has_value(); }},
+      {with_members(R"("business_name": 5, "business_name": "Inn")"), "", [](const ReceiptData& r) { return r.business_name == "Inn"; }},
+      {with_members(R"("business_name": "Inn", "business_name": 5)"), "invalid type: integer `5`, expected a string", nullptr},
+      {with_members(item(R"("notes": "x", "modifiers": ["cold"], "notes": null)")), "",
+       [](const ReceiptData& r) { return r.items.at(0).modifiers == std::vector<std::string>{"cold"} && !r.items[0].notes; }},
+      {with_members(item(R"("quantity": "1", "quantity": 3)")), "", [](const ReceiptData& r) { return r.items.at(0).quantity == 3; }},
+      {with_members(item(R"("modifiers": [1], "notes": "x")")), "invalid type: integer `1`, expected a string", nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto result = read_receipt_data_arg(tree_of_text(c.text));
+    EXPECT_EQ(result.ok() ? "" : result.error(), c.error) << c.text;
+    if (result.ok() && c.holds) {
+      EXPECT_TRUE(c.holds(result.value())) << c.text;
+    }
+  }
+}
+
+// Members in any order make the same record.
+TEST(ReceiptDataReader, MemberOrderDoesNotMatter) {
+  const std::string reversed = R"({"drawer_pin": 5, "open_drawer": true, "change_due": 1.3, "amount_paid": 10,
+    "payment_method": "cash", "total": 8.7, "tip_amount": 1, "discount_amount": 0, "tax_amount": 0.7, "subtotal": 7,
+    "items": [{"notes": "hot", "modifiers": ["oat"], "total": 7, "unit_price": 3.5, "quantity": 2, "name": "Latte"}],
+    "table_number": "4", "order_type": "dine_in", "order_number": "A-17", "business_phone": "555", "business_name": "Cafe"})";
+  const auto result = read_receipt_data_arg(tree_of_text(reversed));
+  ASSERT_TRUE(result.ok()) << result.error();
+  const ReceiptData& r = result.value();
+  EXPECT_EQ(r.business_name, "Cafe");
+  EXPECT_EQ(r.order_number, "A-17");
+  EXPECT_EQ(r.business_phone.value(), "555");
+  EXPECT_EQ(r.items.at(0).name, "Latte");
+  EXPECT_EQ(r.items[0].notes.value(), "hot");
+  EXPECT_EQ(r.items[0].quantity, 2.0);
+  EXPECT_DOUBLE_EQ(r.tax_amount, 0.7);
+  EXPECT_EQ(r.drawer_pin.value(), 5);
 }
 
 // The array form of the receipt above, with n elements (nulls in optional positions).

@@ -1,6 +1,6 @@
 #include "hardware/receipt/receipt_layout.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "base/format.h"
 #include "hardware/checks/unicode.h"
@@ -21,6 +21,15 @@ void pad_between(ByteBuffer& out, std::size_t left_bytes, std::size_t right_byte
   if (used < width) out.repeat(' ', width - used);
 }
 
+// A number that is not negative, zeros in front up to width digits (as "%0*lld" writes it).
+void append_digits(std::string& out, std::int64_t value, std::size_t width) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto count = static_cast<std::size_t>(end - digits);
+  if (count < width) out.append(width - count, '0');
+  out.append(digits, count);
+}
+
 void separator(ByteBuffer& out) {
   out.repeat('-', kReceiptWidth);
   out.byte('\n');
@@ -28,12 +37,12 @@ void separator(ByteBuffer& out) {
 
 void item_lines(ByteBuffer& out, const ReceiptItem& item) {
   out.bytes({0x1B, 0x45, 0x01});
-  std::string left = quantity_text(item.quantity);
-  left += "x ";
-  left += item.name;
+  const std::string quantity = quantity_text(item.quantity);
   const std::string right = two_decimals(item.total);
-  out.text(left);
-  pad_between(out, left.size(), right.size(), kReceiptWidth);
+  out.text(quantity);
+  out.text("x ");
+  out.text(item.name);
+  pad_between(out, quantity.size() + 2 + item.name.size(), right.size(), kReceiptWidth);
   out.text(right);
   out.bytes({0x1B, 0x45, 0x00});
   out.byte('\n');
@@ -67,11 +76,18 @@ std::string format_receipt_timestamp(std::int64_t seconds) {
   const std::int64_t day = day_of_year - (153 * mp + 2) / 5 + 1;
   const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
   const std::int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
-  char text[48];
-  const int n = std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld", static_cast<long long>(year),
-                              static_cast<long long>(month), static_cast<long long>(day),
-                              static_cast<long long>(in_day / 3600), static_cast<long long>(in_day % 3600 / 60));
-  return std::string(text, static_cast<std::size_t>(n));
+  std::string text;
+  text.reserve(16);
+  append_digits(text, year, 4);
+  text += '-';
+  append_digits(text, month, 2);
+  text += '-';
+  append_digits(text, day, 2);
+  text += ' ';
+  append_digits(text, in_day / 3600, 2);
+  text += ':';
+  append_digits(text, in_day % 3600 / 60, 2);
+  return text;
 }
 
 namespace {

@@ -13,7 +13,7 @@ const auto u8 = decode_uint<std::uint8_t>;
 const auto u16 = decode_uint<std::uint16_t>;
 const auto u32 = decode_uint<std::uint32_t>;
 
-Result<ReceiptItem> read_receipt_item(JsonValue value) {
+const RecordFields<ReceiptItem>& receipt_item_fields() {
   static const RecordFields<ReceiptItem> fields = {
       required_field("name", &ReceiptItem::name, text),
       required_field("quantity", &ReceiptItem::quantity, f64),
@@ -22,27 +22,27 @@ Result<ReceiptItem> read_receipt_item(JsonValue value) {
       required_field("modifiers", &ReceiptItem::modifiers, texts),
       optional_field("notes", &ReceiptItem::notes, text),
   };
-  return decode_record(value, "ReceiptItem", fields);
+  return fields;
 }
 
-Result<KdsItem> read_kds_item(JsonValue value) {
+const RecordFields<KdsItem>& kds_item_fields() {
   static const RecordFields<KdsItem> fields = {
       required_field("name", &KdsItem::name, text),
       required_field("quantity", &KdsItem::quantity, f64),
       optional_field("notes", &KdsItem::notes, text),
       required_field("modifiers", &KdsItem::modifiers, texts),
   };
-  return decode_record(value, "KdsItem", fields);
+  return fields;
 }
 
 }  // namespace
 
 Result<std::vector<ReceiptItem>> read_receipt_items(JsonValue value) {
-  return decode_list<ReceiptItem>(value, read_receipt_item);
+  return decode_record_list(value, "ReceiptItem", receipt_item_fields());
 }
 
 Result<std::vector<KdsItem>> read_kds_items(JsonValue value) {
-  return decode_list<KdsItem>(value, read_kds_item);
+  return decode_record_list(value, "KdsItem", kds_item_fields());
 }
 
 Result<PrinterConfig> read_printer_config_arg(JsonValue value) {
