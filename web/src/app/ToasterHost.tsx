@@ -1,19 +1,10 @@
 import { useEffect, useState, type ComponentType } from 'react';
 import type { ToasterProps } from 'sonner';
 import { loadToaster, onToasterLoaded } from '@/components/toast';
+import { whenIdle } from '@/lib/whenIdle';
 import './toaster.css';
 
 type Host = ComponentType<ToasterProps>;
-
-/** When the page is next idle (soon at the latest): the library's parse stays off the first screen's path. */
-function whenIdle(run: () => void): () => void {
-  if (typeof window.requestIdleCallback === 'function') {
-    const handle = window.requestIdleCallback(run, { timeout: 1000 });
-    return () => window.cancelIdleCallback(handle);
-  }
-  const timer = window.setTimeout(run, 0);
-  return () => window.clearTimeout(timer);
-}
 
 /**
  * The toast host, drawn once its library has loaded: when the page is first idle, or sooner when
@@ -25,6 +16,7 @@ export function ToasterHost(props: ToasterProps) {
     let live = true;
     const show = (toaster: Awaited<ReturnType<typeof loadToaster>>) => live && setHost({ Host: toaster.Toaster });
     const stopListening = onToasterLoaded(show);
+    // The library's parse stays off the first screen's path.
     const cancel = whenIdle(() => {
       loadToaster().then(show, (error: unknown) => console.warn('the toaster did not load', error));
     });

@@ -14,6 +14,7 @@ interface Early {
 }
 
 let early: Early | undefined;
+let settled: Promise<void> = Promise.resolve();
 
 /** Asks for the location's roster now, for the PIN screen to take when it mounts. */
 export function requestRosterEarly(locationId: Id): void {
@@ -25,6 +26,12 @@ export function requestRosterEarly(locationId: Id): void {
     asked.answer = { value };
   }, () => undefined);
   early = asked;
+  settled = reply.then(() => undefined, () => undefined);
+}
+
+/** Settles once the roster asked for at start-up has its reply or failed; at once when none was asked for. */
+export function earlyRosterSettled(): Promise<void> {
+  return settled;
 }
 
 const usable = (locationId: Id, now: number) => early !== undefined && early.locationId === locationId && now - early.at <= EARLY_ROSTER_KEEP_MS;

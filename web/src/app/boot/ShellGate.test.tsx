@@ -10,7 +10,7 @@ import { useTerminalContextStore } from '@/stores/terminalContext';
 import { useUserStore } from '@/stores/user';
 import { eventually } from '@/test/eventually';
 import { pageNavigation } from '@/api/unauthorized';
-import { resetBootGuardsForTests } from './bootEffects';
+import { FIRST_SCREEN_WAIT_MS, resetBootGuardsForTests } from './bootEffects';
 import { resetSignInHandOffForTests, signInProbe } from './signInHandOff';
 import { ShellGate } from './ShellGate';
 
@@ -23,6 +23,8 @@ vi.mock('@/session/SetupWizard', () => ({
 vi.mock('@/session/PinLogin', () => ({ PinLogin: () => <p>pin login</p> }));
 vi.mock('../routes/AppRoutes', () => ({ AppRoutes: () => <p>app routes</p> }));
 const cookie = vi.hoisted(() => ({ token: 'a.b.c' as string | null }));
+const roster = vi.hoisted(() => ({ settled: Promise.resolve() }));
+vi.mock('@/session/rosterRequest', () => ({ earlyRosterSettled: () => roster.settled }));
 vi.mock('./accountRestore', () => ({ gateTokenCookie: () => cookie.token }));
 vi.mock('@/api/unauthorized', () => ({ pageNavigation: { assign: vi.fn() } }));
 vi.mock('@/api', () => ({
@@ -54,6 +56,7 @@ beforeAll(() => {
 
 beforeEach(() => {
   cookie.token = 'a.b.c';
+  roster.settled = Promise.resolve();
   useUserStore.setState({ token: null });
   localStorage.clear();
   resetBootGuardsForTests();
@@ -121,5 +124,48 @@ describe('ShellGate', () => {
     await eventually(() => expect(pageNavigation.assign).toHaveBeenCalledTimes(1));
     expect(screen.getByRole('status')).toHaveTextContent('Opening the sign-in page for');
     expect(settings).not.toHaveBeenCalled();
+  });
+
+  describe('the account lookup and the terminal settings leave after the first screen', () => {
+    async function gateWithRosterOut() {
+      const { posApi } = await import('@/api');
+      const settings = vi.spyOn(posApi, 'getPOSSettings');
+      const lookup = vi.fn(() => Promise.resolve());
+      useUserStore.setState({ getUserInfo: lookup });
+      useServerConfigStore.setState({ configured: true });
+      useTerminalContextStore.getState().setTerminalContext(3, 9);
+      renderGate();
+      await act(async () => {});
+      expect(screen.getByText('pin login')).toBeInTheDocument();
+      return { reads: () => [lookup.mock.calls.length, settings.mock.calls.length] };
+    }
+
+    it('once the roster asked for at start-up has its reply', async () => {
+      let arrive = () => {};
+      roster.settled = new Promise<void>((done) => {
+        arrive = done;
+      });
+      const { reads } = await gateWithRosterOut();
+      expect(reads()).toEqual([0, 0]);
+      arrive();
+      await eventually(() => expect(reads()).toEqual([1, 1]));
+      // The token itself was taken at once.
+      expect(useUserStore.getState().token).toBe('a.b.c');
+    });
+
+    it('when the roster has no reply in time', async () => {
+      vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+      try {
+        roster.settled = new Promise<void>(() => {});
+        const { reads } = await gateWithRosterOut();
+        await act(async () => vi.advanceTimersByTime(FIRST_SCREEN_WAIT_MS - 1));
+        expect(reads()).toEqual([0, 0]);
+        await act(async () => vi.advanceTimersByTime(1));
+        await act(async () => vi.advanceTimersByTime(0));
+        expect(reads()).toEqual([1, 1]);
+      } finally {
+        vi.useRealTimers();
+      }
+    });
   });
 });

@@ -5,9 +5,11 @@ import { useCartStore } from '@/stores/cart/cartStore';
 import { useEmployeeSessionStore } from '@/stores/employeeSession';
 import { readPositiveInt } from '@/lib/ids';
 import { isRecord } from '@/lib/records';
+import { whenIdle } from '@/lib/whenIdle';
 import { useServerConfigStore } from '@/stores/serverConfig';
 import { applyServerSettings } from '@/stores/serverSettings';
 import { useSettingsStore } from '@/stores/settings';
+import { earlyRosterSettled } from '@/session/rosterRequest';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { getBusinessDisplayName, restoreToken, useUserStore } from '@/stores/user';
 import { scheduleDesktopUpdate } from '@/updates/desktopUpdate';
@@ -18,6 +20,26 @@ import { signInCameBack, startSignIn } from './signInHandOff';
 // Once-per-page-load guards.
 let accountRestoreStarted = false;
 let settingsOverlayStarted = false;
+
+/** How long the start-up reads wait for the PIN screen's roster reply at most. */
+export const FIRST_SCREEN_WAIT_MS = 1000;
+
+/**
+ * Starts the gate's start-up reads after the first screen: once the roster asked for at start-up
+ * has come (or failed), then when the page is next idle; each wait is bounded. Their requests and
+ * replies cost the page about as much as drawing the PIN screen itself, and would otherwise run
+ * between the roster's reply and the frame that shows the names.
+ */
+function afterFirstScreen(run: () => void): void {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const bound = new Promise<void>((done) => {
+    timer = setTimeout(done, FIRST_SCREEN_WAIT_MS);
+  });
+  void Promise.race([earlyRosterSettled(), bound]).then(() => {
+    clearTimeout(timer);
+    whenIdle(run);
+  });
+}
 
 export function resetBootGuardsForTests(): void {
   accountRestoreStarted = false;
@@ -38,11 +60,15 @@ function useAccountRestore() {
     const user = useUserStore.getState();
     const cookieToken = gateTokenCookie();
     if (cookieToken !== null) signInCameBack();
+    // The token is taken at once, the account lookup after the first screen; without a token the
+    // page leaves for the sign-in page at once.
     restoreToken({
       cookieToken,
       storeToken: user.token,
       setToken: user.setToken,
-      getUserInfo: user.getUserInfo,
+      getUserInfo: () => new Promise((done, fail) => {
+        afterFirstScreen(() => user.getUserInfo().then(done, fail));
+      }),
       redirect: startSignIn,
     });
   }, [configured]);
@@ -64,7 +90,7 @@ function useTerminalSettingsOverlay() {
     // Signed with the cookie's token only: a remembered token alone would send it unsigned.
     if (settingsOverlayStarted || !gateTokenCookie()) return;
     settingsOverlayStarted = true;
-    unwrapResult(posApi.getPOSSettings()).then(
+    afterFirstScreen(() => unwrapResult(posApi.getPOSSettings()).then(
       (reply) => {
         if (isRecord(reply) && isRecord(reply.settings)) applyServerSettings(reply.settings);
       },
@@ -72,7 +98,7 @@ function useTerminalSettingsOverlay() {
         // Try again the next time the account token changes.
         settingsOverlayStarted = false;
       },
-    );
+    ));
   }, [token]);
 }
 

@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { serverCalls } from '@/stores/serverCalls';
-import { arrivedRoster, dropEarlyRoster, EARLY_ROSTER_KEEP_MS, requestRosterEarly, takeRoster } from '../rosterRequest';
+import { arrivedRoster, dropEarlyRoster, EARLY_ROSTER_KEEP_MS, earlyRosterSettled, requestRosterEarly, takeRoster } from '../rosterRequest';
 
 vi.mock('@/stores/serverCalls', () => ({ serverCalls: { getLocationRoster: vi.fn() } }));
 const roster = vi.mocked(serverCalls.getLocationRoster);
@@ -34,6 +34,28 @@ describe('the early roster request', () => {
     await takeRoster(location, Date.now() + age);
     expect(roster).toHaveBeenCalledTimes(2);
     expect(roster).toHaveBeenLastCalledWith(location);
+  });
+
+  it.each([
+    ['a reply', (reply: Promise<unknown>) => reply],
+    ['a failure', (reply: Promise<unknown>) => reply.then(() => Promise.reject(new Error('Network Error')))],
+  ])('is settled for the start-up reads by %s, not before, whether taken yet or not', async (_, outcome) => {
+    let answer = () => {};
+    const reply = new Promise<unknown>((done) => {
+      answer = () => done({ roster: [] });
+    });
+    roster.mockImplementationOnce(() => outcome(reply));
+    requestRosterEarly(3);
+    let settled = false;
+    void earlyRosterSettled().then(() => {
+      settled = true;
+    });
+    dropEarlyRoster();
+    await Promise.resolve();
+    expect(settled).toBe(false);
+    answer();
+    await earlyRosterSettled();
+    expect(settled).toBe(true);
   });
 
   it('hands its failure to the screen that takes it, and none before', async () => {
