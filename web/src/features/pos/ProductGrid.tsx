@@ -94,8 +94,10 @@ export function ProductGrid({ products, categories, notice = null, loading = fal
         ) : (
           <>
             <div className="product-grid">
-              {drawn.map((item) => (
-                <ProductTile key={item.id} item={item} currency={currency} showStock={showStock} onAdd={add} />
+              {/* Keyed by place: a new search writes its items into the tiles already drawn rather
+                  than taking a batch of buttons down and building another. */}
+              {drawn.map((item, place) => (
+                <ProductTile key={place} item={item} currency={currency} showStock={showStock} onAdd={add} />
               ))}
             </div>
             {count < shown.length ? <div ref={sentinel} className="product-more" aria-hidden="true" /> : null}
