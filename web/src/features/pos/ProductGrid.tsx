@@ -1,4 +1,4 @@
-import { useCallback, useDeferredValue, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { toast } from 'sonner';
 import { EmptyState } from '@/components/EmptyState';
 import { SearchBar } from '@/components/SearchBar';
@@ -10,6 +10,7 @@ import { useSettingsStore } from '@/stores/settings';
 import { catalogueNoun } from './catalogueNoun';
 import { ALL_CATEGORIES, filterItems } from './filterItems';
 import { ProductTile } from './ProductTile';
+import { prepareSearchKeys } from './searchKey';
 import { useShownCount } from './useShownCount';
 
 interface ProductGridProps {
@@ -39,6 +40,9 @@ export function ProductGrid({ products, categories, notice = null, loading = fal
   const noun = catalogueNoun(businessProfile);
   // The field answers each key at once; the grid follows when the page has time.
   const query = useDeferredValue(search);
+  // Each catalogue's search keys are made once, after its grid is drawn; React runs this before
+  // it handles the first keystroke.
+  useEffect(() => prepareSearchKeys(products), [products]);
   const shown = useMemo(() => filterItems(products, category, query), [products, category, query]);
   const scroller = useRef<HTMLDivElement>(null);
   const { count, sentinel } = useShownCount(shown.length, `${category}\u0000${query}`, scroller);
@@ -90,8 +94,10 @@ export function ProductGrid({ products, categories, notice = null, loading = fal
         ) : (
           <>
             <div className="product-grid">
-              {drawn.map((item) => (
-                <ProductTile key={item.id} item={item} currency={currency} showStock={showStock} onAdd={add} />
+              {/* Keyed by place: a new search writes its items into the tiles already drawn rather
+                  than taking a batch of buttons down and building another. */}
+              {drawn.map((item, place) => (
+                <ProductTile key={place} item={item} currency={currency} showStock={showStock} onAdd={add} />
               ))}
             </div>
             {count < shown.length ? <div ref={sentinel} className="product-more" aria-hidden="true" /> : null}

@@ -1,18 +1,13 @@
 import type { MenuItem } from '@/components/catalogue/menuItem';
+import { matchesQuery } from './searchKey';
 
 export const ALL_CATEGORIES = 'All';
-
-function matches(item: MenuItem, query: string): boolean {
-  return [item.name, item.sku, item.barcode, item.category].some(
-    (field) => typeof field === 'string' && field !== '' && field.toLowerCase().includes(query),
-  );
-}
 
 /** The tiles the grid shows, in catalogue order: the selected category and the search text both apply. */
 export function filterItems(items: readonly MenuItem[], category: string, search: string): MenuItem[] {
   const query = search.trim().toLowerCase();
   return items.filter(
-    (item) => (category === ALL_CATEGORIES || item.category === category) && (query === '' || matches(item, query)),
+    (item) => (category === ALL_CATEGORIES || item.category === category) && (query === '' || matchesQuery(item, query)),
   );
 }
 

@@ -63,3 +63,35 @@ describe('a large catalogue', () => {
     expect(tiles()).toHaveLength(150);
   });
 });
+
+describe('a tile drawn again for another item', () => {
+  const TART = 'data:image/png;base64,AAAA';
+  const BUN = 'data:image/png;base64,BBBB';
+  const products = [
+    item('1', 'Tart', { image: TART }),
+    item('2', 'Bun', { image: BUN, available: false }),
+    item('3', 'Cake', { price: 4.5 }),
+  ];
+  const search = (text: string) => fireEvent.change(screen.getByPlaceholderText(/^Search/), { target: { value: text } });
+  const first = () => screen.getAllByRole('button', { name: /^(Tart|Bun|Cake)/ })[0] as HTMLElement;
+
+  it('keeps nothing of the item it showed before', async () => {
+    render(<ProductGrid products={products} categories={[]} />);
+    fireEvent.error(first().querySelector('img') as HTMLImageElement);
+    expect(first()).toHaveTextContent(/^T/);
+    expect(first().querySelector('img')).toBeNull();
+
+    search('bun');
+    await screen.findByRole('button', { name: /^Bun/ });
+    expect(first().querySelector('img')).toHaveAttribute('src', BUN);
+    expect(first()).toBeDisabled();
+
+    search('cake');
+    await screen.findByRole('button', { name: /^Cake/ });
+    expect(first()).toBeEnabled();
+    expect(first()).toHaveTextContent('$4.50');
+    expect(first().querySelector('img')).toBeNull();
+    fireEvent.click(first());
+    expect(useCartStore.getState().items.map((line) => line.name)).toEqual(['Cake']);
+  });
+});
