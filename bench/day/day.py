@@ -7,7 +7,9 @@ the amount given, Confirm Payment, and New Order once the receipt is out.
 - Tap-to-paper: from the Confirm Payment click (as the page sees it) to the last receipt byte at
   the printer. After each sale, its floor: the same HTTP work done by a plain client (the sale's
   create, the preflight of its payment, the payment) plus a plain TCP send of the same receipt
-  bytes to the printer, so sale and floor alternate.
+  bytes to the printer, so sale and floor alternate. Both are also split into legs at the back
+  office's answers to the create and to the payment (its journal's clock is the same machine's),
+  which shows where a sale spends the time its floor does not.
 - Memory: RSS, PSS and private memory of the program and its WebKit processes after 10 sales and after
   the last; judged by the private memory.
 - The data folder (the program's XDG_DATA_HOME, fresh for the run): its growth per sale over the
@@ -15,6 +17,7 @@ the amount given, Confirm Payment, and New Order once the receipt is out.
 
     day.py <zorvu-pos-automation> [sales]
 """
+import datetime
 import http.client
 import json
 import os
@@ -22,6 +25,7 @@ import socket
 import statistics
 import sys
 import time
+import urllib.request
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, ".."))
@@ -104,7 +108,8 @@ def product(name):
 
 
 def ring_sale(driver, printer, number):
-    """One cash sale as the operator rings it; returns (tap-to-paper ms, the receipt's bytes)."""
+    """One cash sale as the operator rings it; returns (ms of the press, of the last receipt byte,
+    the receipt's bytes)."""
     driver.click(product(PRODUCTS[number % len(PRODUCTS)]))
     driver.click(CHARGE)
     driver.click("//button[normalize-space()='Cash']")
@@ -115,7 +120,7 @@ def ring_sale(driver, printer, number):
     placed, pressed = wait_for(lambda: (lambda r: r[0] and r)(driver.script(DONE)), timeout=30, what="Order Placed")
     if pressed is None:
         raise AssertionError("the Confirm Payment click was not seen by the page")
-    return last_byte - pressed, receipt
+    return pressed, last_byte, receipt
 
 
 class Floor:
@@ -146,6 +151,7 @@ class Floor:
         return self.exchange(connection, "POST", path, body, {**self.headers, "Idempotency-Key": f"floor-{self.keys}"})
 
     def measure(self, printer, receipt):
+        """(ms of its start, ms of the last receipt byte)."""
         connection = http.client.HTTPConnection(*self.address, timeout=30)
         try:
             connection.connect()
@@ -161,7 +167,16 @@ class Floor:
             _, last_byte = printer.next()
         finally:
             connection.close()
-        return last_byte - start
+        return start, last_byte
+
+
+def take_journal(origin):
+    """What the back office received since the last call (its journal, emptied)."""
+    entries = journal(origin)
+    request = urllib.request.Request(f"{origin}/_control/journal", method="DELETE")
+    with urllib.request.urlopen(request, timeout=10) as reply:
+        reply.read()
+    return entries
 
 
 def first_sale(origin):
@@ -171,6 +186,24 @@ def first_sale(origin):
     payment = next(e["body"] for e in entries if e["method"] == "POST" and e["path"].startswith("/pos/orders/")
                    and e["path"].endswith("/payment") and e["status"] == 200)
     return create, payment
+
+
+def answered_at(entries):
+    """ms at which the back office answered each create (201) and each payment (200) in these
+    entries, oldest first: [(create, payment), ...]."""
+    def ms(entry):
+        return datetime.datetime.fromisoformat(entry["at"].replace("Z", "+00:00")).timestamp() * 1000
+    creates = [ms(e) for e in entries if e["method"] == "POST" and e["path"] == "/pos/orders" and e["status"] == 201]
+    payments = [ms(e) for e in entries if e["method"] == "POST" and e["path"].startswith("/pos/orders/")
+                and e["path"].endswith("/payment") and e["status"] == 200]
+    return list(zip(creates, payments))
+
+
+def legs(start, answers, last_byte):
+    """A sale's (or floor's) time in three legs: to the create's answer, from there to the
+    payment's, from there to the last receipt byte (the back office's clock: the same machine's)."""
+    create, payment = answers
+    return (create - start, payment - create, last_byte - payment)
 
 
 def spread(values, unit=" ms"):
@@ -187,7 +220,15 @@ def memory_line(label, reading):
     return f"  memory {label}: {parts}"
 
 
-def report(taps, floors, readings, sizes):
+def legs_line(label, sales, floors):
+    """Where a window's time goes, leg by leg, the sales' medians against their floors'."""
+    names = ("to the create's answer", "to the payment's", "to the last byte")
+    parts = [f"{name} {statistics.median(s[i] for s in sales):.1f} | {statistics.median(f[i] for f in floors):.1f}"
+             for i, name in enumerate(names)]
+    return f"  {label} legs, median ms (sales | floors): " + "; ".join(parts)
+
+
+def report(taps, floors, readings, sizes, sale_legs, floor_legs):
     window = min(WINDOW, len(taps) // 2)
     early, late = taps[:window], taps[-window:]
     early_floor, late_floor = floors[:window], floors[-window:]
@@ -205,6 +246,9 @@ def report(taps, floors, readings, sizes):
                      FLOOR_GOAL)
         print(f"  {label} sales / their floors = {spread(ratios, '')} as ratios "
               f"(median {statistics.median(ratios):.2f}, goal <= {FLOOR_GOAL}) {'MET' if met else 'NOT MET'}")
+    if len(sale_legs) == len(taps):
+        print(legs_line("early", sale_legs[:window], floor_legs[:window]))
+        print(legs_line("late", sale_legs[-window:], floor_legs[-window:]))
 
     for label, reading in readings:
         print(memory_line(label, reading))
@@ -235,6 +279,7 @@ def main():
     data = os.path.join(display.root, "day-data")
     printer = Printer()
     taps, floors, readings, sizes = [], [], [], []
+    sale_legs, floor_legs = [], []
     started = time.monotonic()
     try:
         with backoffice() as origin:
@@ -248,12 +293,18 @@ def main():
                 floor = None
                 sizes.append(folder_bytes(data))
                 for number in range(1, count + 1):
-                    tap, receipt = ring_sale(driver, printer, number)
-                    taps.append(tap)
+                    pressed, last_byte, receipt = ring_sale(driver, printer, number)
+                    taps.append(last_byte - pressed)
                     sizes.append(folder_bytes(data))
                     if floor is None:
                         floor = Floor(origin, account_token(origin), *first_sale(origin))
-                    floors.append(floor.measure(printer, receipt))
+                    start, floor_byte = floor.measure(printer, receipt)
+                    floors.append(floor_byte - start)
+                    # Read between sales, and emptied so that each reading holds one sale and its floor.
+                    answers = answered_at(take_journal(origin))
+                    if len(answers) == 2:
+                        sale_legs.append(legs(pressed, answers[0], last_byte))
+                        floor_legs.append(legs(start, answers[1], floor_byte))
                     if number in (MEMORY_EARLY, count):
                         readings.append((f"after {number} sales", settled_memory(pid)))
                     if number % WINDOW == 0:
@@ -268,7 +319,7 @@ def main():
     finally:
         printer.close()
         display.close()
-    report(taps, floors, readings, sizes)
+    report(taps, floors, readings, sizes, sale_legs, floor_legs)
     print(f"  the run took {time.monotonic() - started:.0f} s")
 
 
