@@ -120,9 +120,14 @@ class ReplayPass {
       }
       // The queued creates still named, by the indexed local key: a window reads only its own,
       // however many are queued. What this pass has learnt of a create is newer than what is stored.
-      const unknown = wanted.filter((key) => !this.links.has(key) && !this.creates.has(key));
-      if (unknown.length > 0) {
-        for (const create of await durableDb.apiMutations.where('localKey').anyOf(unknown).toArray()) {
+      const unknown = new Set(wanted.filter((key) => !this.links.has(key) && !this.creates.has(key)));
+      // Most are among the rows just read (a sale's create goes with its payment): only the rest
+      // are looked up by the index.
+      for (const row of rows) {
+        if (row.localKey !== undefined && unknown.delete(row.localKey)) this.creates.set(row.localKey, row);
+      }
+      if (unknown.size > 0) {
+        for (const create of await durableDb.apiMutations.where('localKey').anyOf([...unknown]).toArray()) {
           if (create.localKey && !this.creates.has(create.localKey)) this.creates.set(create.localKey, create);
         }
       }
