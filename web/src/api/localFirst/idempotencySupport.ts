@@ -60,13 +60,21 @@ function rememberRefused(base: string): void {
   }
 }
 
+// The last answer, as every write asks it again for the same address: parsing one costs more than the rest of the question.
+let lastOrigin: { base: string; page: string; same: boolean } | undefined;
+
 function sameOriginAsPage(base: string): boolean {
   if (typeof location === 'undefined') return true;
+  const page = location.href;
+  if (lastOrigin?.base === base && lastOrigin.page === page) return lastOrigin.same;
+  let same = true;
   try {
-    return new URL(base, location.href).origin === location.origin;
+    same = new URL(base, page).origin === location.origin;
   } catch {
-    return true;
+    // Unparsable: as the page's own.
   }
+  lastOrigin = { base, page, same };
+  return same;
 }
 
 async function ask(base: string): Promise<boolean> {
