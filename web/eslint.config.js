@@ -43,7 +43,7 @@ const outsidePackage = (depth) => ({
 const restricted = (patterns) => ['error', { paths: [serverTransportNames], patterns }];
 
 const layerRules = [
-  { files: ['src/**/*.{ts,tsx}'], ignores: ['src/api/**', 'src/main.tsx', ...TESTS], rules: { 'no-restricted-imports': restricted([serverTransport]) } },
+  { files: ['src/**/*.{ts,tsx}'], ignores: ['src/api/**', 'src/main.tsx', 'src/startFirst.ts', ...TESTS], rules: { 'no-restricted-imports': restricted([serverTransport]) } },
   {
     files: ['src/components/**/*.{ts,tsx}', 'src/stores/**/*.{ts,tsx}'],
     ignores: TESTS,
