@@ -23,8 +23,17 @@ constexpr bool kAutomation = true;
 constexpr bool kAutomation = false;
 #endif
 
-// The web process's memory limit: past a third of it the engine frees caches, past half all it can.
-constexpr guint kWebProcessMemoryLimitMb = 1024;
+// When the web process's engine frees memory. Through a day the engine's own memory grows ~1.2 MiB
+// a sale (the page's script heap stays flat), and only its strict release frees it: the cache
+// release alone leaves it growing. On the day bench the page is back near 280 MiB after a strict
+// release; strict from 300 MB brings it back there every ~25 sales, where half of 1024 MB let it
+// reach ~600 MiB first. Cache release starts just below strict rather than at a third, where it
+// would run at every check all day for no gain. Checked every 10 s, not 30 s, so a busy till is
+// caught within a few sales.
+constexpr guint kWebProcessMemoryLimitMb = 600;
+constexpr double kWebProcessCacheReleaseFraction = 0.45;
+constexpr double kWebProcessStrictReleaseFraction = 0.5;
+constexpr double kWebProcessMemoryCheckSeconds = 10;
 
 // Whether the machine has a GPU the web process can draw with: a DRM render node. Without one
 // Mesa answers WebKit's GL with its software rasteriser (llvmpipe), and WebKit's GPU painting
@@ -222,10 +231,13 @@ void GtkShell::build() {
   WebKitWebsiteDataManager* manager =
       webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
   // One application page that never navigates away gains nothing from a browser's page and
-  // resource caches, which grow with every screen drawn through a day; and a limit lets the
-  // engine's memory-pressure handler free its caches before the process grows without end.
+  // resource caches, which grow with every screen drawn through a day; and the limit lets the
+  // engine's memory-pressure handler free what it keeps before the process grows without end.
   WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
   webkit_memory_pressure_settings_set_memory_limit(pressure, kWebProcessMemoryLimitMb);
+  webkit_memory_pressure_settings_set_conservative_threshold(pressure, kWebProcessCacheReleaseFraction);
+  webkit_memory_pressure_settings_set_strict_threshold(pressure, kWebProcessStrictReleaseFraction);
+  webkit_memory_pressure_settings_set_poll_interval(pressure, kWebProcessMemoryCheckSeconds);
   context_ = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager,
                                              "memory-pressure-settings", pressure, nullptr));
   webkit_memory_pressure_settings_free(pressure);
