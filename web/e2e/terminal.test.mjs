@@ -30,11 +30,10 @@ describe('sales terminal', () => {
     assert.equal(await tint('Espresso'), await tint('Mocha'));
     assert.notEqual(await tint('Espresso'), await tint('Earl Grey'));
 
-    // Out of stock in the seed: dimmed and not to be pressed. Its tile is off screen, where the
-    // page draws no text (innerText is empty): what the tile holds is read instead.
+    // Out of stock in the seed: dimmed and not to be pressed.
     const bread = tile(page, 'Banana Bread');
     assert.equal(await bread.isDisabled(), true);
-    assert.match(await bread.textContent(), /Unavailable/);
+    assert.match(await bread.innerText(), /Unavailable/);
     assert.match(await tile(page, 'Cold Brew').innerText(), /COF-007[\s\S]*\$4\.20[\s\S]*40 in stock/);
 
     await tile(page, 'Espresso').click();
