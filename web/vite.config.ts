@@ -2,15 +2,18 @@ import { availableParallelism } from 'node:os';
 import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vitest/config';
+import { laterChunks } from './build/laterChunks';
 import { releaseFiles } from './build/releaseFiles';
 
 // Libraries the PIN screen needs, kept in one long-cached vendor chunk beside the core bundle.
-// The others load after it, each in a chunk of its own: the database library at the first
+// The others load after it, each in a chunk of its own: the router, the query cache and the
+// translations with the views beyond the PIN screen, the database library at the first
 // local-first call, the toaster when the page is first idle or at the first toast, the markdown
 // renderer with the assistant, the telemetry SDKs only when their key is set, and the schemas of
 // zod with the catalogue screens that validate with them.
-const VENDOR = /\/node_modules\/(react|react-dom|scheduler|react-router|@tanstack|zustand|i18next|react-i18next|axios)\//;
+const VENDOR = /\/node_modules\/(react|react-dom|scheduler|zustand|use-sync-external-store|axios)\//;
 const LATER: ReadonlyArray<[string, RegExp]> = [
+  ['vendor-app', /\/node_modules\/(react-router|@tanstack|i18next|react-i18next)\//],
   ['database', /\/node_modules\/(dexie|dexie-react-hooks)\//],
   ['toaster', /\/node_modules\/sonner\//],
 ];
@@ -19,7 +22,8 @@ const chunkOf = (id: string) => (VENDOR.test(id) ? 'vendor' : LATER.find(([, pat
 export default defineConfig({
   // Served at the origin root: zorvu://pos/ in the program, a loopback HTTP server in tests.
   base: '/',
-  plugins: [react(), releaseFiles('0.1.0')],
+  // The views beyond the PIN screen and the local database are fetched at start-up and run later.
+  plugins: [react(), releaseFiles('0.1.0'), laterChunks(['/src/app/appStack.tsx', '/src/api/localFirst/stored.ts'])],
   resolve: {
     alias: {
       '@nuvik': fileURLToPath(new URL('./packages/nuvik', import.meta.url)),

@@ -13,3 +13,8 @@ interface ImportMetaEnv {
 interface ImportMeta {
   readonly env: ImportMetaEnv;
 }
+
+declare module 'virtual:later-chunks' {
+  /** The files of the chunks the page fetches at start-up and runs later (see build/laterChunks.ts). */
+  export const laterChunks: readonly string[];
+}

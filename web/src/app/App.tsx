@@ -4,24 +4,19 @@ import { Suspense } from 'react';
 import { I18nextProvider } from 'react-i18next';
 import { BrowserRouter } from 'react-router';
 import { AssistantProvider } from '@/components/frame/assistantSlot';
-import { captureException } from '@/telemetry/telemetry';
 import { lazyAssistant } from './assistant/lazyAssistant';
 import { ShellGate } from './boot/ShellGate';
 import { ErrorBoundary } from './ErrorBoundary';
-import { reloadOnceAfterChunkFailure } from './navigation/reloadGuard';
+import { reportAndMaybeReload } from './rootErrors';
 import { ToasterHost } from './ToasterHost';
-import './styles/theme.css';
-import './styles/surfaces.css';
 
 // The header (about 61 px) and the terminal's toolbar padding and search field (about 60 px).
 const TOAST_TOP = '8.25rem';
 
-function reportAndMaybeReload(error: Error, componentStack: string) {
-  captureException(error, { contexts: { react: { componentStack } }, tags: { surface: 'root-error-boundary' } });
-  reloadOnceAfterChunkFailure(error);
-}
-
-/** The provider stack around the whole interface, outermost first. */
+/**
+ * The provider stack around the interface beyond the PIN screen, outermost first. The page root
+ * draws the PIN screen beside it, so that its first render needs none of it.
+ */
 export function App({ queryClient, i18n }: { queryClient: QueryClient; i18n: I18n }) {
   return (
     <Suspense fallback={null}>

@@ -10,7 +10,8 @@ import { useTerminalContextStore } from '@/stores/terminalContext';
 import { useUserStore } from '@/stores/user';
 import { eventually } from '@/test/eventually';
 import { pageNavigation } from '@/api/unauthorized';
-import { FIRST_SCREEN_WAIT_MS, resetBootGuardsForTests } from './bootEffects';
+import { FIRST_SCREEN_WAIT_MS } from './afterFirstScreen';
+import { resetBootGuardsForTests } from './bootEffects';
 import { resetSignInHandOffForTests, signInProbe } from './signInHandOff';
 import { ShellGate } from './ShellGate';
 
@@ -20,7 +21,6 @@ vi.mock('@/session/SetupWizard', () => ({
     <button type="button" onClick={() => onComplete(3, 9)}>setup wizard</button>
   ),
 }));
-vi.mock('@/session/PinLogin', () => ({ PinLogin: () => <p>pin login</p> }));
 vi.mock('../routes/AppRoutes', () => ({ AppRoutes: () => <p>app routes</p> }));
 const cookie = vi.hoisted(() => ({ token: 'a.b.c' as string | null }));
 const roster = vi.hoisted(() => ({ settled: Promise.resolve() }));
@@ -47,8 +47,11 @@ function Where() {
 }
 
 function renderGate() {
-  return render(<MemoryRouter><ShellGate /></MemoryRouter>);
+  return render(<MemoryRouter><div data-testid="gate"><ShellGate /></div></MemoryRouter>);
 }
+
+/** The PIN view: the page root draws it beside the gate, which draws nothing then. */
+const onPinView = () => expect(screen.getByTestId('gate')).toBeEmptyDOMElement();
 
 beforeAll(() => {
   initTranslations(i18next.createInstance());
@@ -76,7 +79,7 @@ describe('ShellGate', () => {
     const wizard = await screen.findByRole('button', { name: 'setup wizard' });
     act(() => wizard.click());
     expect(useTerminalContextStore.getState()).toMatchObject({ locationId: 3, terminalId: 9 });
-    expect(screen.getByText('pin login')).toBeInTheDocument();
+    onPinView();
     act(() => useEmployeeSessionStore.setState({ employee: employee('42'), isActive: true }));
     expect(await screen.findByText('app routes')).toBeInTheDocument();
     expect(useCartStore.getState()).toMatchObject({ branchId: 3, terminalId: 9, employeeId: 42 });
@@ -88,18 +91,18 @@ describe('ShellGate', () => {
     useEmployeeSessionStore.setState({ employee: employee('0'), isActive: true });
     renderGate();
     expect(useEmployeeSessionStore.getState().isActive).toBe(false);
-    expect(screen.getByText('pin login')).toBeInTheDocument();
+    onPinView();
   });
 
   it("starts the next operator on the terminal, not on the previous operator's last screen", async () => {
     useServerConfigStore.setState({ configured: true });
     useTerminalContextStore.getState().setTerminalContext(3, 9);
     useEmployeeSessionStore.setState({ employee: employee('42'), isActive: true });
-    render(<MemoryRouter initialEntries={['/settings']}><ShellGate /><Where /></MemoryRouter>);
+    render(<MemoryRouter initialEntries={['/settings']}><div data-testid="gate"><ShellGate /></div><Where /></MemoryRouter>);
     expect(await screen.findByText('app routes')).toBeInTheDocument();
     expect(screen.getByRole('status')).toHaveTextContent('/settings');
     act(() => useEmployeeSessionStore.getState().endSession());
-    expect(screen.getByText('pin login')).toBeInTheDocument();
+    onPinView();
     act(() => useEmployeeSessionStore.setState({ employee: employee('43'), isActive: true }));
     expect(await screen.findByText('app routes')).toBeInTheDocument();
     expect(screen.getByRole('status')).toHaveTextContent(/^\/$/);
@@ -136,7 +139,7 @@ describe('ShellGate', () => {
       useTerminalContextStore.getState().setTerminalContext(3, 9);
       renderGate();
       await act(async () => {});
-      expect(screen.getByText('pin login')).toBeInTheDocument();
+      onPinView();
       return { reads: () => [lookup.mock.calls.length, settings.mock.calls.length] };
     }
 

@@ -5,41 +5,20 @@ import { useCartStore } from '@/stores/cart/cartStore';
 import { useEmployeeSessionStore } from '@/stores/employeeSession';
 import { readPositiveInt } from '@/lib/ids';
 import { isRecord } from '@/lib/records';
-import { whenIdle } from '@/lib/whenIdle';
 import { useServerConfigStore } from '@/stores/serverConfig';
 import { applyServerSettings } from '@/stores/serverSettings';
 import { useSettingsStore } from '@/stores/settings';
-import { earlyRosterSettled } from '@/session/rosterRequest';
 import { useTerminalContextStore } from '@/stores/terminalContext';
 import { getBusinessDisplayName, restoreToken, useUserStore } from '@/stores/user';
 import { scheduleDesktopUpdate } from '@/updates/desktopUpdate';
 import { shellUpdater, updateToasts } from '@/updates/shellUpdater';
 import { gateTokenCookie } from './accountRestore';
+import { afterFirstScreen } from './afterFirstScreen';
 import { signInCameBack, startSignIn } from './signInHandOff';
 
 // Once-per-page-load guards.
 let accountRestoreStarted = false;
 let settingsOverlayStarted = false;
-
-/** How long the start-up reads wait for the PIN screen's roster reply at most. */
-export const FIRST_SCREEN_WAIT_MS = 1000;
-
-/**
- * Starts the gate's start-up reads after the first screen: once the roster asked for at start-up
- * has come (or failed), then when the page is next idle; each wait is bounded. Their requests and
- * replies cost the page about as much as drawing the PIN screen itself, and would otherwise run
- * between the roster's reply and the frame that shows the names.
- */
-function afterFirstScreen(run: () => void): void {
-  let timer: ReturnType<typeof setTimeout> | undefined;
-  const bound = new Promise<void>((done) => {
-    timer = setTimeout(done, FIRST_SCREEN_WAIT_MS);
-  });
-  void Promise.race([earlyRosterSettled(), bound]).then(() => {
-    clearTimeout(timer);
-    whenIdle(run);
-  });
-}
 
 export function resetBootGuardsForTests(): void {
   accountRestoreStarted = false;

@@ -1,6 +1,7 @@
 import { useEmployeeSessionStore } from '@/stores/employeeSession';
 import { useServerConfigStore } from '@/stores/serverConfig';
 import { useTerminalContextStore } from '@/stores/terminalContext';
+import { useUserStore } from '@/stores/user';
 import { gateTokenCookie } from './accountRestore';
 
 export type GateView = 'server-choice' | 'sign-in' | 'setup' | 'pin' | 'app';
@@ -34,4 +35,15 @@ export function firstGateView(): GateView {
     terminalId,
     signedIn: useEmployeeSessionStore.getState().isActive,
   });
+}
+
+/** The gate's view from the stores, drawn again whenever one of them changes. */
+export function useGateView(): GateView {
+  const configured = useServerConfigStore((s) => s.configured);
+  const locationId = useTerminalContextStore((s) => s.locationId);
+  const terminalId = useTerminalContextStore((s) => s.terminalId);
+  const signedIn = useEmployeeSessionStore((s) => s.isActive);
+  // Read so that the gate draws again once the account restore has taken the cookie's token.
+  useUserStore((s) => s.token);
+  return gateView({ configured, hasTokenCookie: gateTokenCookie() !== null, locationId, terminalId, signedIn });
 }

@@ -1,7 +1,8 @@
 import i18next, { type i18n as I18n, type Resource } from 'i18next';
 import { initReactI18next } from 'react-i18next';
-import { isRightToLeft } from './languages';
+import { applyDocumentLanguage } from './documentLanguage';
 import { languageFromCookie } from './cookies';
+
 
 // Resources are bundled: the shell answers any unknown path with the page itself, so they
 // cannot be fetched at run time. One JSON file per language and namespace.
@@ -17,11 +18,6 @@ export function bundledResources(): Resource {
     resources[language][namespace] = module.default;
   }
   return resources;
-}
-
-export function applyDocumentLanguage(language: string, doc: Document = document): void {
-  doc.documentElement.lang = language;
-  doc.documentElement.dir = isRightToLeft(language) ? 'rtl' : 'ltr';
 }
 
 export function initTranslations(instance: I18n = i18next, cookieText?: string): I18n {

@@ -1,0 +1,68 @@
+import { useEffect, useState, type ComponentType } from 'react';
+import { PinLogin } from '@/session/PinLogin';
+import { ErrorBoundary } from '../ErrorBoundary';
+import { reportAndMaybeReload } from '../rootErrors';
+import { ScreenSkeleton } from '../routes/ScreenSkeleton';
+import { afterFirstScreen } from './afterFirstScreen';
+import { useGateView } from './gateView';
+
+type Stack = typeof import('../appStack');
+
+let loading: Promise<Stack> | undefined;
+
+/** The provider stack and the views beyond the PIN screen, loaded once; a failed load is not kept. */
+export function loadAppStack(): Promise<Stack> {
+  loading ??= import('../appStack').catch((error: unknown) => {
+    loading = undefined;
+    throw error;
+  });
+  return loading;
+}
+
+type Loaded = { Stack: ComponentType } | { failed: unknown; onPin: boolean } | null;
+
+/**
+ * The stack once it has loaded. A failure on the PIN view waits for the next view to try again;
+ * on any other view it goes to the error boundary, as a screen's failed chunk does.
+ */
+function StackSlot({ pin }: { pin: boolean }) {
+  const [loaded, setLoaded] = useState<Loaded>(null);
+  const ready = loaded !== null && 'Stack' in loaded;
+  useEffect(() => {
+    if (ready) return undefined;
+    let live = true;
+    loadAppStack().then((stack) => live && setLoaded({ Stack: stack.AppStack }), (failed: unknown) => live && setLoaded({ failed, onPin: pin }));
+    return () => {
+      live = false;
+    };
+  }, [ready, pin]);
+  if (loaded !== null && 'Stack' in loaded) return <loaded.Stack />;
+  // A failure on the PIN view is tried again on the next one, not shown there.
+  if (loaded !== null && !pin && !loaded.onPin) throw loaded.failed;
+  return pin ? null : <ScreenSkeleton />;
+}
+
+/**
+ * The page's root. The PIN screen is drawn from the first render with nothing beyond its own
+ * modules; the provider stack with the other views loads after its first screen (at once when the
+ * page starts on another view). Drawn beside the stack, it stays mounted when the stack arrives.
+ */
+export function PageRoot() {
+  const pin = useGateView() === 'pin';
+  const [stackWanted, setStackWanted] = useState(!pin);
+  useEffect(() => (stackWanted || !pin ? undefined : afterFirstScreen(() => setStackWanted(true))), [pin, stackWanted]);
+  return (
+    <>
+      {(stackWanted || !pin) && (
+        <ErrorBoundary onError={reportAndMaybeReload}>
+          <StackSlot pin={pin} />
+        </ErrorBoundary>
+      )}
+      {pin && (
+        <ErrorBoundary onError={reportAndMaybeReload}>
+          <PinLogin />
+        </ErrorBoundary>
+      )}
+    </>
+  );
+}
