@@ -84,6 +84,35 @@ describe('operator sign-in and sessions', () => {
     assert.deepEqual(suite.browser.problems([/ERR_INTERNET_DISCONNECTED|Failed to load resource/]), []);
   });
 
+  it('runs the views beyond the PIN screen when the page went offline before they ran', async () => {
+    const { page } = suite.browser;
+    await seedStores(suite.browser.context, TERMINAL);
+    const fetched = new Set();
+    const onFinished = (request) => fetched.add(new URL(request.url()).pathname.replace(/-[\w-]{8}\.js$/, ''));
+    page.on('requestfinished', onFinished);
+    const rosters = [];
+    await page.route('**/pos/access/location-roster**', (route) => rosters.push(route));
+    try {
+      await page.goto(`${suite.backoffice.origin}/orders`);
+      await until(() => rosters.length === 1 && fetched.has('/assets/appStack') && fetched.has('/assets/vendor-app'), 'the roster request and the later chunks fetched');
+      // They run once the roster has come or failed: now, with the page offline.
+      await suite.browser.context.setOffline(true);
+      await rosters[0].abort('internetdisconnected');
+      await page.getByText('Unable to load the staff list').waitFor();
+      // The gate beyond the PIN screen sends the address back to the first screen once it runs.
+      await until(() => new URL(page.url()).pathname === '/', 'the address of the first screen');
+    } finally {
+      page.off('requestfinished', onFinished);
+      await page.unroute('**/pos/access/location-roster**');
+      await suite.browser.context.setOffline(false);
+    }
+    await page.getByRole('button', { name: 'Retry' }).click();
+    await page.getByRole('button', { name: 'Sam Rivera, cashier' }).click();
+    for (const digit of '1234') await page.keyboard.press(digit);
+    await heartbeatSeen(suite.backoffice);
+    assert.deepEqual(suite.browser.problems([/ERR_INTERNET_DISCONNECTED|ERR_FAILED|Failed to load resource/]), []);
+  });
+
   it("starts the next operator on the terminal, not on the last operator's screen", async () => {
     const { page } = suite.browser;
     await seedStores(suite.browser.context, { ...TERMINAL, 'employee-session': { state: { employee: CASHIER, isActive: true } } });
