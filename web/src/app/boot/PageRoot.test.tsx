@@ -5,12 +5,19 @@ import { eventually } from '@/test/eventually';
 import { reportAndMaybeReload } from '../rootErrors';
 
 // The stack's chunk and the roster's reply, each held until the test lets it go.
-const held = vi.hoisted(() => ({ stack: Promise.resolve(), roster: Promise.resolve(), fail: false, loads: 0, pinMounts: 0 }));
+const held = vi.hoisted(() => ({ stack: Promise.resolve(), roster: Promise.resolve(), fail: false, loads: 0, pinMounts: 0, stackMounts: 0 }));
 async function stackChunk() {
   held.loads += 1;
   await held.stack;
   if (held.fail) throw new TypeError('Failed to fetch dynamically imported module');
-  return { AppStack: () => <p>app stack</p> };
+  return {
+    AppStack: () => {
+      useEffect(() => {
+        held.stackMounts += 1;
+      }, []);
+      return <p>app stack</p>;
+    },
+  };
 }
 vi.mock('@/session/PinLogin', () => ({
   PinLogin: () => {
@@ -50,7 +57,7 @@ type Stores = { session: typeof import('@/stores/employeeSession').useEmployeeSe
 const onSetup = (stores: Stores) => stores.terminal.getState().clearTerminalContext();
 
 beforeEach(() => {
-  Object.assign(held, { stack: Promise.resolve(), roster: Promise.resolve(), fail: false, loads: 0, pinMounts: 0 });
+  Object.assign(held, { stack: Promise.resolve(), roster: Promise.resolve(), fail: false, loads: 0, pinMounts: 0, stackMounts: 0 });
   localStorage.clear();
 });
 afterEach(() => vi.restoreAllMocks());
@@ -68,9 +75,12 @@ describe('PageRoot', () => {
     expect(await screen.findByText('app stack')).toBeInTheDocument();
     expect(screen.getByText('pin login')).toBeInTheDocument();
     expect(held.pinMounts).toBe(1);
+    // The PIN screen comes first in the page, as before the stack; the stack stays when it goes.
+    expect(document.body.textContent).toBe('pin loginapp stack');
     act(() => stores.session.setState({ isActive: true }));
     expect(screen.queryByText('pin login')).toBeNull();
     expect(screen.getByText('app stack')).toBeInTheDocument();
+    expect(held.stackMounts).toBe(1);
   });
 
   it('loads the stack at once on any other view, with the skeleton meanwhile', async () => {

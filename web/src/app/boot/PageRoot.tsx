@@ -45,7 +45,8 @@ function StackSlot({ pin }: { pin: boolean }) {
 /**
  * The page's root. The PIN screen is drawn from the first render with nothing beyond its own
  * modules; the provider stack with the other views loads after its first screen (at once when the
- * page starts on another view). Drawn beside the stack, it stays mounted when the stack arrives.
+ * page starts on another view). Each keeps its place beside the other: the PIN screen stays mounted
+ * when the stack arrives, and the stack when the PIN screen goes.
  */
 export function PageRoot() {
   const pin = useGateView() === 'pin';
@@ -53,14 +54,14 @@ export function PageRoot() {
   useEffect(() => (stackWanted || !pin ? undefined : afterFirstScreen(() => setStackWanted(true))), [pin, stackWanted]);
   return (
     <>
-      {(stackWanted || !pin) && (
-        <ErrorBoundary onError={reportAndMaybeReload}>
-          <StackSlot pin={pin} />
-        </ErrorBoundary>
-      )}
       {pin && (
         <ErrorBoundary onError={reportAndMaybeReload}>
           <PinLogin />
+        </ErrorBoundary>
+      )}
+      {(stackWanted || !pin) && (
+        <ErrorBoundary onError={reportAndMaybeReload}>
+          <StackSlot pin={pin} />
         </ErrorBoundary>
       )}
     </>
