@@ -764,12 +764,20 @@ def a_page_setter_never_sees_the_command_key(display):
           }
           const freeze = Object.freeze;
           Object.freeze = (o) => { if (o && holdsKey(o)) seen.push('freeze'); return freeze(o); };
+          // Nor the page's own JSON, put in place after the transport: the message text is built without it.
+          const stringify = JSON.stringify;
+          JSON.stringify = (value, ...rest) => {
+            const text = stringify(value, ...rest);
+            if ((value && holdsKey(value)) || String(text).includes('"key"')) seen.push('stringify');
+            return text;
+          };
           Promise.all([
             window.__ZORVU__.invoke('plugin:app|version', {n: 1}),
             window.__ZORVU__.invoke('plugin:app|name', new Uint8Array([1, 2]).buffer).catch((e) => String(e)),
           ]).then((answers) => {
             for (const name of ['args', 'raw', 'cmd', 'key']) delete Object.prototype[name];
             Object.freeze = freeze;
+            JSON.stringify = stringify;
             done({answers, seen});
           });""")
         expect(seen["answers"][0], "0.1.0", "the call still answers")
