@@ -35,9 +35,9 @@
     var name = String(cmd);
     var body;
     if (args instanceof ArrayBuffer) {
-      body = '"raw":"' + toBase64(new Uint8Array(args)) + '"';
+      body = '"raw":' + stringify(toBase64(new Uint8Array(args)));
     } else if (ArrayBuffer.isView(args)) {
-      body = '"raw":"' + toBase64(new Uint8Array(args.buffer, args.byteOffset, args.byteLength)) + '"';
+      body = '"raw":' + stringify(toBase64(new Uint8Array(args.buffer, args.byteOffset, args.byteLength)));
     } else {
       var plain = args === undefined ? '{}' : stringify(args);
       if (typeof plain !== 'string') throw new TypeError('the arguments of `' + name + '` are not JSON');
