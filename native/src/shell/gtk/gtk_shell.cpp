@@ -466,7 +466,11 @@ void GtkShell::on_page_message(ShellWindow& window, JSCValue* message, WebKitScr
   call.origin = origin_of(uri ? uri : "");
   call.window = window.label;
 
-  char* text = jsc_value_is_object(message) ? jsc_value_to_json(message, 0) : nullptr;
+  // The shell's transport posts one JSON text (read as it is); an object, as a page of another
+  // origin may post, is read through its JSON. Either way the same checks follow.
+  char* text = jsc_value_is_string(message)   ? jsc_value_to_string(message)
+               : jsc_value_is_object(message) ? jsc_value_to_json(message, 0)
+                                              : nullptr;
   const std::optional<JsonTree> body = text ? JsonTree::parse(text) : std::nullopt;
   g_free(text);
   if (!body || body->value().type() != JsonType::OBJECT) {

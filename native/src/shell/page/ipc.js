@@ -9,7 +9,9 @@
   var KEY = '@@ZORVU_COMMAND_KEY@@';
   var postMessage = handler.postMessage.bind(handler);
   // Taken before any page script runs: nothing the page puts in place later ever sees the key.
-  var freeze = Object.freeze;
+  var stringify = JSON.stringify;
+  var parse = JSON.parse;
+  var HEAD = '{"key":' + stringify(KEY) + ',"cmd":';
   var callbacks = new Map();
   var nextCallback = 1;
 
@@ -26,23 +28,24 @@
   }
 
   // Answers are JSON text; an error answer is its plain message; a dropped call never settles.
-  // The message is one frozen literal without a prototype, so no setter or getter of the page's
-  // objects takes part in building it.
+  // The message is one JSON text, put together here: no page object ever holds the key, and the
+  // engine hands a string to the shell as it is, where an object is copied member by member in
+  // both processes (about half a millisecond more for a receipt, on the way to the paper).
   function post(cmd, args) {
     var name = String(cmd);
-    var message;
+    var body;
     if (args instanceof ArrayBuffer) {
-      message = { __proto__: null, key: KEY, cmd: name, raw: toBase64(new Uint8Array(args)) };
+      body = '"raw":' + stringify(toBase64(new Uint8Array(args)));
     } else if (ArrayBuffer.isView(args)) {
-      var raw = toBase64(new Uint8Array(args.buffer, args.byteOffset, args.byteLength));
-      message = { __proto__: null, key: KEY, cmd: name, raw: raw };
+      body = '"raw":' + stringify(toBase64(new Uint8Array(args.buffer, args.byteOffset, args.byteLength)));
     } else {
-      var plain = args === undefined ? {} : JSON.parse(JSON.stringify(args));
-      message = { __proto__: null, key: KEY, cmd: name, args: plain };
+      var plain = args === undefined ? '{}' : stringify(args);
+      if (typeof plain !== 'string') throw new TypeError('the arguments of `' + name + '` are not JSON');
+      body = '"args":' + plain;
     }
-    return postMessage(freeze(message)).then(
+    return postMessage(HEAD + stringify(name) + ',' + body + '}').then(
       function (reply) {
-        return typeof reply === 'string' ? JSON.parse(reply) : never();
+        return typeof reply === 'string' ? parse(reply) : never();
       },
       function (error) {
         throw error && typeof error.message === 'string' ? error.message : String(error);

@@ -390,6 +390,19 @@ def a_call_with_a_wrong_key_never_settles(display):
 
 
 @test
+def a_message_the_shell_cannot_read_is_refused(display):
+    # Answered, so that the page's call settles, whatever the message's form.
+    with bridge(display, "unreadable") as b:
+        for form, message in (("text that is not JSON", "'{\"key\": '"), ("JSON that is no object", "'[1, 2]'"),
+                              ("a number", "5")):
+            start_call(b.driver, f"window.webkit.messageHandlers.zorvu.postMessage({message})")
+            wait_for(lambda: call_outcome(b.driver) != "pending", what=f"the answer to {form}")
+            outcome = call_outcome(b.driver)
+            expect(outcome.startswith("rejected") and outcome.endswith("invalid command call: the shell could not read it"),
+                   True, f"{form}: {outcome}")
+
+
+@test
 def the_policy_blocks_an_inline_script(display):
     with bridge(display, "policy") as b:
         # An allowed inline script would have run within appendChild; the report follows later.
@@ -442,13 +455,17 @@ def a_page_of_another_origin_gets_no_bridge(display):
         wait_for(lambda: d.script("return document.title") == "Sign in", what="the other page")
         expect(d.script("return [typeof window.__ZORVU__, typeof window.__ZORVU_IPC__]"), ["undefined", "undefined"],
                "bridge on another origin")
-        # Even a direct message is dropped: it comes from the wrong origin.
-        start_call(d, "window.webkit.messageHandlers.zorvu.postMessage({key: 'x', cmd: 'plugin:app|version', args: {}})")
+        # Even a direct message is dropped, as an object or as the JSON text the transport posts:
+        # it comes from the wrong origin.
         origin = address.rstrip("/")
         drop = f"zorvu-pos: dropped the call of `plugin:app|version` from another origin ({origin})"
-        wait_for(lambda: drop in b.log(), what="the drop line")
-        outcome = call_outcome(d)
-        expect(outcome in ("resolved undefined", "pending"), True, f"direct message from another origin: {outcome}")
+        for form, message in (("object", "{key: 'x', cmd: 'plugin:app|version', args: {}}"),
+                              ("text", "JSON.stringify({key: 'x', cmd: 'plugin:app|version', args: {}})")):
+            dropped = b.log().count(drop)
+            start_call(d, f"window.webkit.messageHandlers.zorvu.postMessage({message})")
+            wait_for(lambda: b.log().count(drop) > dropped, what=f"the drop line of the {form}")
+            outcome = call_outcome(d)
+            expect(outcome in ("resolved undefined", "pending"), True, f"direct {form} from another origin: {outcome}")
         d.navigate("zorvu://pos/settings")
         wait_for(lambda: d.script("return typeof window.__ZORVU__") == "object", what="the app's page again")
         expect(invoke(d, "plugin:app|version"), {"ok": "0.1.0"}, "back on the app's origin")
@@ -747,12 +764,20 @@ def a_page_setter_never_sees_the_command_key(display):
           }
           const freeze = Object.freeze;
           Object.freeze = (o) => { if (o && holdsKey(o)) seen.push('freeze'); return freeze(o); };
+          // Nor the page's own JSON, put in place after the transport: the message text is built without it.
+          const stringify = JSON.stringify;
+          JSON.stringify = (value, ...rest) => {
+            const text = stringify(value, ...rest);
+            if ((value && holdsKey(value)) || String(text).includes('"key"')) seen.push('stringify');
+            return text;
+          };
           Promise.all([
             window.__ZORVU__.invoke('plugin:app|version', {n: 1}),
             window.__ZORVU__.invoke('plugin:app|name', new Uint8Array([1, 2]).buffer).catch((e) => String(e)),
           ]).then((answers) => {
             for (const name of ['args', 'raw', 'cmd', 'key']) delete Object.prototype[name];
             Object.freeze = freeze;
+            JSON.stringify = stringify;
             done({answers, seen});
           });""")
         expect(seen["answers"][0], "0.1.0", "the call still answers")
