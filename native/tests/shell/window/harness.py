@@ -179,6 +179,16 @@ class WebDriver:
 
     def navigate(self, url):
         self.call("POST", f"/session/{self.session}/url", {"url": url})
+        # The driver can answer while the engine is still telling it the last document went; a
+        # script run meanwhile is then dropped "before the unload event". One that completes in
+        # the loaded document shows the news has come.
+        wait_for(self._loaded, what=f"the document at {url} loaded")
+
+    def _loaded(self):
+        try:
+            return self.script("return document.readyState") == "complete"
+        except AssertionError:
+            return False
 
     def elements(self, xpath):
         found = self.call("POST", f"/session/{self.session}/elements", {"using": "xpath", "value": xpath})
