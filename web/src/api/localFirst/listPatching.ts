@@ -156,23 +156,32 @@ export class SnapshotBatch {
     );
   }
 
-  /** Writes the changes, inside the caller's transaction when there is one on the same database. */
-  async flush(db: LocalDatabase = localDb, now = Date.now()): Promise<void> {
-    if (this.steps.length === 0) return;
+  /**
+   * Writes the changes, inside the caller's transaction when there is one on the same database.
+   * Chained on the library's promises, not natively awaited: inside a transaction the library
+   * tracks every native await for a while, slowing every promise of the page meanwhile.
+   */
+  flush(db: LocalDatabase = localDb, now = Date.now()): Promise<void> {
+    if (this.steps.length === 0) return Promise.resolve();
     const steps = this.steps;
     const urls = [...this.urls];
     this.steps = [];
     this.urls.clear();
     snapshotMemory.forget({ urls });
-    try {
-      await db.transaction('rw', db.apiSnapshots, async () => {
-        const view = new SnapshotView(now, this.account);
-        for (const row of await db.apiSnapshots.where('url').anyOf(urls).toArray()) view.rows.set(row.key, row);
-        for (const step of steps) step(view);
-        await db.apiSnapshots.bulkPut([...view.touched].map((key) => view.rows.get(key) as ApiSnapshot));
-      });
-    } finally {
-      snapshotMemory.forget({ urls });
-    }
+    return db
+      .transaction('rw', db.apiSnapshots, () =>
+        db.apiSnapshots
+          .where('url')
+          .anyOf(urls)
+          .toArray()
+          .then((stored) => {
+            const view = new SnapshotView(now, this.account);
+            for (const row of stored) view.rows.set(row.key, row);
+            for (const step of steps) step(view);
+            return db.apiSnapshots.bulkPut([...view.touched].map((key) => view.rows.get(key) as ApiSnapshot));
+          }),
+      )
+      .then(() => undefined)
+      .finally(() => snapshotMemory.forget({ urls }));
   }
 }

@@ -171,15 +171,18 @@ describe('failures during a pass', () => {
     expect((await localDb.apiMutations.toArray()).map((row) => [row.status, row.retries])).toEqual([['failed', 1]]);
   });
 
-  it('does not send a row again when a local step after its success failed', async () => {
+  it.each([
+    ['the lists', [durableDb.apiSnapshots, localDb.apiSnapshots]],
+    ['the log', [durableDb.apiRequestLog, localDb.apiRequestLog]],
+    ['the lists and the log', [durableDb.apiSnapshots, localDb.apiSnapshots, durableDb.apiRequestLog, localDb.apiRequestLog]],
+  ])('does not send a row again when writing %s after its success failed', async (_what, tables) => {
     vi.spyOn(console, 'warn').mockImplementation(() => {});
     await queueOffline((api) => api.post('/pos/orders', { items: [] }));
     setOnline(true);
     const { http, calls } = server();
-    const lists = [vi.spyOn(durableDb.apiSnapshots, 'bulkPut'), vi.spyOn(localDb.apiSnapshots, 'bulkPut')].map((spy) => spy.mockRejectedValue(new Error('disk full')));
-    vi.spyOn(localDb.apiRequestLog, 'put').mockRejectedValue(new Error('disk full'));
+    const spies = tables.flatMap((table) => [vi.spyOn(table, 'bulkPut'), vi.spyOn(table, 'put')]).map((spy) => spy.mockRejectedValue(new Error('disk full')));
     await replayMutations(http);
-    for (const spy of lists) spy.mockRestore();
+    for (const spy of spies) spy.mockRestore();
     expect(await localDb.apiMutations.count()).toBe(0);
     expect((await localDb.apiIdLinks.toArray()).map((link) => link.serverId)).toEqual([901]);
     await replayMutations(http);
@@ -379,6 +382,8 @@ describe('passes over many rows, settled several at a time', () => {
     void replayMutations(first.http);
     await vi.waitFor(() => expect(first.calls).toHaveLength(2));
     await vi.waitFor(async () => expect((await localDb.apiMutations.toArray()).map((row) => row.status)).toEqual(['syncing', 'syncing', 'syncing']));
+    // The accepted row's log line is written with its settlement, not left for the batch.
+    expect((await localDb.apiRequestLog.where('status').equals('ok').toArray()).map((line) => line.requestBody)).toEqual([{ amount: 1 }]);
 
     vi.resetModules();
     const nextPage = await import('./replay');

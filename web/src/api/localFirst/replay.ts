@@ -1,3 +1,4 @@
+import Dexie, { type PromiseExtended } from 'dexie';
 import { currentAccount, ownsQueued } from './account';
 import { durableDb } from './db';
 import { identityOf, sameIdentity } from './identity';
@@ -15,6 +16,11 @@ import type { ApiError, ApiIdLink, ApiMutation, ResultClient } from './types';
 
 export { IDEMPOTENCY_HEADER };
 export const INTERRUPTED = 'Sending was cut off: the back office may already have it. It will be sent again.';
+
+/** The rows among these still due: pending, and the current account's to send. */
+function dueOf(rows: Array<ApiMutation | undefined>): ApiMutation[] {
+  return rows.filter((row): row is ApiMutation => row !== undefined && row.status === 'pending' && ownsQueued(row));
+}
 
 /** Rows marked "syncing" in one flushed commit, ahead of their sending. */
 export const REPLAY_WINDOW = 50;
@@ -108,34 +114,61 @@ class ReplayPass {
     return undefined;
   }
 
-  /** Marks the window's rows that are still due, durably, and reads what resolving them needs. */
-  private async mark(ids: string[]): Promise<Marked[]> {
-    return durableDb.transaction('rw', [durableDb.apiMutations, durableDb.apiIdLinks], async () => {
-      const rows = (await durableDb.apiMutations.bulkGet(ids)).filter(
-        (row): row is ApiMutation => row !== undefined && row.status === 'pending' && ownsQueued(row),
-      );
-      const wanted = [...new Set(rows.flatMap((row) => this.unresolved(row).map(({ root, id }) => linkKey(root, id))))];
-      if (wanted.length > 0) {
-        for (const link of await durableDb.apiIdLinks.bulkGet(wanted)) if (link) this.links.set(link.key, link);
-      }
-      // The queued creates still named, by the indexed local key: a window reads only its own,
-      // however many are queued. What this pass has learnt of a create is newer than what is stored.
-      const unknown = new Set(wanted.filter((key) => !this.links.has(key) && !this.creates.has(key)));
-      // Most are among the rows just read (a sale's create goes with its payment): only the rest
-      // are looked up by the index.
-      for (const row of rows) {
-        if (row.localKey !== undefined && unknown.delete(row.localKey)) this.creates.set(row.localKey, row);
-      }
-      if (unknown.size > 0) {
-        for (const create of await durableDb.apiMutations.where('localKey').anyOf([...unknown]).toArray()) {
+  /**
+   * Marks the window's rows that are still due, durably, and reads what resolving them needs. The
+   * steps are chained on the library's own promises, never natively awaited inside the
+   * transaction: each native await there has the library track it for a while, slowing every
+   * promise of the page meanwhile, the answers of the rows being sent among them.
+   */
+  private mark(ids: string[]): Promise<Marked[]> {
+    return durableDb.transaction('rw', [durableDb.apiMutations, durableDb.apiIdLinks], () =>
+      durableDb.apiMutations.bulkGet(ids).then((rows) => this.markRows(dueOf(rows))),
+    );
+  }
+
+  /**
+   * The rows due, oldest first, with the first window marked in the same transaction: the first
+   * row leaves after one flushed commit rather than a read and then a commit.
+   */
+  private first(): Promise<{ due: string[]; marked: Marked[] }> {
+    return durableDb.transaction('rw', [durableDb.apiMutations, durableDb.apiIdLinks], () =>
+      // Read through the status index in one request, rather than by a cursor over every queued row.
+      durableDb.apiMutations
+        .where('status')
+        .equals('pending')
+        .toArray()
+        .then((pending) => {
+          pending.sort((a, b) => a.createdAt - b.createdAt);
+          return this.markRows(dueOf(pending.slice(0, REPLAY_WINDOW))).then((marked) => ({ due: pending.map((row) => row.id), marked }));
+        }),
+    );
+  }
+
+  /** Inside the caller's transaction: marks the rows and reads what resolving them needs. */
+  private markRows(rows: ApiMutation[]): PromiseExtended<Marked[]> {
+    const wanted = [...new Set(rows.flatMap((row) => this.unresolved(row).map(({ root, id }) => linkKey(root, id))))];
+    const known = wanted.length > 0 ? durableDb.apiIdLinks.bulkGet(wanted) : Dexie.Promise.resolve([]);
+    return known
+      .then((links) => {
+        for (const link of links) if (link) this.links.set(link.key, link);
+        // The queued creates still named, by the indexed local key: a window reads only its own,
+        // however many are queued. What this pass has learnt of a create is newer than what is stored.
+        const unknown = new Set(wanted.filter((key) => !this.links.has(key) && !this.creates.has(key)));
+        // Most are among the rows just read (a sale's create goes with its payment): only the rest
+        // are looked up by the index.
+        for (const row of rows) {
+          if (row.localKey !== undefined && unknown.delete(row.localKey)) this.creates.set(row.localKey, row);
+        }
+        return unknown.size > 0 ? durableDb.apiMutations.where('localKey').anyOf([...unknown]).toArray() : [];
+      })
+      .then((creates) => {
+        for (const create of creates) {
           if (create.localKey && !this.creates.has(create.localKey)) this.creates.set(create.localKey, create);
         }
-      }
-      const now = Date.now();
-      const marked = rows.map((before) => ({ before, sending: { ...before, status: 'syncing' as const, retries: before.retries + 1, updatedAt: now } }));
-      await durableDb.apiMutations.bulkPut(marked.map(({ sending }) => sending));
-      return marked;
-    });
+        const now = Date.now();
+        const marked = rows.map((before) => ({ before, sending: { ...before, status: 'syncing' as const, retries: before.retries + 1, updatedAt: now } }));
+        return durableDb.apiMutations.bulkPut(marked.map(({ sending }) => sending)).then(() => marked);
+      });
   }
 
   /** Sends one marked row; true when the pass must stop (the account's token or rights were refused). */
@@ -174,12 +207,13 @@ class ReplayPass {
     return result.error.code === 'UNAUTHORIZED' || result.error.code === 'FORBIDDEN';
   }
 
-  async run(due: string[]): Promise<void> {
+  async run(): Promise<void> {
+    const { due, marked } = await this.first();
     const windows: string[][] = [];
     for (let at = 0; at < due.length; at += REPLAY_WINDOW) windows.push(due.slice(at, at + REPLAY_WINDOW));
     // Marked and not yet sent, in order; the next window is marked while this one is sent.
     const left: Marked[] = [];
-    let marking = windows.length > 0 ? this.mark(windows[0] as string[]) : undefined;
+    let marking: Promise<Marked[]> | undefined = Promise.resolve(marked);
     try {
       for (let w = 0; w < windows.length; w += 1) {
         left.push(...(await (marking as Promise<Marked[]>)));
@@ -217,10 +251,7 @@ export async function replayMutations(http: ResultClient): Promise<number> {
   const pass = new ReplayPass(http, account);
   setReplaySettle(() => pass.settle.write());
   try {
-    // Read through the status index in one request, rather than by a cursor over every queued row.
-    const pending = await durableDb.apiMutations.where('status').equals('pending').toArray();
-    const due = pending.sort((a, b) => a.createdAt - b.createdAt).map((row) => row.id);
-    await pass.run(due);
+    await pass.run();
   } catch (error) {
     // The local database failed; the rows keep their state for a later pass.
     console.warn('local-first: replay pass stopped', error);
