@@ -1,15 +1,4 @@
-type Stored = typeof import('./stored');
+import { loadOnce } from '@/lib/loadOnce';
 
-let loading: Promise<Stored> | undefined;
-
-/**
- * The database side of the layer, loaded once. A failed load (the chunk could not be fetched)
- * is not kept: the next call tries again.
- */
-export function loadStored(): Promise<Stored> {
-  loading ??= import('./stored').catch((error: unknown) => {
-    loading = undefined;
-    throw error;
-  });
-  return loading;
-}
+/** The database side of the layer, loaded once; a failed load is tried again at the next call. */
+export const loadStored = loadOnce(() => import('./stored'));

@@ -1,4 +1,5 @@
 import { useEffect, useState, type ComponentType } from 'react';
+import { loadOnce } from '@/lib/loadOnce';
 import { PinLogin } from '@/session/PinLogin';
 import { ErrorBoundary } from '../ErrorBoundary';
 import { reportAndMaybeReload } from '../rootErrors';
@@ -6,18 +7,8 @@ import { ScreenSkeleton } from '../routes/ScreenSkeleton';
 import { afterFirstScreen } from './afterFirstScreen';
 import { useGateView } from './gateView';
 
-type Stack = typeof import('../appStack');
-
-let loading: Promise<Stack> | undefined;
-
 /** The provider stack and the views beyond the PIN screen, loaded once; a failed load is not kept. */
-export function loadAppStack(): Promise<Stack> {
-  loading ??= import('../appStack').catch((error: unknown) => {
-    loading = undefined;
-    throw error;
-  });
-  return loading;
-}
+export const loadAppStack = loadOnce(() => import('../appStack'));
 
 type Loaded = { Stack: ComponentType } | { failed: unknown; onPin: boolean } | null;
 

@@ -3,7 +3,6 @@ import { initReactI18next } from 'react-i18next';
 import { applyDocumentLanguage } from './documentLanguage';
 import { languageFromCookie } from './cookies';
 
-
 // Resources are bundled: the shell answers any unknown path with the page itself, so they
 // cannot be fetched at run time. One JSON file per language and namespace.
 const files = import.meta.glob<{ default: Record<string, string> }>('./locales/*/*.json', { eager: true });
