@@ -1,23 +1,45 @@
 import { availableParallelism } from 'node:os';
 import { fileURLToPath } from 'node:url';
 import react from '@vitejs/plugin-react';
+import type { GetModuleInfo, ManualChunksOption } from 'rollup';
 import { defineConfig } from 'vitest/config';
 import { laterChunks } from './build/laterChunks';
 import { releaseFiles } from './build/releaseFiles';
 
-// Libraries the PIN screen needs, kept in one long-cached vendor chunk beside the core bundle.
-// The others load after it, each in a chunk of its own: the router, the query cache and the
-// translations with the views beyond the PIN screen, the database library at the first
-// local-first call, the toaster when the page is first idle or at the first toast, the markdown
-// renderer with the assistant, the telemetry SDKs only when their key is set, and the schemas of
-// zod with the catalogue screens that validate with them.
-const VENDOR = /\/node_modules\/(react|react-dom|scheduler|zustand|use-sync-external-store|axios)\//;
+// Libraries the PIN screen needs, kept in long-cached vendor chunks beside the core bundle: the
+// renderer's DOM half in one of its own, which start-up evaluates only after the first part of its
+// own code (`startFirst`) has sent the roster request. The others load after it, each in a chunk
+// of its own: the router, the query cache and the translations with the views beyond the PIN
+// screen, the database library at the first local-first call, the toaster when the page is first
+// idle or at the first toast, the markdown renderer with the assistant, the telemetry SDKs only
+// when their key is set, and the schemas of zod with the catalogue screens that validate with them.
+const VENDOR: ReadonlyArray<[string, RegExp]> = [
+  ['vendor-dom', /\/node_modules\/(react-dom|scheduler)\//],
+  ['vendor', /\/node_modules\/(react|zustand|use-sync-external-store|axios)\//],
+];
 const LATER: ReadonlyArray<[string, RegExp]> = [
   ['vendor-app', /\/node_modules\/(react-router|@tanstack|i18next|react-i18next)\//],
   ['database', /\/node_modules\/(dexie|dexie-react-hooks)\//],
   ['toaster', /\/node_modules\/sonner\//],
 ];
-const chunkOf = (id: string) => (VENDOR.test(id) ? 'vendor' : LATER.find(([, pattern]) => pattern.test(id))?.[0]);
+const START = fileURLToPath(new URL('./src/startFirst.ts', import.meta.url));
+const chunkOf: ManualChunksOption = (id, { getModuleInfo }) =>
+  [...VENDOR, ...LATER].find(([, pattern]) => pattern.test(id))?.[0] ?? (startClosure(getModuleInfo).has(id) ? 'start' : undefined);
+
+let start: Set<string> | undefined;
+/** Our own modules that `startFirst` imports, at any depth: they run before the DOM half is evaluated. */
+function startClosure(info: GetModuleInfo): Set<string> {
+  if (start) return start;
+  const found = new Set<string>();
+  const visit = (id: string) => {
+    if (found.has(id) || id.includes('/node_modules/')) return;
+    found.add(id);
+    info(id)?.importedIds.forEach(visit);
+  };
+  visit(START);
+  start = found;
+  return found;
+}
 
 export default defineConfig({
   // Served at the origin root: zorvu://pos/ in the program, a loopback HTTP server in tests.
