@@ -2,7 +2,7 @@ import { reportStorageRefused } from '../storageHealth';
 import { readOwner } from './account';
 import { bestEffort } from './bestEffort';
 import { keepBooks } from './books';
-import { loadStored } from './loadStored';
+import { loadStored, loadStoredSoon } from './loadStored';
 import { copyParams, jsonCopy, requestKey } from './requestKey';
 import { createRefused, isNetworkLike, isOnline, isQueueable, NEEDS_CONNECTION, networkError, OFFLINE_NO_COPY } from './rules';
 import { rowId } from './identity';
@@ -18,10 +18,8 @@ export function localFirstClient(http: ResultClient): ResultClient {
     const key = requestKey(url, params);
     // Its copy is written later, for the account the answer is given to now.
     const account = readOwner();
-    // The database side loads while the request is out: the first read does not wait for it.
-    const stored = loadStored();
     const answerFromCopy = async (): Promise<ApiResult<T> | undefined> => {
-      const snapshot = await (await stored).answerFromSnapshot(key, { method: 'get', url, params });
+      const snapshot = await (await loadStored()).answerFromSnapshot(key, { method: 'get', url, params });
       return snapshot ? { ok: true, data: snapshot.responseBody as T } : undefined;
     };
 
@@ -29,11 +27,12 @@ export function localFirstClient(http: ResultClient): ResultClient {
 
     const result = await send(() => http.get<T>(url, config));
     if (result.ok) {
-      // The answer does not wait for its copy to be written (nor for the database to open on the
-      // first read). Every later call of the layer starts its database work after this one's,
-      // so none of them can read or patch the remembered lists without it.
+      // The answer does not wait for its copy to be written, nor, on the first read, for the
+      // database side to load and open: that waits for the page to be idle after drawing the
+      // answer. Every later call of the layer starts its database work after this one's, so none
+      // of them can read or patch the remembered lists without it.
       void keepBooks(() =>
-        stored.then(async ({ logRequest, writeSnapshot }) => {
+        loadStoredSoon().then(async ({ logRequest, writeSnapshot }) => {
           await bestEffort('remembering the read', () => writeSnapshot(url, params, result.data, account));
           await bestEffort('the request log', () => logRequest({ method: 'get', url, params, responseBody: result.data, status: 'ok' }));
         }, (error: unknown) => reportStorageRefused('local database: remembering the read', error)),
@@ -44,7 +43,7 @@ export function localFirstClient(http: ResultClient): ResultClient {
       const cached = await answerFromCopy();
       if (cached) return cached;
     }
-    await bestEffort('the request log', async () => (await stored).logRequest({ method: 'get', url, params, status: 'failed', error: result.error.message }));
+    await bestEffort('the request log', async () => (await loadStored()).logRequest({ method: 'get', url, params, status: 'failed', error: result.error.message }));
     return result;
   }
 
