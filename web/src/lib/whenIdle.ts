@@ -1,12 +1,30 @@
 /**
- * Runs `run` when the page is next idle, or after `timeoutMs` at the latest; where the browser has
- * no idle callbacks, in a task of its own. Returns the way to cancel it.
+ * Runs `run` when the page is next idle, or after `timeoutMs` at the latest. Where the browser has
+ * no idle callbacks (WebKitGTK), once the next frame has been drawn: the work stays off the frame
+ * the page is about to show. A page that draws no frame (hidden) runs it at the bound. Returns the
+ * way to cancel it.
  */
 export function whenIdle(run: () => void, timeoutMs = 1000): () => void {
   if (typeof window.requestIdleCallback === 'function') {
     const handle = window.requestIdleCallback(() => run(), { timeout: timeoutMs });
     return () => window.cancelIdleCallback(handle);
   }
-  const timer = window.setTimeout(run, 0);
-  return () => window.clearTimeout(timer);
+  let done = false;
+  let afterFrame: ReturnType<typeof setTimeout> | undefined;
+  const once = () => {
+    if (done) return;
+    cancel();
+    run();
+  };
+  const frame = typeof window.requestAnimationFrame === 'function' ? window.requestAnimationFrame(() => {
+    afterFrame = setTimeout(once, 0);
+  }) : undefined;
+  const bound = setTimeout(once, frame === undefined ? 0 : timeoutMs);
+  function cancel() {
+    done = true;
+    if (frame !== undefined) window.cancelAnimationFrame(frame);
+    clearTimeout(afterFrame);
+    clearTimeout(bound);
+  }
+  return cancel;
 }

@@ -26,6 +26,14 @@ const cookie = vi.hoisted(() => ({ token: 'a.b.c' as string | null }));
 const roster = vi.hoisted(() => ({ settled: Promise.resolve() }));
 vi.mock('@/session/rosterRequest', () => ({ earlyRosterSettled: () => roster.settled }));
 vi.mock('./accountRestore', () => ({ gateTokenCookie: () => cookie.token }));
+// Work kept for after the first screen runs in a task of its own, as where the browser has idle
+// callbacks; the frame that an engine without them waits for is its own file's concern.
+vi.mock('@/lib/whenIdle', () => ({
+  whenIdle: (run: () => void) => {
+    const timer = setTimeout(run, 0);
+    return () => clearTimeout(timer);
+  },
+}));
 vi.mock('@/api/unauthorized', () => ({ pageNavigation: { assign: vi.fn() } }));
 vi.mock('@/api', () => ({
   posApi: { getPOSSettings: () => Promise.resolve({ ok: false, error: { code: 'NETWORK_ERROR' } }) },
