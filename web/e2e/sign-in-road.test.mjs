@@ -86,6 +86,9 @@ describe('a sign-in page that cannot be reached', () => {
     await page.getByText(/^Select (your location|terminal at )/).waitFor();
 
     // Signed in once, a later sign-out sends the operator to the sign-in page on its own again.
+    // The page is left first: one still open would send its pending calls unsigned once the
+    // cookie is gone, and be answered 401.
+    await page.goto('about:blank');
     await suite.browser.context.clearCookies();
     await page.goto(`${origin}/`);
     await page.waitForURL(`${origin}/signin?redirect=pos`);
