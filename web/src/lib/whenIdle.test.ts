@@ -43,6 +43,14 @@ describe('idle work where the engine has no idle callbacks', () => {
     expect(run).toHaveBeenCalledTimes(1);
   });
 
+  it('runs nothing when its document is gone by the bound', () => {
+    const run = vi.fn();
+    whenIdle(run, 1000);
+    vi.stubGlobal('window', undefined);
+    vi.advanceTimersByTime(1000);
+    expect(run).not.toHaveBeenCalled();
+  });
+
   it('never runs once cancelled, before or after the frame', () => {
     const early = vi.fn();
     whenIdle(early)();

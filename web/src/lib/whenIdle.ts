@@ -9,22 +9,25 @@ export function whenIdle(run: () => void, timeoutMs = 1000): () => void {
     const handle = window.requestIdleCallback(() => run(), { timeout: timeoutMs });
     return () => window.cancelIdleCallback(handle);
   }
+  const page = window;
+  // Gone with a document torn down meanwhile (a test file that has ended): nothing is left to run for.
+  const pageGone = () => typeof window === 'undefined';
   let done = false;
   let afterFrame: ReturnType<typeof setTimeout> | undefined;
   const once = () => {
     if (done) return;
     cancel();
-    run();
+    if (!pageGone()) run();
   };
-  const frame = typeof window.requestAnimationFrame === 'function' ? window.requestAnimationFrame(() => {
+  const frame = typeof page.requestAnimationFrame === 'function' ? page.requestAnimationFrame(() => {
     afterFrame = setTimeout(once, 0);
   }) : undefined;
   const bound = setTimeout(once, frame === undefined ? 0 : timeoutMs);
   function cancel() {
     done = true;
-    if (frame !== undefined) window.cancelAnimationFrame(frame);
     clearTimeout(afterFrame);
     clearTimeout(bound);
+    if (frame !== undefined && !pageGone()) page.cancelAnimationFrame(frame);
   }
   return cancel;
 }
