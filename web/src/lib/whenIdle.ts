@@ -9,7 +9,6 @@ export function whenIdle(run: () => void, timeoutMs = 1000): () => void {
     const handle = window.requestIdleCallback(() => run(), { timeout: timeoutMs });
     return () => window.cancelIdleCallback(handle);
   }
-  const page = window;
   // Gone with a document torn down meanwhile (a test file that has ended): nothing is left to run for.
   const pageGone = () => typeof window === 'undefined';
   let done = false;
@@ -19,7 +18,7 @@ export function whenIdle(run: () => void, timeoutMs = 1000): () => void {
     cancel();
     if (!pageGone()) run();
   };
-  const frame = typeof page.requestAnimationFrame === 'function' ? page.requestAnimationFrame(() => {
+  const frame = typeof window.requestAnimationFrame === 'function' ? window.requestAnimationFrame(() => {
     afterFrame = setTimeout(once, 0);
   }) : undefined;
   const bound = setTimeout(once, frame === undefined ? 0 : timeoutMs);
@@ -27,7 +26,7 @@ export function whenIdle(run: () => void, timeoutMs = 1000): () => void {
     done = true;
     clearTimeout(afterFrame);
     clearTimeout(bound);
-    if (frame !== undefined && !pageGone()) page.cancelAnimationFrame(frame);
+    if (frame !== undefined && !pageGone()) window.cancelAnimationFrame(frame);
   }
   return cancel;
 }
